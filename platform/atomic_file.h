@@ -1,0 +1,18 @@
+#pragma once
+// Replacing a file safely: the new contents go to a temporary file in the same folder, which
+// is then renamed over the old one. A write that fails at any step leaves the old file as it
+// was, so a full disk or a read-only folder never costs the user a file.
+
+#include <QByteArray>
+#include <QString>
+
+namespace atomicfile {
+
+// Writes bytes to path through a temporary file and a rename. On failure returns false and,
+// when error is given, says why; the old file (if any) is untouched.
+bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Reads a whole file; false when it cannot be opened.
+bool read(const QString& path, QByteArray& bytes);
+
+}  // namespace atomicfile

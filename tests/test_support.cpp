@@ -1,0 +1,45 @@
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "cp932.h"
+
+namespace testsupport {
+
+QByteArray hex(const char* text)
+{
+    QByteArray digits;
+    for (const char* p = text; *p; ++p)
+        if (!QChar(*p).isSpace())
+            digits += *p;
+    return QByteArray::fromHex(digits);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QByteArray sjis(const char* utf8)
+{
+    const std::string b = cp932::encode(QString::fromUtf8(utf8)).bytes;
+    return QByteArray(b.data(), qsizetype(b.size()));
+}
+
+TempDir::TempDir() { m_dir.setAutoRemove(true); }
+
+}  // namespace testsupport

@@ -1,0 +1,33 @@
+#pragma once
+// Small helpers shared by the tests: temporary folders, byte fixtures written as hex, files.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <string>
+
+namespace testsupport {
+
+// Bytes from a hex text; blanks and line breaks between byte pairs are ignored ("0D 0A").
+QByteArray hex(const char* text);
+
+// Whole file contents, or an empty array when it cannot be read.
+QByteArray readFile(const QString& path);
+
+// Writes bytes to a file (creating folders on the way); returns false on failure.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+// CP932 bytes of a UTF-8 literal, for fixtures that hold Japanese text.
+QByteArray sjis(const char* utf8);
+
+// A temporary folder that lives as long as the object; path() ends without "/".
+class TempDir {
+public:
+    TempDir();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.path() + "/" + name; }
+private:
+    QTemporaryDir m_dir;
+};
+
+}  // namespace testsupport
