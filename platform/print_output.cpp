@@ -1,0 +1,160 @@
+#include "print_output.h"
+
+#include "print_document.h"
+#include "print_render.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+
+namespace printoutput {
+
+namespace {
+
+std::function<QString(QWidget*)>& pdfAsker()
+{
+    static std::function<QString(QWidget*)> asker;
+    return asker;
+}
+
+QString askPdfFile(QWidget* parent)
+{
+    if (pdfAsker())
+        return pdfAsker()(parent);
+    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("PDF ファイルに印刷"),
+                                                QDir::homePath() + QStringLiteral("/VOKT.pdf"),
+                                                QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".pdf");
+    return path;
+}
+
+// The texts of the component's printing window.
+QString progressText(const QString& device, const QString& output, int page)
+{
+    return QStringLiteral("出力先 %1 ( %2 )").arg(device, output) + QLatin1Char('\n')
+           + QStringLiteral("%1 ﾍﾟｰｼﾞ目を印刷中").arg(page);
+}
+
+}  // namespace
+
+QStringList installedPrinters()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString defaultPrinterName()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+bool isInstalledPrinter(const QString& name)
+{
+    return !name.isEmpty() && installedPrinters().contains(name);
+}
+
+QString pdfDeviceName()
+{
+    return QStringLiteral("PDF ファイル");
+}
+
+void setPdfFileAsker(std::function<QString(QWidget*)> asker)
+{
+    pdfAsker() = std::move(asker);
+}
+
+void installPaperQuery()
+{
+    PrintDocument::setPaperQuery([](const QString& device, int code) {
+        if (!isInstalledPrinter(device))
+            return true;
+        const QPrinterInfo info = QPrinterInfo::printerInfo(device);
+        if (code == PrintDocument::PaperUser)
+            return info.supportsCustomPageSizes();
+        const QList<QPageSize> sizes = info.supportedPageSizes();
+        if (sizes.isEmpty())
+            return true;
+        const QPageSize::PageSizeId id = code == PrintDocument::PaperA3 ? QPageSize::A3 : QPageSize::A4;
+        for (const QPageSize& s : sizes)
+            if (s.id() == id)
+                return true;
+        return false;
+    });
+}
+
+PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent,
+                          QString* error)
+{
+    if (doc.PageCount() == 0) {
+        if (error)
+            *error = QStringLiteral("the document has no pages");
+        return PrintResult::Failed;
+    }
+    first = std::clamp(first, 1, doc.PageCount());
+    last = std::clamp(last, first, doc.PageCount());
+
+    const bool toPdf = !isInstalledPrinter(doc.Device());
+    QString output;
+    if (toPdf) {
+        output = askPdfFile(parent);
+        if (output.isEmpty())
+            return PrintResult::Cancelled;
+    } else {
+        output = QPrinterInfo::printerInfo(doc.Device()).location();
+    }
+    const QString deviceShown = toPdf ? pdfDeviceName() : doc.Device();
+
+    QProgressDialog progress(parent);
+    progress.setWindowTitle(QStringLiteral("印刷中..."));
+    progress.setCancelButtonText(QStringLiteral("ｷｬﾝｾﾙ"));
+    progress.setRange(0, last - first + 1);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setLabelText(progressText(deviceShown, output, first));
+    progress.setValue(0);
+    QCoreApplication::processEvents();
+
+    bool cancelled = false;
+    auto pageDone = [&](int page) {
+        progress.setValue(page - first + 1);
+        if (page < last)
+            progress.setLabelText(progressText(deviceShown, output, page + 1));
+        QCoreApplication::processEvents();
+        cancelled = progress.wasCanceled();
+        return !cancelled;
+    };
+
+    bool ok = false;
+    QString reason;
+    if (toPdf) {
+        ok = printrender::writePdf(doc, output, &reason, first, last, pageDone);
+    } else {
+        QPrinter printer(QPrinterInfo::printerInfo(doc.Device()), QPrinter::HighResolution);
+        printer.setFullPage(true);
+        printer.setColorMode(doc.ColorMode() == 1 ? QPrinter::GrayScale : QPrinter::Color);
+        printer.setDocName(QStringLiteral("VOKT"));
+        ok = printrender::paintPages(doc, first, last, printer, pageDone);
+        if (!ok && cancelled)
+            printer.abort();
+        if (!ok && !cancelled)
+            reason = QStringLiteral("the printer could not be used");
+    }
+    progress.close();
+    if (cancelled)
+        return PrintResult::Cancelled;
+    if (!ok) {
+        if (error)
+            *error = reason;
+        return PrintResult::Failed;
+    }
+    return PrintResult::Printed;
+}
+
+}  // namespace printoutput

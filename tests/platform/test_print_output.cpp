@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "print_document.h"
+#include "print_output.h"
+#include "print_preview_view.h"
+#include "test_support.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
+
+namespace {
+
+using testsupport::TempDir;
+
+void buildPages(PrintDocument& doc, int pages)
+{
+    doc.StartDoc();
+    for (int n = 1; n <= pages; ++n) {
+        if (n > 1)
+            doc.NewPage();
+        doc.setCurrentX(1000);
+        doc.setCurrentY(1000);
+        doc.Text(QStringLiteral("頁 %1").arg(n));
+    }
+    doc.EndDoc();
+}
+
+int pdfPages(const QString& path)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        return -1;
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(60000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+TEST(PrintOutput, ADeviceThatIsNoInstalledPrinterPrintsToTheChosenPdfFile)
+{
+    TempDir dir;
+    PrintDocument doc;
+    buildPages(doc, 3);
+    const QStringList printers = printoutput::installedPrinters();  // may well be empty
+    EXPECT_FALSE(printoutput::isInstalledPrinter(QString()));
+
+    for (const QString& device : {QString(), printoutput::pdfDeviceName(), QStringLiteral("no such printer")}) {
+        doc.setDevice(device);
+        const QString path = dir.file(QStringLiteral("p%1.pdf").arg(device.size()));
+        int asked = 0;
+        printoutput::setPdfFileAsker([&](QWidget*) { ++asked; return path; });
+        QString error;
+        EXPECT_EQ(printoutput::printDocument(doc, 2, 3, nullptr, &error), printoutput::PrintResult::Printed)
+            << error.toStdString();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(QFile::exists(path));
+        const int pages = pdfPages(path);
+        if (pages >= 0) {
+            EXPECT_EQ(pages, 2);
+        }
+    }
+
+    // Declining the file prints nothing.
+    doc.setDevice(QString());
+    printoutput::setPdfFileAsker([](QWidget*) { return QString(); });
+    EXPECT_EQ(printoutput::printDocument(doc, 1, 3), printoutput::PrintResult::Cancelled);
+    printoutput::setPdfFileAsker({});
+
+    PrintDocument empty;
+    EXPECT_EQ(printoutput::printDocument(empty, 1, 1), printoutput::PrintResult::Failed);
+}
+
+TEST(PrintPreviewView, PageIsKeptInRangeAndZoomSetsTheScrollRange)
+{
+    PrintDocument doc;
+    PrintPreviewView view;
+    view.resize(400, 300);
+    view.setDocument(&doc);
+    EXPECT_EQ(view.PreviewPage(), 1);  // an empty document is shown as an empty desk
+    view.show();
+
+    buildPages(doc, 3);
+    view.documentChanged();
+    view.setPreviewPage(7);
+    EXPECT_EQ(view.PreviewPage(), 3);
+    view.setPreviewPage(0);
+    EXPECT_EQ(view.PreviewPage(), 1);
+
+    const int twipsPerPixel = 1440 / view.logicalDpiX();
+    view.setZoom(100);
+    EXPECT_DOUBLE_EQ(view.pixelsPerTwip(), 1.0 / twipsPerPixel);
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+    view.setZoom(5);  // the whole page fits: nothing to scroll
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+
+    for (int mode : {1, 2, 0}) {
+        view.setPreviewMode(mode);
+        EXPECT_EQ(view.PreviewMode(), mode);
+        EXPECT_FALSE(view.grab().isNull());
+    }
+}
+
+}  // namespace
