@@ -23,8 +23,8 @@ TEST(TextLineWriter, WritesTheFourLineForms)
     expected += " 0 \r\n";
     expected += "-1 \r\n";
     expected += " .5 \r\n";
-    expected += " 0             0 \r\n";         // a blank, 0, 13 blanks, 0, a blank
-    expected += " 5            2.5 \r\n";        // first number padded to 14 characters
+    expected += " 0" + QByteArray(13, ' ') + "0 \r\n";  // a blank, 0, 13 blanks, 0, a blank
+    expected += " 5" + QByteArray(13, ' ') + "2.5 \r\n";  // first number padded to 14 characters
     EXPECT_EQ(w.bytes(), expected);
     EXPECT_TRUE(w.unencodable().isEmpty());
 }
