@@ -21,6 +21,14 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
         file.cancelWriting();
         return false;
     }
+    // QSaveFile::commit() ignores a failed flush of its buffer (a disk that fills up, a file
+    // size limit), so flush first and give up on a short write.
+    if (!file.flush()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();
