@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <unistd.h>
 
 #include "app_state.h"
 #include "cut_list_file.h"
@@ -219,6 +220,24 @@ TEST_F(CutListFileTest, FailedWriteKeepsTheOldList)
         FileSizeLimit limit(100);
         ReadWriteCutList(1, count, records, std::nullopt, &error);
     }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readFile(pieces()), before);
+}
+
+TEST_F(CutListFileTest, WriteIntoAReadOnlyFolderKeepsTheOldList)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    std::vector<CutPieceRecord> records{CutPieceRecord{}, piece("old", 1)};
+    int16_t count = 1;
+    ReadWriteCutList(1, count, records);
+    const QByteArray before = readFile(pieces());
+
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    records[1] = piece("new", 1);
+    QString error;
+    ReadWriteCutList(1, count, records, std::nullopt, &error);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readFile(pieces()), before);
 }
