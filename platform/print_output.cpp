@@ -1,12 +1,12 @@
 #include "print_output.h"
 
+#include "clipboard_service.h"
+#include "file_dialogs.h"
 #include "print_document.h"
 #include "print_render.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -16,22 +16,18 @@ namespace printoutput {
 
 namespace {
 
-std::function<QString(QWidget*)>& pdfAsker()
-{
-    static std::function<QString(QWidget*)> asker;
-    return asker;
-}
-
 QString askPdfFile(QWidget* parent)
 {
-    if (pdfAsker())
-        return pdfAsker()(parent);
-    QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("PDF ファイルに印刷"),
-                                                QDir::homePath() + QStringLiteral("/VOKT.pdf"),
-                                                QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
-    return path;
+    filedialogs::Request request;
+    request.title = QStringLiteral("PDF ファイルに印刷");
+    request.fileName = QStringLiteral("VOKT.pdf");
+    request.initialFolder = QDir::homePath();
+    request.filter = QStringLiteral("PDF ファイル (*.pdf)|*.pdf");
+    request.defaultExt = QStringLiteral("pdf");
+    request.fileMustExist = false;
+    request.overwritePrompt = true;
+    request.owner = parent;
+    return filedialogs::getSaveFileName(request).value_or(QString());
 }
 
 // The texts of the component's printing window.
@@ -61,11 +57,6 @@ bool isInstalledPrinter(const QString& name)
 QString pdfDeviceName()
 {
     return QStringLiteral("PDF ファイル");
-}
-
-void setPdfFileAsker(std::function<QString(QWidget*)> asker)
-{
-    pdfAsker() = std::move(asker);
 }
 
 void installPaperQuery()
@@ -155,6 +146,15 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
         return PrintResult::Failed;
     }
     return PrintResult::Printed;
+}
+
+bool copyPageToClipboard(const PrintDocument& doc, int number)
+{
+    const QImage image = printrender::pageImage(doc, number);
+    if (image.isNull())
+        return false;
+    clipboard::setImage(image);
+    return true;
 }
 
 }  // namespace printoutput

@@ -1,10 +1,10 @@
 #pragma once
-// Printing a print document on the desktop's printers.
+// Printing a print document on the desktop's printers, and copying a page to the clipboard.
 //
 //  - The printer list may be empty (no print system installed): that is normal, never an
 //    error. A device name that is not an installed printer (the empty name included) prints to
-//    a PDF file instead: the user is asked for the file (a replaceable asker) and the pages are
-//    written there.
+//    a PDF file instead: the user is asked for the file through the save dialog service
+//    (file_dialogs.h) and the pages are written there.
 //  - A print job prints whole pages (full page, no margins of the printer's own), each page
 //    with the paper and orientation it was drawn on, in the document's colour mode, on the
 //    document's device, with a progress window ("印刷中...") whose ｷｬﾝｾﾙ stops the job.
@@ -13,7 +13,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class PrintDocument;
 class QWidget;
@@ -35,10 +34,10 @@ enum class PrintResult { Printed, Cancelled, Failed };
 PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent = nullptr,
                           QString* error = nullptr);
 
-// Asks for the PDF file to print to; "" declines. The default is a save dialog; tests install
-// their own. An empty function restores the default.
-void setPdfFileAsker(std::function<QString(QWidget* parent)> asker);
-
 void installPaperQuery();
+
+// Puts the page as an image on the clipboard (the clipboard service, which tests replace);
+// false when there is no such page.
+bool copyPageToClipboard(const PrintDocument& doc, int number);
 
 }  // namespace printoutput

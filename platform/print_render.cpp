@@ -4,9 +4,7 @@
 #include "print_font.h"
 
 #include <QBuffer>
-#include <QClipboard>
 #include <QGlyphRun>
-#include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -82,12 +80,6 @@ void paintText(QPainter& painter, const PrintDocument::Op& op)
         painter.drawGlyphRun(QPointF(0, font.ascent(size) + i * font.lineHeight(size)), run);
     }
     painter.restore();
-}
-
-std::function<void(const QImage&)>& clipboardSink()
-{
-    static std::function<void(const QImage&)> sink;
-    return sink;
 }
 
 }  // namespace
@@ -217,23 +209,6 @@ QImage pageImage(const PrintDocument& doc, int number, double dpi)
     paintPage(doc, number, painter, QRectF(0, 0, w, h));
     painter.end();
     return image;
-}
-
-bool copyPageToClipboard(const PrintDocument& doc, int number)
-{
-    const QImage image = pageImage(doc, number);
-    if (image.isNull())
-        return false;
-    if (clipboardSink())
-        clipboardSink()(image);
-    else if (QGuiApplication::clipboard())
-        QGuiApplication::clipboard()->setImage(image);
-    return true;
-}
-
-void setClipboardSink(std::function<void(const QImage&)> sink)
-{
-    clipboardSink() = std::move(sink);
 }
 
 }  // namespace printrender

@@ -1,6 +1,6 @@
 #pragma once
 // Replaying the pages of a print document: onto any painter (screen, printer, PDF, image), as
-// a PDF file, as an image, and onto the clipboard.
+// a PDF file and as an image.
 //
 // Every output draws the display list itself with the page mapped onto a target rectangle in
 // the painter's coordinates; nothing goes through QPicture (which would scale by the target's
@@ -43,10 +43,5 @@ bool writePdf(const PrintDocument& doc, const QString& path, QString* error = nu
 
 // The page as an image on white, at the given resolution (dots per inch).
 QImage pageImage(const PrintDocument& doc, int number, double dpi = 200);
-
-// Puts pageImage(doc, number) on the clipboard through the installed sink; false when there is
-// no such page. The default sink is the desktop's clipboard; tests install their own.
-bool copyPageToClipboard(const PrintDocument& doc, int number);
-void setClipboardSink(std::function<void(const QImage&)> sink);
 
 }  // namespace printrender

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "clipboard_service.h"
+#include "file_dialogs.h"
 #include "print_document.h"
 #include "print_output.h"
 #include "print_preview_view.h"
@@ -51,7 +53,11 @@ TEST(PrintOutput, ADeviceThatIsNoInstalledPrinterPrintsToTheChosenPdfFile)
         doc.setDevice(device);
         const QString path = dir.file(QStringLiteral("p%1.pdf").arg(device.size()));
         int asked = 0;
-        printoutput::setPdfFileAsker([&](QWidget*) { ++asked; return path; });
+        filedialogs::setHandler([&](filedialogs::Kind kind, const filedialogs::Request&) -> std::optional<QString> {
+            ++asked;
+            EXPECT_EQ(kind, filedialogs::Kind::Save);
+            return path;
+        });
         QString error;
         EXPECT_EQ(printoutput::printDocument(doc, 2, 3, nullptr, &error), printoutput::PrintResult::Printed)
             << error.toStdString();
@@ -65,12 +71,29 @@ TEST(PrintOutput, ADeviceThatIsNoInstalledPrinterPrintsToTheChosenPdfFile)
 
     // Declining the file prints nothing.
     doc.setDevice(QString());
-    printoutput::setPdfFileAsker([](QWidget*) { return QString(); });
+    filedialogs::setHandler([](filedialogs::Kind, const filedialogs::Request&) -> std::optional<QString> {
+        return std::nullopt;
+    });
     EXPECT_EQ(printoutput::printDocument(doc, 1, 3), printoutput::PrintResult::Cancelled);
-    printoutput::setPdfFileAsker({});
+    filedialogs::setHandler(nullptr);
 
     PrintDocument empty;
     EXPECT_EQ(printoutput::printDocument(empty, 1, 1), printoutput::PrintResult::Failed);
+}
+
+TEST(PrintOutput, CopyPageToClipboardPutsThePageImageOnTheClipboard)
+{
+    clipboard::MemoryClipboard memory;
+    clipboard::setBackend(&memory);
+    PrintDocument doc;
+    doc.setOrientation(1);
+    buildPages(doc, 2);
+    EXPECT_TRUE(printoutput::copyPageToClipboard(doc, 2));
+    EXPECT_GT(memory.image().width(), memory.image().height());  // the landscape page
+    memory.clear();
+    EXPECT_FALSE(printoutput::copyPageToClipboard(doc, 3));
+    EXPECT_TRUE(memory.image().isNull());
+    clipboard::setBackend(nullptr);
 }
 
 TEST(PrintPreviewView, PageIsKeptInRangeAndZoomSetsTheScrollRange)

@@ -191,18 +191,4 @@ TEST(PrintRender, TextInkLiesInItsMeasuredBoxAtAngles0And90)
     }
 }
 
-TEST(PrintRender, CopyPageToClipboardHandsTheImageToTheSink)
-{
-    PrintDocument doc;
-    buildTwoPages(doc);
-    QImage got;
-    printrender::setClipboardSink([&](const QImage& image) { got = image; });
-    EXPECT_TRUE(printrender::copyPageToClipboard(doc, 2));
-    EXPECT_GT(got.width(), got.height());  // the landscape page
-    got = QImage();
-    EXPECT_FALSE(printrender::copyPageToClipboard(doc, 0));
-    EXPECT_TRUE(got.isNull());
-    printrender::setClipboardSink({});
-}
-
 }  // namespace
