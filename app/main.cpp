@@ -3,7 +3,9 @@
 
 #include "app_state.h"
 #include "fonts.h"
+#include "frm_ana3.h"
 #include "message_box.h"
+#include "print_output.h"
 #include "single_instance.h"
 #include "start_up.h"
 
@@ -25,6 +27,8 @@ int main(int argc, char** argv)
 
     resetApplicationState();
     registerCoreForms();
+    registerPreviewForms();
+    printoutput::installPaperQuery();
     Main();
     return app.exec();
 }

@@ -101,6 +101,13 @@ void PrintDocument::EndDoc()
     changed();
 }
 
+void PrintDocument::clear()
+{
+    m_pages.clear();
+    m_open = false;
+    changed();
+}
+
 const PrintDocument::Page& PrintDocument::page(int number) const
 {
     return m_pages.at(static_cast<size_t>(number - 1));

@@ -72,6 +72,8 @@ public:
     void StartDoc();
     void NewPage();
     void EndDoc();
+    // Drops every page (and ends an open document): an empty preview.
+    void clear();
     bool isDocumentOpen() const { return m_open; }
     int PageCount() const { return static_cast<int>(m_pages.size()); }
     const Page& page(int number) const;   // 1-based; number must be 1..PageCount()

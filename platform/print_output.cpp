@@ -2,6 +2,7 @@
 
 #include "clipboard_service.h"
 #include "file_dialogs.h"
+#include "message_box.h"
 #include "print_document.h"
 #include "print_render.h"
 
@@ -83,7 +84,7 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
 {
     if (doc.PageCount() == 0) {
         if (error)
-            *error = QStringLiteral("the document has no pages");
+            *error = QStringLiteral("印刷するページがありません。");
         return PrintResult::Failed;
     }
     first = std::clamp(first, 1, doc.PageCount());
@@ -135,7 +136,7 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
         if (!ok && cancelled)
             printer.abort();
         if (!ok && !cancelled)
-            reason = QStringLiteral("the printer could not be used");
+            reason = QStringLiteral("プリンタ %1 が使えません。").arg(doc.Device());
     }
     progress.close();
     if (cancelled)
@@ -143,6 +144,8 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
     if (!ok) {
         if (error)
             *error = reason;
+        msgbox::show(msgbox::kProgramTitle, QStringLiteral("印刷できませんでした。\n%1").arg(reason),
+                     msgbox::Buttons::Ok, msgbox::Icon::Warning);
         return PrintResult::Failed;
     }
     return PrintResult::Printed;

@@ -30,7 +30,8 @@ QString pdfDeviceName();
 enum class PrintResult { Printed, Cancelled, Failed };
 
 // Prints pages first..last of the document on its device. Cancelled when the user declined the
-// PDF file or pressed ｷｬﾝｾﾙ; Failed (and the reason) when the device refused.
+// PDF file or pressed ｷｬﾝｾﾙ; Failed (and the reason) when there is nothing to print, or when the
+// device or the file refused, which is also told to the user in a message box.
 PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent = nullptr,
                           QString* error = nullptr);
 

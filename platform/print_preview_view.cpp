@@ -2,6 +2,7 @@
 
 #include "print_document.h"
 #include "print_render.h"
+#include "twips.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -22,24 +23,26 @@ PrintPreviewView::PrintPreviewView(QWidget* parent) : QAbstractScrollArea(parent
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
+    m_doc = std::make_unique<PrintDocument>();
+    m_doc->setChangeListener([this] { documentChanged(); });
 }
 
-void PrintPreviewView::setDocument(const PrintDocument* doc)
+PrintPreviewView::~PrintPreviewView()
 {
-    m_doc = doc;
-    documentChanged();
+    m_doc->setChangeListener({});
 }
 
 void PrintPreviewView::setZoom(double percent)
 {
     m_zoom = percent > 0 ? percent : 1;
+    m_mode = SinglePage;
     updateScrollBars();
     viewport()->update();
 }
 
 void PrintPreviewView::setPreviewPage(int page)
 {
-    const int count = m_doc ? m_doc->PageCount() : 0;
+    const int count = m_doc->PageCount();
     m_page = count > 0 ? std::clamp(page, 1, count) : 1;
     updateScrollBars();
     viewport()->update();
@@ -54,8 +57,7 @@ void PrintPreviewView::setPreviewMode(int mode)
 
 double PrintPreviewView::pixelsPerTwip() const
 {
-    const int twipsPerPixel = std::max(1, 1440 / std::max(1, logicalDpiX()));
-    return m_zoom / 100.0 / twipsPerPixel;
+    return m_zoom / 100.0 / twips::perPixelX(this);
 }
 
 void PrintPreviewView::documentChanged()
@@ -66,9 +68,8 @@ void PrintPreviewView::documentChanged()
 double PrintPreviewView::thumbnailScale() const
 {
     double widest = 1;
-    if (m_doc)
-        for (int n = 1; n <= m_doc->PageCount(); ++n)
-            widest = std::max(widest, m_doc->page(n).width());
+    for (int n = 1; n <= m_doc->PageCount(); ++n)
+        widest = std::max(widest, m_doc->page(n).width());
     return kThumbWidth / widest;
 }
 
@@ -79,7 +80,7 @@ int PrintPreviewView::thumbnailColumns() const
 
 QSize PrintPreviewView::contentSize() const
 {
-    const int count = m_doc ? m_doc->PageCount() : 0;
+    const int count = m_doc->PageCount();
     if (count == 0)
         return QSize(0, 0);
     if (m_mode == Thumbnails) {
@@ -123,7 +124,7 @@ void PrintPreviewView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
-    const int count = m_doc ? m_doc->PageCount() : 0;
+    const int count = m_doc->PageCount();
     if (count == 0)
         return;
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);

@@ -3,12 +3,14 @@
 // thumbnails, or two pages side by side, on a grey desk with scroll bars when the pages are
 // larger than the view.
 //
-// Zoom 100 shows a page at its paper size in screen twips (1440 \ logical dpi twips to the
-// pixel, the forms' unit), so a page of W twips at zoom z is W × z / 100 twips wide on screen;
-// the fit rule of the preview form relies on it. The view draws the document's display lists
-// directly and repaints when told the document changed (or on any paint).
+// The view owns its document (the component is both: the printouts draw on document(), the
+// user looks at the view). Zoom 100 shows a page at its paper size in screen twips
+// (twips::perPixelX, the forms' unit), so a page of W twips at zoom z is W × z / 100 twips wide
+// on screen; the fit rule of the preview form relies on it. The view draws the document's
+// display lists directly and follows the document's StartDoc, NewPage and EndDoc.
 
 #include <QAbstractScrollArea>
+#include <memory>
 
 class PrintDocument;
 
@@ -19,11 +21,14 @@ public:
 
     explicit PrintPreviewView(QWidget* parent = nullptr);
 
-    // The document shown (not owned; nullptr shows an empty desk).
-    void setDocument(const PrintDocument* doc);
-    const PrintDocument* document() const { return m_doc; }
+    ~PrintPreviewView() override;
 
-    // Zoom in percent (values of 0 or less are taken as 1).
+    // The document shown; a document without pages shows an empty desk.
+    PrintDocument& document() { return *m_doc; }
+    const PrintDocument& document() const { return *m_doc; }
+
+    // Zoom in percent (values of 0 or less are taken as 1); shows one page again after the
+    // thumbnails or two pages.
     double Zoom() const { return m_zoom; }
     void setZoom(double percent);
 
@@ -51,7 +56,7 @@ private:
     double thumbnailScale() const;
     int thumbnailColumns() const;
 
-    const PrintDocument* m_doc = nullptr;
+    std::unique_ptr<PrintDocument> m_doc;
     double m_zoom = 100;
     int m_page = 1;
     int m_mode = SinglePage;

@@ -173,7 +173,7 @@ bool writePdf(const PrintDocument& doc, const QString& path, QString* error, int
         last = doc.PageCount();
     if (doc.PageCount() == 0 || first < 1 || last > doc.PageCount() || first > last) {
         if (error)
-            *error = QStringLiteral("no pages to write");
+            *error = QStringLiteral("書き出すページがありません。");
         return false;
     }
     QBuffer buffer;
@@ -184,7 +184,7 @@ bool writePdf(const PrintDocument& doc, const QString& path, QString* error, int
         writer.setCreator(QStringLiteral("VOKT"));
         if (!paintPages(doc, first, last, writer, pageDone)) {
             if (error)
-                *error = QStringLiteral("the PDF could not be drawn");
+                *error = QStringLiteral("PDF を作れませんでした。");
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include "print_output.h"
 #include "print_preview_view.h"
 #include "test_support.h"
+#include "twips.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -98,23 +99,20 @@ TEST(PrintOutput, CopyPageToClipboardPutsThePageImageOnTheClipboard)
 
 TEST(PrintPreviewView, PageIsKeptInRangeAndZoomSetsTheScrollRange)
 {
-    PrintDocument doc;
     PrintPreviewView view;
+    PrintDocument& doc = view.document();
     view.resize(400, 300);
-    view.setDocument(&doc);
     EXPECT_EQ(view.PreviewPage(), 1);  // an empty document is shown as an empty desk
     view.show();
 
     buildPages(doc, 3);
-    view.documentChanged();
     view.setPreviewPage(7);
     EXPECT_EQ(view.PreviewPage(), 3);
     view.setPreviewPage(0);
     EXPECT_EQ(view.PreviewPage(), 1);
 
-    const int twipsPerPixel = 1440 / view.logicalDpiX();
     view.setZoom(100);
-    EXPECT_DOUBLE_EQ(view.pixelsPerTwip(), 1.0 / twipsPerPixel);
+    EXPECT_DOUBLE_EQ(view.pixelsPerTwip(), 1.0 / twips::perPixelX(&view));
     EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
     view.setZoom(5);  // the whole page fits: nothing to scroll
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
@@ -125,6 +123,14 @@ TEST(PrintPreviewView, PageIsKeptInRangeAndZoomSetsTheScrollRange)
         EXPECT_EQ(view.PreviewMode(), mode);
         EXPECT_FALSE(view.grab().isNull());
     }
+    view.setPreviewMode(1);
+    view.setZoom(50);  // a zoom shows one page again
+    EXPECT_EQ(view.PreviewMode(), 0);
+
+    view.setPreviewPage(3);
+    doc.clear();
+    EXPECT_EQ(view.PreviewPage(), 1);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
 }
 
 }  // namespace
