@@ -111,6 +111,7 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
     progress.setAutoReset(false);
     progress.setLabelText(progressText(deviceShown, output, first));
     progress.setValue(0);
+    progress.show();
     QCoreApplication::processEvents();
 
     bool cancelled = false;
@@ -132,9 +133,13 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
         printer.setFullPage(true);
         printer.setColorMode(doc.ColorMode() == 1 ? QPrinter::GrayScale : QPrinter::Color);
         printer.setDocName(QStringLiteral("VOKT"));
-        ok = printrender::paintPages(doc, first, last, printer, pageDone);
-        if (!ok && cancelled)
+        // ｷｬﾝｾﾙ aborts the job while it is still open, so nothing reaches the printer.
+        ok = printrender::paintPages(doc, first, last, printer, [&](int page) {
+            if (pageDone(page))
+                return true;
             printer.abort();
+            return false;
+        });
         if (!ok && !cancelled)
             reason = QStringLiteral("プリンタ %1 が使えません。").arg(doc.Device());
     }

@@ -8,7 +8,9 @@
 #include "test_support.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -80,6 +82,29 @@ TEST(PrintOutput, ADeviceThatIsNoInstalledPrinterPrintsToTheChosenPdfFile)
 
     PrintDocument empty;
     EXPECT_EQ(printoutput::printDocument(empty, 1, 1), printoutput::PrintResult::Failed);
+}
+
+TEST(PrintOutput, CancelInTheProgressWindowStopsTheJobAndKeepsTheOldFile)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("old.pdf"));
+    ASSERT_TRUE(testsupport::writeFile(path, "old"));
+    PrintDocument doc;
+    buildPages(doc, 3);
+    filedialogs::setHandler([&](filedialogs::Kind, const filedialogs::Request&) -> std::optional<QString> { return path; });
+    QString label;
+    // Runs when the job first lets events through: the user presses ｷｬﾝｾﾙ.
+    QMetaObject::invokeMethod(qApp, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+                label = progress->labelText();
+                progress->cancel();
+            }
+    }, Qt::QueuedConnection);
+    EXPECT_EQ(printoutput::printDocument(doc, 1, 3), printoutput::PrintResult::Cancelled);
+    EXPECT_EQ(label, QStringLiteral("出力先 PDF ファイル ( %1 )\n1 ﾍﾟｰｼﾞ目を印刷中").arg(path));
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("old"));
+    filedialogs::setHandler(nullptr);
 }
 
 TEST(PrintOutput, CopyPageToClipboardPutsThePageImageOnTheClipboard)
