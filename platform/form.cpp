@@ -285,7 +285,8 @@ bool Form::event(QEvent* event)
         break;
     }
     case QEvent::Hide:
-        if (m_modalLoop)
+        // Hidden by the program (not minimised by the user): a modal show ends.
+        if (m_modalLoop && !event->spontaneous())
             m_modalLoop->exit();
         break;
     default:
