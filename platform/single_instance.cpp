@@ -1,0 +1,28 @@
+#include "single_instance.h"
+
+#include <QDir>
+#include <QLockFile>
+
+InstanceLock::InstanceLock() = default;
+InstanceLock::~InstanceLock() { release(); }
+
+bool InstanceLock::acquire(const QString& folder)
+{
+    release();
+    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("VOKT.LCK")));
+    // Never stale by age: a program may run for days. A dead owner is still detected.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    m_lock = std::move(lock);
+    return true;
+}
+
+void InstanceLock::release()
+{
+    if (m_lock)
+        m_lock->unlock();
+    m_lock.reset();
+}
+
+bool InstanceLock::held() const { return m_lock && m_lock->isLocked(); }

@@ -1,0 +1,27 @@
+#pragma once
+// One running program per program folder. A second program started on the same folder would
+// empty the first one's WORK/ at start-up, so it must not run: the first start holds a lock
+// file in the program folder for its whole life; a later start finds it held and gives up.
+// A lock left by a program that died (its process is gone) is taken over.
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+class InstanceLock {
+public:
+    InstanceLock();
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes the lock of the folder (file "VOKT.LCK" in it); false when another running
+    // program holds it or the file cannot be made.
+    bool acquire(const QString& folder);
+    void release();
+    bool held() const;
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+
+#include "busy_cursor.h"
+#include "clipboard_service.h"
+#include "file_dialogs.h"
+#include "single_instance.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(Clipboard, MemoryBackendStandsInForTheDesktop)
+{
+    clipboard::MemoryClipboard memory;
+    clipboard::setBackend(&memory);
+    clipboard::setText("a\tb\rc\td");
+    EXPECT_EQ(clipboard::text(), "a\tb\rc\td");
+    QImage page(4, 4, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    clipboard::setImage(page);
+    EXPECT_EQ(clipboard::text(), "");   // one thing at a time, as on the desktop
+    EXPECT_EQ(clipboard::image(), page);
+    clipboard::clear();
+    EXPECT_TRUE(clipboard::image().isNull());
+    clipboard::setBackend(nullptr);
+}
+
+TEST(FileDialogs, HandlerAnswersAndSeesTheRequest)
+{
+    filedialogs::Request seen;
+    filedialogs::setHandler([&](filedialogs::Kind kind, const filedialogs::Request& r) -> std::optional<QString> {
+        seen = r;
+        if (kind == filedialogs::Kind::Save)
+            return std::nullopt;   // cancelled
+        return QString("/tmp/list.csv");
+    });
+    filedialogs::Request r;
+    r.title = "CSVファイルを開く";
+    r.filter = "CSVファイル (*.csv)|*.csv|すべて (*.*)|*.*";
+    EXPECT_EQ(filedialogs::getOpenFileName(r).value_or(""), "/tmp/list.csv");
+    EXPECT_EQ(seen.title, r.title);
+    EXPECT_FALSE(filedialogs::getSaveFileName(r).has_value());
+    filedialogs::setHandler(nullptr);
+}
+
+TEST(FileDialogs, FilterNotationBecomesQtFilters)
+{
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"CSV (*.csv)|*.csv", "CSV (*.csv) (*.csv)"},
+        {"表|*.TBL;*.DAT|全て|*.*", "表 (*.TBL *.DAT);;全て (*.*)"},
+        {"", ""},
+        {"odd", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filedialogs::toQtFilter(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(BusyCursor, OneSwitchAndAScopeThatRestores)
+{
+    EXPECT_FALSE(busycursor::isBusy());
+    {
+        busycursor::Scope busy;
+        EXPECT_TRUE(busycursor::isBusy());
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_FALSE(busycursor::isBusy());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    busycursor::setBusy(true);
+    busycursor::setBusy(true);
+    busycursor::setBusy(false);   // not a counter
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo)
+{
+    testsupport::TempDir dir;
+    InstanceLock first, second;
+    ASSERT_TRUE(first.acquire(dir.path()));
+    EXPECT_FALSE(second.acquire(dir.path()));
+    first.release();
+    EXPECT_TRUE(second.acquire(dir.path()));
+}
+
+TEST(InstanceLock, LockOfAProgramThatDiedIsTakenOver)
+{
+    testsupport::TempDir dir;
+    QProcess gone;
+    gone.start("true");
+    ASSERT_TRUE(gone.waitForFinished());
+    const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+    // The lock file's own layout: process id, program name, host name.
+    ASSERT_TRUE(testsupport::writeFile(dir.file("VOKT.LCK"),
+                                       QByteArray::number(deadPid) + "\nvokt\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+    InstanceLock lock;
+    EXPECT_TRUE(lock.acquire(dir.path()));
+}
+
+}  // namespace
