@@ -1,28 +1,20 @@
 #include "flex_grid.h"
 
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 
-namespace {
+#include "form.h"
+#include "twips.h"
 
-int twipsPerPixel(const QWidget* w, bool across)
-{
-    const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return 15;
-    const int dpi = int(std::lround(across ? s->logicalDotsPerInchX() : s->logicalDotsPerInchY()));
-    return dpi > 0 ? 1440 / dpi : 15;
-}
+namespace {
 
 int shiftOf(Qt::KeyboardModifiers m)
 {
@@ -39,37 +31,8 @@ int buttonOf(Qt::MouseButton b)
     }
 }
 
-// The key codes of the key events (the desktop's virtual key numbers) for the keys the grid
-// moves with; other keys keep the Qt letter and digit numbers, which are the same.
-enum : int { kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
-
-int keyCodeOf(int k)
-{
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
-        return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return kPageUp;
-    case Qt::Key_PageDown: return kPageDown;
-    case Qt::Key_End: return kEnd;
-    case Qt::Key_Home: return kHome;
-    case Qt::Key_Left: return kLeft;
-    case Qt::Key_Up: return kUp;
-    case Qt::Key_Right: return kRight;
-    case Qt::Key_Down: return kDown;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
-}
+using forms::keyCodeOf;
+namespace key = forms::key;
 
 Qt::Alignment alignmentOf(int a, const QString& text)
 {
@@ -291,8 +254,8 @@ void FlexGrid::refreshCell(int row, int col)
 
 // ---- layout -------------------------------------------------------------------------------
 
-int FlexGrid::tppX() const { return twipsPerPixel(this, true); }
-int FlexGrid::tppY() const { return twipsPerPixel(this, false); }
+int FlexGrid::tppX() const { return twips::perPixelX(this); }
+int FlexGrid::tppY() const { return twips::perPixelY(this); }
 
 int FlexGrid::colPx(int col) const { return int(std::lround(double(m_colWidth[std::size_t(col)]) / tppX())); }
 int FlexGrid::rowPx(int row) const { return int(std::lround(double(m_rowHeight[std::size_t(row)]) / tppY())); }
@@ -442,14 +405,14 @@ int FlexGrid::RowPos(int row) const
 int FlexGrid::CellWidth() const { return validCell(m_row, m_col) ? colPx(m_col) * tppX() : 0; }
 int FlexGrid::CellHeight() const { return validCell(m_row, m_col) ? rowPx(m_row) * tppY() : 0; }
 
-int FlexGrid::Left() const { return x() * tppX(); }
-int FlexGrid::Top() const { return y() * tppY(); }
-int FlexGrid::Width() const { return width() * tppX(); }
-int FlexGrid::Height() const { return height() * tppY(); }
-void FlexGrid::setLeft(int twips) { move(int(std::lround(double(twips) / tppX())), y()); }
-void FlexGrid::setTop(int twips) { move(x(), int(std::lround(double(twips) / tppY()))); }
-void FlexGrid::setWidth(int twips) { resize(int(std::lround(double(twips) / tppX())), height()); }
-void FlexGrid::setHeight(int twips) { resize(width(), int(std::lround(double(twips) / tppY()))); }
+int FlexGrid::Left() const { return twips::left(this); }
+int FlexGrid::Top() const { return twips::top(this); }
+int FlexGrid::Width() const { return twips::width(this); }
+int FlexGrid::Height() const { return twips::height(this); }
+void FlexGrid::setLeft(int t) { twips::setLeft(this, t); }
+void FlexGrid::setTop(int t) { twips::setTop(this, t); }
+void FlexGrid::setWidth(int t) { twips::setWidth(this, t); }
+void FlexGrid::setHeight(int t) { twips::setHeight(this, t); }
 
 void FlexGrid::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
@@ -720,23 +683,23 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
     int c = extend ? m_colSel : m_col;
     bool move = true;
     switch (code) {
-    case kUp: --r; break;
-    case kDown: ++r; break;
-    case kLeft: --c; break;
-    case kRight: ++c; break;
-    case kPageDown:
-    case kPageUp: {
-        const int page = std::max(visibleScrollRows(), 1) * (code == kPageDown ? 1 : -1);
+    case key::Up: --r; break;
+    case key::Down: ++r; break;
+    case key::Left: --c; break;
+    case key::Right: ++c; break;
+    case key::PageDown:
+    case key::PageUp: {
+        const int page = std::max(visibleScrollRows(), 1) * (code == key::PageDown ? 1 : -1);
         r += page;
         scrollTo(m_topRow + page, m_leftCol);
         break;
     }
-    case kHome:
+    case key::Home:
         c = m_fixedCols;
         if (ctrl)
             r = m_fixedRows;
         break;
-    case kEnd:
+    case key::End:
         c = m_cols - 1;
         if (ctrl)
             r = m_rows - 1;
