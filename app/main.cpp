@@ -1,27 +1,30 @@
 // VOKT: the cutting planner's program entry.
 #include <QApplication>
-#include <QMainWindow>
 
 #include "app_state.h"
 #include "fonts.h"
+#include "message_box.h"
+#include "single_instance.h"
+#include "start_up.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VOKT"));
+    QApplication::setQuitOnLastWindowClosed(false);
     fonts::installSubstitutions();
     fonts::installJapaneseTranslation(app);
 
-    resetApplicationState();
-    appfolders::setUp();
+    // A second program on the same folder would empty the first one's WORK/.
+    InstanceLock lock;
+    if (!lock.acquire(appfolders::programFolder())) {
+        msgbox::show(msgbox::kProgramTitle, QStringLiteral("ＶＯＫＴ は既に起動しています。"), msgbox::Buttons::Ok,
+                     msgbox::Icon::Warning);
+        return 1;
+    }
 
-    // The start screen and the main window with its menus follow; until then an empty
-    // main window shows that the program starts and ends cleanly.
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ＶＯＫＴ For Windows"));
-    window.resize(640, 480);
-    window.show();
-    const int rc = app.exec();
-    appfolders::emptyFolder(appState().WorkFolder);
-    return rc;
+    resetApplicationState();
+    registerCoreForms();
+    Main();
+    return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "folder_picker.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +13,8 @@ FolderPickerService* g_service = nullptr;
 
 QString QtFolderPicker::pick(const Request& request)
 {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return {};
     QFileDialog dialog(request.owner, request.title);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);

@@ -23,7 +23,7 @@ public:
     virtual QString pick(const Request& request) = 0;
 };
 
-// Qt's directory dialog (folders only), modal.
+// Qt's directory dialog (folders only), modal; "" without a QApplication.
 class QtFolderPicker : public FolderPickerService {
 public:
     QString pick(const Request& request) override;

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "twips.h"
+#include "window_place.h"
 
 namespace forms {
 
@@ -285,7 +286,8 @@ bool Form::event(QEvent* event)
         break;
     }
     case QEvent::Hide:
-        if (m_modalLoop)
+        // Hidden by the program (not minimised by the user): a modal show ends.
+        if (m_modalLoop && !event->spontaneous())
             m_modalLoop->exit();
         break;
     default:
@@ -373,17 +375,7 @@ void Form::setHeightTwips(int height)
     resize(geometry().width(), qMax(1, twips::toPixelsY(height, this) - frame));
 }
 
-void Form::centerForm()
-{
-    if (isMinimized() || isMaximized())
-        showNormal();
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect area = s->geometry();
-    const QRect frame = frameGeometry();
-    move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
-}
+void Form::centerForm() { placement::centerForm(this); }
 
 void registerForm(const QString& name, Factory factory) { Runtime::get().factories.insert(name, std::move(factory)); }
 void unregisterForm(const QString& name) { Runtime::get().factories.remove(name); }

@@ -1,6 +1,7 @@
 #include "message_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -118,6 +119,8 @@ MessageBoxService* g_service = nullptr;
 
 int32_t QtMessageBoxes::show(const Request& request)
 {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return defaultResult(request);   // no desktop to show it on: as if Enter was pressed
     const int32_t closeResult = closeResultOf(request.buttons);
     Box box(closeResult != 0, request.owner);
     box.setWindowTitle(request.title);

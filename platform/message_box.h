@@ -54,7 +54,8 @@ public:
 };
 
 // The real boxes: QMessageBox, application modal, brought to the front, the buttons in Windows
-// order with Qt's translated captions; Esc and the close box act as on Windows.
+// order with Qt's translated captions; Esc and the close box act as on Windows. Without a
+// QApplication no box can show: the default button's result comes back.
 class QtMessageBoxes : public MessageBoxService {
 public:
     int32_t show(const Request& request) override;

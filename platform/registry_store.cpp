@@ -307,6 +307,11 @@ int32_t modify(const QString& file, bool userTree, Change change)
         ::chmod(QFile::encodeName(info.absolutePath()).constData(), 0700);
     }
 
+    const QByteArray path = QFile::encodeName(file);
+    // A read-only tree stays as it is, though its folder would let a new file be renamed in.
+    if (info.exists() && ::access(path.constData(), W_OK) != 0)
+        return ErrorAccessDenied;
+
     QLockFile lock(file + QStringLiteral(".lock"));
     if (!lock.tryLock(5000))
         return lock.error() == QLockFile::LockFailedError ? ErrorLockViolation : ErrorAccessDenied;
@@ -319,7 +324,6 @@ int32_t modify(const QString& file, bool userTree, Change change)
     if (!tree.clean)
         return ErrorBadDb;
 
-    const QByteArray path = QFile::encodeName(file);
     if (userTree && !info.exists()) {
         // Create the file private before its contents arrive; the rename keeps the mode.
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -469,21 +473,9 @@ int32_t Store::deleteKey(Root root, const QString& parentPath, const QString& su
     });
 }
 
-Store& processStore()
+Store processStore()
 {
-    static Store store(Store::defaultUserFile(), Store::machineFileIn(defaultMachineFolder()));
-    return store;
-}
-
-void setMachineFolder(const QString& folder)
-{
-    Store& s = processStore();
-    s = Store(s.file(Root::CurrentUser), Store::machineFileIn(folder));
-}
-
-void setProcessStoreFiles(const QString& userFile, const QString& machineFile)
-{
-    processStore() = Store(userFile, machineFile);
+    return Store(Store::defaultUserFile(), Store::machineFileIn(defaultMachineFolder()));
 }
 
 }  // namespace registry

@@ -6,7 +6,7 @@
 //     mode 0600);
 //   - the machine tree in "machine-registry.txt" beside the program. An installed program folder
 //     is not writable by an ordinary user, so a write there fails with an error code, as a write
-//     to the machine tree of Windows does.
+//     to the machine tree of Windows does; so does a write to a tree whose file is read-only.
 // A tree holds keys; a key holds named values (text or 32-bit number) and subkeys. Key and value
 // names compare without regard to case and keep the spelling they were created with; the empty
 // value name is the key's unnamed value. Key paths are texts with "\" between the names (callers
@@ -88,12 +88,10 @@ private:
     QString m_machineFile;
 };
 
-// The store the process uses: the user file under the XDG config folder and the machine file in
-// the folder of the running program, unless set otherwise below.
-Store& processStore();
-// Points the process store's machine tree at the file in this folder (the program folder).
-void setMachineFolder(const QString& folder);
-// Points both trees of the process store at these files (tests).
-void setProcessStoreFiles(const QString& userFile, const QString& machineFile);
+// The store the process uses: the user file under the XDG config folder ($XDG_CONFIG_HOME,
+// else ~/.config) and the machine file in the program folder ($VOKT_HOME, else the folder of
+// the running program). Both are worked out afresh on each call, from the environment, so every
+// part of the process (the program and the libraries it loads) uses the same files.
+Store processStore();
 
 }  // namespace registry

@@ -1,5 +1,7 @@
 #include "twips.h"
 
+#include "window_place.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVariant>
@@ -34,12 +36,16 @@ QRect toPixels(const QRect& t, const QWidget* w)
 
 int perPixelX(const QWidget* w)
 {
+    if (w)
+        return placement::twipsPerPixelX(w);
     const QScreen* s = screenOf(w);
     return s ? perInch(s->logicalDotsPerInchX()) : 15;
 }
 
 int perPixelY(const QWidget* w)
 {
+    if (w)
+        return placement::twipsPerPixelY(w);
     const QScreen* s = screenOf(w);
     return s ? perInch(s->logicalDotsPerInchY()) : 15;
 }

@@ -4,7 +4,9 @@
 #include "registry_store.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using namespace registry;
@@ -132,6 +134,16 @@ TEST_F(StoreFixture, UnwritableMachineTreeFailsWithAnErrorCode)
     EXPECT_EQ(locked.setValue(kUser, "SOFTWARE\\App", "v", Value::fromText("x")), ErrorNone);
 }
 
+TEST_F(StoreFixture, ReadOnlyTreeIsNotReplaced)
+{
+    ASSERT_EQ(store.setValue(kMachine, "SOFTWARE\\App", "v", Value::fromText("x")), ErrorNone);
+    ::chmod(QFile::encodeName(store.file(kMachine)).constData(), 0444);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    EXPECT_EQ(store.setValue(kMachine, "SOFTWARE\\App", "v", Value::fromText("y")), ErrorAccessDenied);
+    EXPECT_EQ(store.value(kMachine, "SOFTWARE\\App", "v")->text, "x");
+}
+
 TEST_F(StoreFixture, DeletingKeysAndValues)
 {
     store.setValue(kUser, "SOFTWARE\\App\\A", "v", Value::fromText("1"));
@@ -188,15 +200,23 @@ TEST_F(StoreFixture, ChangesFromTwoProgramsAreBothKept)
         EXPECT_TRUE(other.value(kUser, "SOFTWARE\\App", name)) << name;
 }
 
-TEST(RegistryFiles, DefaultPlaces)
+TEST(RegistryFiles, DefaultPlacesFollowTheEnvironment)
 {
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedHome = qgetenv("VOKT_HOME");
     qputenv("XDG_CONFIG_HOME", "/tmp/vokt-xdg-test");
+    qputenv("VOKT_HOME", "/opt/vokt");
     EXPECT_EQ(Store::defaultUserFile(), "/tmp/vokt-xdg-test/vokt/registry.txt");
-    if (saved.isEmpty())
-        qunsetenv("XDG_CONFIG_HOME");
-    else
-        qputenv("XDG_CONFIG_HOME", saved);
-    EXPECT_EQ(Store::machineFileIn("/opt/vokt"), "/opt/vokt/machine-registry.txt");
+    EXPECT_EQ(processStore().file(kUser), "/tmp/vokt-xdg-test/vokt/registry.txt");
+    EXPECT_EQ(processStore().file(kMachine), "/opt/vokt/machine-registry.txt");
+    qunsetenv("VOKT_HOME");
+    EXPECT_EQ(processStore().file(kMachine),
+              Store::machineFileIn(QCoreApplication::applicationDirPath()));
+    for (auto [name, saved] : {std::pair{"XDG_CONFIG_HOME", savedConfig}, std::pair{"VOKT_HOME", savedHome}}) {
+        if (saved.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, saved);
+    }
     EXPECT_EQ(Store::machineFileIn("/opt/vokt/"), "/opt/vokt/machine-registry.txt");
 }

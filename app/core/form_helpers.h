@@ -1,0 +1,31 @@
+#pragma once
+// Helpers the screens share: captions, the progress bar, the manual, and opening a form by
+// name.
+
+#include <QString>
+
+#include "form.h"
+
+class PictureBox;
+class QWidget;
+
+// Rewrites the form's caption with the current project and model (see ModelCaptionText).
+void SetModelCaption(QWidget* form);
+
+// The single place where the table editors' and lists' captions could be adjusted; returns the
+// caption unchanged.
+QString AdjustCaption(const QString& caption);
+
+// Draws a percentage bar with its text on a picture box: the bar in the foreground colour, the
+// part of the text under it inverted. percent is clamped to 0..100 and rounded (49.5 -> 50);
+// a call that would draw the percentage drawn last is skipped, except for exactly 0. A text
+// given replaces the "45%" text.
+void DrawProgress(PictureBox& picture, double percent, const QString& text = QString());
+
+// Opens マニュアル.pdf of the program folder with the desktop's viewer; says so in a message
+// box when the manual is missing or no viewer could open it.
+void ShowManual();
+
+// Shows the form registered under the name. A screen that is not part of this build yet opens
+// nothing: a message box says so and the result is false, so the opener stays.
+bool openForm(const QString& name, forms::ShowMode mode = forms::ShowMode::Modeless);

@@ -1,0 +1,66 @@
+#include "start_up.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPrinterInfo>
+#include <QThread>
+
+#include "app_state.h"
+#include "busy_cursor.h"
+#include "edition_options.h"
+#include "form.h"
+#include "frm_icon.h"
+#include "frm_menu.h"
+#include "frm_splash.h"
+#include "frm_start.h"
+#include "frm_table_menu.h"
+#include "frm_version.h"
+#include "work_folder.h"
+
+void registerCoreForms()
+{
+    forms::registerForm(QStringLiteral("frmStart"), [] { return new frmStart; });
+    forms::registerForm(QStringLiteral("frmMenu"), [] { return new frmMenu; });
+    forms::registerForm(QStringLiteral("frmTableMenu"), [] { return new frmTableMenu; });
+    forms::registerForm(QStringLiteral("frmVersion"), [] { return new frmVersion; });
+    forms::registerForm(QStringLiteral("frmSplash"), [] { return new frmSplash; });
+    forms::registerForm(QStringLiteral("frmIcon"), [] { return new frmIcon; });
+}
+
+bool Main(const StartOptions& options)
+{
+    editionoptions::load();
+    ApplicationState& s = appState();
+
+    // TABLE/, WORK/ and DATA/ beside the program.
+    const bool folders = appfolders::setUp();
+
+    s.PrnDeviceName = QPrinterInfo::defaultPrinterName();
+    s.PrnPaperSize = 9;
+    s.PrnLandscape = 0;
+    s.PrnColorMode = 2;
+
+    DeleteTree(s.WorkFolder, false);
+
+    forms::Form* splash = forms::load(QStringLiteral("frmSplash"));
+    if (splash) {
+        splash->showForm();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        splash->repaint();
+    }
+
+    // A blocking wait on a monotonic clock: no window events meanwhile.
+    {
+        busycursor::Scope hourglass;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < options.splashMillis)
+            QThread::msleep(quint64(qMin<qint64>(50, options.splashMillis - clock.elapsed())));
+    }
+
+    if (splash)
+        splash->unload();
+    s.PiValue = 3.14159265358979;
+    forms::show(QStringLiteral("frmStart"));
+    return folders;
+}

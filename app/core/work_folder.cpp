@@ -1,0 +1,148 @@
+#include "work_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app_state.h"
+#include "atomic_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool fail(QString* error, const QString& what)
+{
+    if (error)
+        *error = what;
+    return false;
+}
+
+QString absoluteClean(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The folder resolved through any symbolic links on the way (the folder itself exists).
+QString canonical(const QString& path)
+{
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? absoluteClean(path) : c;
+}
+
+bool isInside(const QString& path, const QString& base, bool allowEqual)
+{
+    if (base.isEmpty() || base == "/")
+        return false;
+    if (path == base)
+        return allowEqual;
+    return path.startsWith(base + "/");
+}
+
+// WORK/ itself or below it, or strictly below the data path.
+bool isAllowed(const QString& resolved)
+{
+    const ApplicationState& s = appState();
+    const auto base = [](const QString& folder) {
+        return folder.isEmpty() ? QString() : canonical(absoluteClean(folder));
+    };
+    return isInside(resolved, base(s.WorkFolder), true) || isInside(resolved, base(s.DataPath), false);
+}
+
+QString pathText(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+}  // namespace
+
+bool DeleteTree(const QString& path, bool removeRoot, QString* error)
+{
+    if (error)
+        error->clear();
+    if (path.trimmed().isEmpty())
+        return fail(error, QStringLiteral("no folder given"));
+    const QString root = absoluteClean(path);
+    if (root == "/")
+        return fail(error, QStringLiteral("refusing to delete /"));
+
+    const fs::path rootPath(root.toStdString());
+    std::error_code ec;
+    const fs::file_status rootStatus = fs::symlink_status(rootPath, ec);
+    if (ec || !fs::exists(rootStatus))
+        return true;   // nothing there
+    if (fs::is_symlink(rootStatus)) {
+        // A link in place of the folder: never entered; removed as a link when asked to.
+        const QString parent = canonical(QFileInfo(root).absolutePath());
+        if (!isAllowed(parent + "/" + QFileInfo(root).fileName()))
+            return fail(error, QStringLiteral("%1 is outside the work and data folders").arg(root));
+        if (removeRoot)
+            fs::remove(rootPath, ec);
+        return true;
+    }
+    if (!fs::is_directory(rootStatus))
+        return true;
+    if (!isAllowed(canonical(root)))
+        return fail(error, QStringLiteral("%1 is outside the work and data folders").arg(root));
+
+    // Breadth-first list of the folders (the list grows while it is walked), then every other
+    // entry of each folder: files, links and anything else that is not a real folder.
+    std::vector<fs::path> folders{rootPath};
+    std::vector<fs::path> files;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        std::error_code walk;
+        for (fs::directory_iterator it(folders[i], walk), end; !walk && it != end; it.increment(walk)) {
+            std::error_code st;
+            const fs::file_status status = it->symlink_status(st);
+            if (!st && fs::is_directory(status))
+                folders.push_back(it->path());
+            else
+                files.push_back(it->path());
+        }
+    }
+    for (auto it = files.rbegin(); it != files.rend(); ++it) {
+        std::error_code rm;
+        if (!fs::remove(*it, rm) && rm)
+            return fail(error, QStringLiteral("%1: %2").arg(pathText(*it), QString::fromStdString(rm.message())));
+    }
+    const size_t last = removeRoot ? 0 : 1;
+    for (size_t i = folders.size(); i-- > last;) {
+        std::error_code rm;
+        fs::remove(folders[i], rm);   // a folder that is not empty stays
+    }
+    return true;
+}
+
+QString currentModelFolder()
+{
+    const ApplicationState& s = appState();
+    return s.DataPath + s.ProjectName + "/" + s.ModelName + "/";
+}
+
+bool SaveWorkToModel(QString* error)
+{
+    if (error)
+        error->clear();
+    const ApplicationState& s = appState();
+    if (s.ProjectName.isEmpty() || s.ModelName.isEmpty())
+        return fail(error, QStringLiteral("no model is open"));
+    const QString target = currentModelFolder();
+    if (!QFileInfo(target).isDir())
+        return fail(error, QStringLiteral("%1 does not exist").arg(target));
+    const QDir work(s.WorkFolder);
+    bool ok = true;
+    for (const QFileInfo& file : work.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        if (file.isSymLink() || !file.isFile())
+            continue;
+        QByteArray bytes;
+        QString why;
+        if (!atomicfile::read(file.absoluteFilePath(), bytes)) {
+            why = QStringLiteral("%1 cannot be read").arg(file.absoluteFilePath());
+        } else if (atomicfile::write(target + file.fileName(), bytes, &why)) {
+            continue;
+        }
+        if (ok && error)
+            *error = why;
+        ok = false;
+    }
+    return ok;
+}

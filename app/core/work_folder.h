@@ -1,0 +1,24 @@
+#pragma once
+// Deleting folder trees (emptying WORK/, deleting model and project folders) and saving the
+// working copy of a model back into its model folder.
+
+#include <QString>
+
+// Deletes everything below path, and the folder itself when removeRoot is true.
+// - Refuses (false, error set) an empty path, "/", and any folder that is not WORK/ (or below
+//   it) or strictly below the data path: a slip in a caller cannot reach the user's files.
+// - A path that does not exist is nothing to do (true).
+// - Symbolic links are removed as links, never followed; dot-files are deleted like any other.
+// - Files are deleted first, deepest last-listed first; the first file that cannot be deleted
+//   ends the routine (false, error names it) and no folder is removed. Then the folders are
+//   removed from the deepest up, a folder that cannot be removed simply stays.
+bool DeleteTree(const QString& path, bool removeRoot = false, QString* error = nullptr);
+
+// The current model folder: DataPath + ProjectName + "/" + ModelName + "/".
+QString currentModelFolder();
+
+// Copies every plain file of WorkFolder into the current model folder, replacing files of the
+// same name, each through a temporary file and a rename. Subfolders are not copied. Every file
+// is tried; false (error: the first failure) when a file could not be copied, the model folder
+// is missing or there is no current model. The caller then keeps WORK/ as it is.
+bool SaveWorkToModel(QString* error = nullptr);

@@ -1,0 +1,27 @@
+#pragma once
+// Finding a file by a name with wildcards, and creating a folder path, the way the original's
+// callers expect on a file system that ignores case.
+//
+// Wildcards are only "*" (any run of characters) and "?" (one character); every other
+// character, "[" and "]" included, stands for itself, and case is ignored. "*.*" also matches
+// names without a dot, as on Windows. Names are matched by this code against the folder's
+// listing: no shell and no glob library sees them.
+
+#include <QString>
+#include <cstdint>
+
+namespace filenames {
+
+bool wildcardMatch(const QString& pattern, const QString& name);
+
+// The name (without folder) of the first entry of the folder that matches the path's last
+// part, files and folders alike, in order of names without regard to case; "" when none does.
+// The folder part is taken as it is; an empty folder part is the current folder.
+QString firstMatch(const QString& path);
+
+// Creates each folder along the path ("/" separated), ignoring the ones that exist, then the
+// whole path: 0 when that last step created a folder, -1 otherwise (it existed, or could not
+// be made). A path ending in "/" thus creates everything and still gives -1.
+int32_t makeDirectory(const QString& path);
+
+}  // namespace filenames

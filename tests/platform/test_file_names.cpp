@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "file_names.h"
+#include "system_info.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace filenames;
+
+TEST(Wildcards, OnlyStarAndQuestionMark)
+{
+    struct Case { const char* pattern; const char* name; bool match; };
+    const Case cases[] = {
+        {"*.txt", "A.TXT", true},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"*", "", true},
+        {"*x*y", "axbxcy", true},
+        {"*x*y", "axbxc", false},
+        {"[1]*", "[1]SS400.dat", true},   // brackets stand for themselves
+        {"[1]*", "1x", false},
+        {"[ab].dat", "a.dat", false},
+        {"*.*", "readme", true},
+        {"*.*", "a.b", true},
+        {"r*.*", "xreadme", false},
+        {"ｓｓ４００", "ＳＳ４００", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wildcardMatch(QString::fromUtf8(c.pattern), QString::fromUtf8(c.name)), c.match)
+            << c.pattern << " / " << c.name;
+}
+
+TEST(Wildcards, FirstMatchInNameOrder)
+{
+    testsupport::TempDir dir;
+    for (const char* name : {"b.txt", "A.TXT", "[1]x.dat", "readme", ".hidden", "表示.dat"})
+        ASSERT_TRUE(testsupport::writeFile(dir.file(QString::fromUtf8(name)), "x"));
+    QDir(dir.path()).mkdir("Program Files");
+
+    struct Case { const char* pattern; const char* found; };
+    const Case cases[] = {
+        {"*.txt", "A.TXT"},
+        {"B.TXT", "b.txt"},
+        {"[1]x.da?", "[1]x.dat"},
+        {"*.*", ".hidden"},
+        {"readme.*", "readme"},
+        {"program files", "Program Files"},
+        {"表*", "表示.dat"},
+        {"nothing*", ""},
+        {"", ""},
+        {"$(touch shell-ran)*", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstMatch(dir.file(QString::fromUtf8(c.pattern))), QString::fromUtf8(c.found)) << c.pattern;
+    EXPECT_EQ(firstMatch(dir.file("missing/*")), "");
+    EXPECT_FALSE(QFileInfo::exists(dir.file("shell-ran")));
+    EXPECT_FALSE(QFileInfo::exists("shell-ran"));
+}
+
+TEST(MakeDirectory, CreatesEachFolderAlongThePath)
+{
+    testsupport::TempDir dir;
+    struct Case { QString path; int32_t result; QString exists; };
+    const Case cases[] = {
+        {dir.file("a/b/c"), 0, dir.file("a/b/c")},
+        {dir.file("a/b/c"), -1, dir.file("a/b/c")},       // already there
+        {dir.file("t/u/"), -1, dir.file("t/u")},          // trailing separator: made, yet -1
+        {dir.file(QStringLiteral("表/示")), 0, dir.file(QStringLiteral("表/示"))},
+        {"", -1, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(makeDirectory(c.path), c.result) << qPrintable(c.path);
+        if (!c.exists.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(c.exists).isDir()) << qPrintable(c.exists);
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"a", "t", QStringLiteral("表")}));
+
+    ASSERT_TRUE(testsupport::writeFile(dir.file("file"), "x"));
+    EXPECT_EQ(makeDirectory(dir.file("file/sub")), -1);
+}
+
+TEST(SystemInfo, LoginNameAndDiskSizes)
+{
+    EXPECT_EQ(sysinfo::loginName(), QString::fromLocal8Bit(getpwuid(getuid())->pw_name));
+
+    const auto sizes = sysinfo::diskSizes("/");
+    ASSERT_TRUE(sizes);
+    EXPECT_GT(sizes->totalBytes, 0);
+    EXPECT_GE(sizes->freeBytes, 0);
+    EXPECT_LE(sizes->freeBytes, sizes->totalBytes);
+    EXPECT_FALSE(sysinfo::diskSizes("/no/such/folder"));
+    EXPECT_FALSE(sysinfo::diskSizes(""));
+
+    struct Case { uint64_t bytes; int32_t held; };
+    for (const Case& c : {Case{0, 0}, Case{2147483647u, 2147483647}, Case{2147483648u, 2147483647},
+                          Case{~uint64_t(0), 2147483647}})
+        EXPECT_EQ(sysinfo::saturated(c.bytes), c.held) << c.bytes;
+}
