@@ -1,30 +1,75 @@
 #include "atomic_file.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace atomicfile {
+namespace {
+
+bool fail(QString* error, const QString& what)
+{
+    if (error)
+        *error = what + ": " + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+}  // namespace
 
 bool write(const QString& path, const QByteArray& bytes, QString* error)
 {
-    // QSaveFile writes into a temporary file beside the target and renames it on commit.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    QByteArray pattern = folder + "/.vokt-XXXXXX";
+
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+        return fail(error, QStringLiteral("cannot create a temporary file in %1").arg(QFile::decodeName(folder)));
+
+    // The new file keeps the old one's permissions; a new file gets the usual 0666 & ~umask.
+    struct stat old;
+    if (::stat(target.constData(), &old) == 0) {
+        fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
+
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            const int saved = errno;
+            ::close(fd);
+            ::unlink(pattern.constData());
+            errno = saved;
+            return fail(error, QStringLiteral("cannot write %1").arg(path));
+        }
+        p += n;
+        left -= n;
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int saved = errno;
+        ::unlink(pattern.constData());
+        errno = saved;
+        return fail(error, QStringLiteral("cannot write %1").arg(path));
+    }
+    if (::rename(pattern.constData(), target.constData()) != 0) {
+        const int saved = errno;
+        ::unlink(pattern.constData());
+        errno = saved;
+        return fail(error, QStringLiteral("cannot replace %1").arg(path));
     }
     return true;
 }

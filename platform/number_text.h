@@ -16,7 +16,7 @@ QString strInt(int32_t value);
 // The runtime's Str form of a single: sign position ("-" or blank), then the general decimal
 // form with at most 7 significant digits, no trailing zeros, no point for whole numbers, no
 // zero before the point (0.5 -> " .5"), and the exponent form "1.234568E+07" from 1E7 up and
-// below the small-value threshold documented in number_text.cpp.
+// below .0001 ("1E-05"); see number_text.cpp for rounding, negative zero, INF and NAN.
 QString strSingle(float value);
 
 // The same digits without the sign position for non-negative values (".5", "-1.25", "1E+07").
@@ -33,9 +33,9 @@ double intFloor(double value);
 
 // The lenient number reading of the runtime (Val): blanks, tabs and line feeds are skipped
 // wherever they stand; an optional sign, digits, one decimal point and an optional exponent
-// (E or D) are read; "&H" and "&O" read hexadecimal and octal (as 16-bit values when they
-// fit four hex / six octal digits, else 32-bit, so "&HFFFF" is -1 as in the original);
-// reading stops at the first other character; a text without a number reads as 0.
+// (E or D) are read; "&H" and "&O" (or "&" alone) read hexadecimal and octal (16-bit when they
+// are at most &HFFFF, else 32-bit, so "&HFFFF" is -1 as in the original); reading stops at
+// the first other character (a carriage return too); a text without a number reads as 0.
 // Full-width digits are not read. A value beyond double range reads as 0.
 double readNumber(const QString& text);
 

@@ -1,1 +1,38 @@
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include "fonts.h"
+
+namespace {
+
+TEST(Fonts, WindowsNamesResolveToTheIpaFonts)
+{
+    fonts::installSubstitutions();
+    struct Case { const char* windows; const char* ipa; };
+    const Case cases[] = {
+        {"ＭＳ ゴシック", "IPAGothic"},
+        {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"ＭＳ 明朝", "IPAMincho"},
+        {"MS Gothic", "IPAGothic"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(QFont::substitute(QString::fromUtf8(c.windows)).toLower(), QString::fromUtf8(c.ipa).toLower());
+        if (!QFontDatabase::families().contains(QString::fromUtf8(c.ipa)))
+            continue;  // the font package is missing: the mapping is still right
+        QFont font(QString::fromUtf8(c.windows));
+        EXPECT_EQ(QFontInfo(font).family(), QString::fromUtf8(c.ipa)) << c.windows;
+    }
+}
+
+TEST(Fonts, JapaneseTranslationGivesJapaneseButtons)
+{
+    if (!fonts::installJapaneseTranslation(*qApp))
+        GTEST_SKIP() << "qt6-translations-l10n is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("キャンセル"));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "app_state.h"
+#include "settings_file.h"
+#include "test_support.h"
+
+using testsupport::readFile;
+using testsupport::sjis;
+using testsupport::writeFile;
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VOKT_HOME", dir.path().toUtf8());
+        resetApplicationState();
+        program = appfolders::programFolder();
+        data = dir.path() + "/projects/";
+        QDir().mkpath(data + "A.ITA/M1.MDL");
+        QDir().mkpath(data + "B.ITA");
+        QDir().mkpath(data + "M1.MDL");  // a model-named folder outside any project
+    }
+    void TearDown() override { qunsetenv("VOKT_HOME"); }
+    QString ini() const { return program + "VOKT.INI"; }
+    testsupport::TempDir dir;
+    QString program;
+    QString data;
+};
+
+TEST_F(SettingsFileTest, ReadsTheCurrentPlaceBack)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;  // "%D" stands for the data folder
+        QString dataPath;  // "" = the default DATA folder
+        QString project;
+        QString model;
+        QString lastImport;  // "" = the data path
+    };
+    const Case cases[] = {
+        {"four lines", "\"%D\"\r\n\"A.ITA\"\r\n\"M1.MDL\"\r\n\"/imports/\"\r\n", "%D", "A.ITA", "M1.MDL", "/imports/"},
+        {"three lines", "\"%D\"\r\n\"A.ITA\"\r\n\"M1.MDL\"\r\n", "%D", "A.ITA", "M1.MDL", ""},
+        {"empty fourth line", "\"%D\"\r\n\"A.ITA\"\r\n\"\"\r\n\"\"\r\n", "%D", "A.ITA", "", ""},
+        {"project folder gone", "\"%D\"\r\n\"GONE.ITA\"\r\n\"M1.MDL\"\r\n", "%D", "", "", ""},
+        {"model not in the project", "\"%D\"\r\n\"B.ITA\"\r\n\"M1.MDL\"\r\n", "%D", "B.ITA", "", ""},
+        {"parent folder as project", "\"%D\"\r\n\"..\"\r\n\"projects\"\r\n", "%D", "", "", ""},
+        {"path as model", "\"%D\"\r\n\"A.ITA\"\r\n\"../A.ITA/M1.MDL\"\r\n", "%D", "A.ITA", "", ""},
+        {"backslash in the project", "\"%D\"\r\n\"x\\\\A.ITA\"\r\n\"\"\r\n", "%D", "", "", ""},
+        {"blank data path", "\"  \"\r\n\"A.ITA\"\r\n\"M1.MDL\"\r\n", "", "", "", ""},
+        {"data path gone", "\"/no/such/folder/\"\r\n\"A.ITA\"\r\n", "", "", "", ""},
+        {"data path without slash", "\"%E\"\r\n\"A.ITA\"\r\n", "%D", "A.ITA", "", ""},
+        {"one line", "\"%D\"\r\n", "%D", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = c.file;
+        bytes.replace("%D", data.toUtf8());
+        bytes.replace("%E", data.chopped(1).toUtf8());
+        ASSERT_TRUE(writeFile(ini(), bytes));
+        resetApplicationState();
+        ReadWriteIni(0);
+        const ApplicationState& s = appState();
+        const QString dataPath = c.dataPath.isEmpty() ? program + "DATA/" : data;
+        EXPECT_EQ(s.DataPath, dataPath) << c.name;
+        EXPECT_EQ(s.ProjectName, c.project) << c.name;
+        EXPECT_EQ(s.ModelName, c.model) << c.name;
+        EXPECT_EQ(s.LastImportFolder, c.lastImport.isEmpty() ? dataPath : c.lastImport) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, MissingFileGivesTheDefaults)
+{
+    appState().ProjectName = "A.ITA";
+    appState().ModelName = "M1.MDL";
+    appState().LastImportFolder = "/old/";
+    ReadWriteIni(0);
+    EXPECT_EQ(appState().DataPath, program + "DATA/");
+    EXPECT_EQ(appState().ProjectName, "");
+    EXPECT_EQ(appState().ModelName, "");
+    EXPECT_EQ(appState().LastImportFolder, program + "DATA/");
+}
+
+TEST_F(SettingsFileTest, ThreeLineFileKeepsTheLastImportFolder)
+{
+    ASSERT_TRUE(writeFile(ini(), ("\"" + data + "\"\r\n\"A.ITA\"\r\n\"\"\r\n").toUtf8()));
+    appState().LastImportFolder = "/picked/";
+    ReadWriteIni(0);
+    EXPECT_EQ(appState().LastImportFolder, "/picked/");
+}
+
+TEST_F(SettingsFileTest, WritesFourQuotedLines)
+{
+    ApplicationState& s = appState();
+    s.DataPath = "/data/";
+    s.ProjectName = QString::fromUtf8("工事.ITA");
+    s.ModelName = "";
+    s.LastImportFolder = "/data/";
+    ReadWriteIni(1);
+    EXPECT_EQ(readFile(ini()), sjis("\"/data/\"\r\n\"工事.ITA\"\r\n\"\"\r\n\"/data/\"\r\n"));
+}
+
+TEST_F(SettingsFileTest, CsvInfoOfTheProject)
+{
+    appState().DataPath = data;
+    appState().ProjectName = "A.ITA";
+    int16_t choice = 1;
+    QString path = "/members/list,2.csv";
+    ReadWriteCsvInfo(1, choice, path);
+    EXPECT_EQ(readFile(data + "A.ITA/CSVInf.txt"), QByteArray(" 1 \r\n/members/list,2.csv\r\n"));
+
+    int16_t c = 0;
+    QString p;
+    ReadWriteCsvInfo(0, c, p);
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(p, path);
+
+    // A project without the file leaves the values alone.
+    appState().ProjectName = "B.ITA";
+    c = 5;
+    p = "keep";
+    ReadWriteCsvInfo(0, c, p);
+    EXPECT_EQ(c, 5);
+    EXPECT_EQ(p, "keep");
+}
+
+TEST_F(SettingsFileTest, CsvInfoWithoutAProjectFolderDoesNothing)
+{
+    appState().DataPath = data;
+    for (const char* project : {"GONE.ITA", "", ".."}) {
+        appState().ProjectName = project;
+        int16_t choice = 1;
+        QString path = "x.csv";
+        ReadWriteCsvInfo(1, choice, path);
+        EXPECT_FALSE(QFile::exists(data + project + "/CSVInf.txt")) << project;
+        EXPECT_FALSE(QFile::exists(data + "CSVInf.txt")) << project;
+    }
+}
+
+}  // namespace
