@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVariant>
@@ -13,6 +14,7 @@
 #include "form.h"
 #include "grid_clipboard_text.h"
 #include "grid_edit_rules.h"
+#include "number_text.h"
 #include "twips.h"
 
 void ShowComboOnCell(FlexGrid& grid, QComboBox& combo)
@@ -105,6 +107,12 @@ void ClipboardKeys(QWidget* control, int& keyCode, int& shift)
 }
 
 namespace gridedit {
+
+int columnWidth(const QFont& font, const QString& sample, double factor, const QWidget* widget)
+{
+    const double textWidth = double(QFontMetrics(font).horizontalAdvance(sample)) * twips::perPixelX(widget);
+    return int(numtext::roundHalfEven(textWidth * factor));
+}
 
 void setTabIndex(QWidget* control, int tabIndex) { control->setProperty(kTabIndexProperty, tabIndex); }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 class FlexGrid;
+class QFont;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -47,6 +48,10 @@ int tabIndexOf(const QWidget* control);
 
 // Chains the Tab key through the form's controls that have a tab index, in index order.
 void applyTabOrder(QWidget* form);
+
+// A grid column width in twips: the width of a sample text in the font times a factor, rounded
+// to whole twips with halves to even.
+int columnWidth(const QFont& font, const QString& sample, double factor, const QWidget* widget);
 
 // Lets Ctrl+C, Ctrl+X, Ctrl+V, Ctrl+A, Delete and Ctrl+Insert reach the form's menu shortcuts
 // while this editor (a line edit or an editable combo box) has the focus, instead of being
