@@ -1,5 +1,6 @@
 #include "flex_grid.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -727,31 +728,41 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    for (char32_t ch : text.toUcs4()) {
-        if (ch < 32 && ch != 8 && ch != 13 && ch != 27)
-            continue;
-        int ascii = int(ch);
-        if (onKeyPress) {
-            onKeyPress(ascii);
-            if (!self)
-                return;
-        }
-    }
+    typeText(text);
     event->accept();
 }
 
 void FlexGrid::inputMethodEvent(QInputMethodEvent* event)
 {
+    typeText(event->commitString());
+    event->accept();
+}
+
+void FlexGrid::typeText(const QString& text)
+{
     QPointer<FlexGrid> self(this);
-    for (char32_t ch : event->commitString().toUcs4()) {
+    const QList<uint> chars = text.toUcs4();
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const uint ch = chars[i];
+        if ((ch < 32 && ch != 8 && ch != 13 && ch != 27) || ch == 127)
+            continue;   // shortcuts and the Delete key are not text
         int ascii = int(ch);
         if (onKeyPress) {
             onKeyPress(ascii);
             if (!self)
                 return;
         }
+        // A handler that opened an editor took the focus: the rest of the text (several
+        // characters committed at once by an input method) goes on into that editor.
+        QWidget* focus = QApplication::focusWidget();
+        if (i + 1 < chars.size() && focus && focus != this) {
+            QInputMethodEvent rest;
+            rest.setCommitString(QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData() + i + 1),
+                                                   chars.size() - i - 1));
+            QApplication::sendEvent(focus, &rest);
+            return;
+        }
     }
-    event->accept();
 }
 
 // ---- mouse and focus ----------------------------------------------------------------------

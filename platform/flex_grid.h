@@ -173,6 +173,7 @@ private:
     void ensureVisible(int row, int col);
 
     void moveCurrent(int row, int col, bool byUser);
+    void typeText(const QString& text);
     void setSelectionEnd(int row, int col, bool byUser);
     void refreshCell(int row, int col);
 

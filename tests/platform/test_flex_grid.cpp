@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -231,6 +232,29 @@ TEST_F(GridFixture, KeyboardMovesAndTypedKeys)
     QTest::keyClick(grid, Qt::Key_B);
     EXPECT_EQ(log, (Log{"KeyDown 40,0", "KeyDown 66,0"}));
     EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(GridFixture, TypedTextFollowsTheFocusIntoAnOpenedEditor)
+{
+    show();
+    grid->SetFocus();
+    log.clear();
+    // Like a form that opens its text box on the first typed character.
+    grid->onKeyPress = [this](int& ascii) {
+        add("KeyPress", ascii);
+        after->setText(QString(QChar(ascii)));
+        after->setFocus();
+    };
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("日本"));
+    QApplication::sendEvent(grid, &commit);
+    EXPECT_EQ(after->text(), QString::fromUtf8("日本"));
+    EXPECT_EQ(log, (Log{"KeyPress " + std::to_string(QChar(u'日').unicode())}));
+
+    grid->SetFocus();
+    log.clear();
+    QTest::keyClick(grid, Qt::Key_Delete);   // not a character
+    EXPECT_EQ(log, (Log{"KeyDown 46,0"}));
 }
 
 TEST_F(GridFixture, ShiftArrowsExtendTheSelectionFromTheAnchor)
