@@ -21,6 +21,9 @@
 
 #define DOVALIB_EXPORT __attribute__((visibility("default")))
 
+class QLabel;
+class QWidget;
+
 // The export table: every function of the library with its fixed ordinal, in ordinal order.
 // The names are the exported function names; dovalib.map exports exactly these.
 struct DovalibExport {
@@ -230,3 +233,141 @@ void Swap(A& a, B& b)
     a = dovalib_detail::convertNumber<A>(oldB);
     b = dovalib_detail::convertNumber<B>(oldA);
 }
+
+// ---- Registry settings ---------------------------------------------------------------------
+// Settings live in the settings store of platform/registry_store.h: the user's tree, or the
+// machine tree for an application that starts with "$". The key is
+// SOFTWARE[\application without "$"][\section]; a "\" inside application or section reaches
+// deeper keys (judged after CP932 decoding, so the second byte 0x5C of 表 never splits). The
+// key path must stay below 1024 bytes. Names ignore case.
+
+// The value as text, or defaultValue when the key or value is missing, the value is empty or
+// takes 1024 bytes or more. A number reads as "&H" + its lower-case hexadecimal digits + "&"
+// (255 reads "&Hff&"); a text is cut at its first NUL.
+DOVALIB_EXPORT std::string PrivateGetSetting(std::string_view application, std::string_view section,
+                                             std::string_view key, std::string_view defaultValue);
+
+// Stores the value (an empty key names the key's unnamed value), creating the key. A value
+// starting with "0x" (lower-case x) is stored as a 32-bit number read as hexadecimal up to the
+// first other byte ("0xZZ" is 0; beyond 0xFFFFFFFF it is 0xFFFFFFFF); anything else as text.
+// 0 when written, else the error code (5 when the tree cannot be written, 87 for a key path of
+// 1024 bytes or more). A failed write is reported, never passed over.
+DOVALIB_EXPORT int32_t PrivateSaveSetting(std::string_view application, std::string_view section,
+                                          std::string_view key, std::string_view value);
+
+// Deletes by what is given:
+//   application, section, key  the value key of the section
+//   application, section       the section key, when it has no subkeys
+//   application alone          every section key without subkeys of its own, then the
+//                              application key when nothing is left under it
+// Missing keys and values are passed over. 0 when the key was found and everything asked went
+// (or was a key kept for its subkeys); 2 when the key to open is missing; 87 when nothing is
+// asked (no application, or a key without section); another error code when the tree could
+// not be written.
+DOVALIB_EXPORT int32_t PrivateDeleteSetting(std::string_view application, std::string_view section,
+                                            std::string_view key);
+
+// ---- Files, disks and system information ---------------------------------------------------
+// Paths are CP932 texts; "\" in them is taken for "/" (after decoding). Dates are automation
+// dates (days since 30 December 1899) in local time, whole seconds rounded down to even, within
+// 1980-2107. Paths have no length limit.
+
+// The modification ("W") or birth ("C") time of a file; 0 when it cannot be opened for reading,
+// is a folder, or (C) its file system keeps no birth time.
+DOVALIB_EXPORT double GetFileDateTimeW(std::string_view path);
+DOVALIB_EXPORT double GetFileDateTimeC(std::string_view path);
+// Sets the modification time: 0 when set; -1 when the file cannot be opened for reading and
+// writing or the date lies outside 1980-2107 (nothing changes then). The birth time cannot be
+// set on Linux: SetFileDateTimeC always gives -1.
+DOVALIB_EXPORT int32_t SetFileDateTimeW(std::string_view path, double date);
+DOVALIB_EXPORT int32_t SetFileDateTimeC(std::string_view path, double date);
+
+// The fixed version information of a Windows file.
+struct VS_FIXEDFILEINFO {
+    uint32_t dwSignature, dwStrucVersion, dwFileVersionMS, dwFileVersionLS, dwProductVersionMS,
+        dwProductVersionLS, dwFileFlagsMask, dwFileFlags, dwFileOS, dwFileType, dwFileSubtype,
+        dwFileDateMS, dwFileDateLS;
+};
+static_assert(sizeof(VS_FIXEDFILEINFO) == 52);
+// Linux files carry no version resources: always 0, and the record is left alone.
+DOVALIB_EXPORT int16_t GetFileVerInfo(std::string_view path, VS_FIXEDFILEINFO& info);
+
+// The name (no folder) of the first file or folder matching the path's last part, "" when none.
+// Wildcards are "*" and "?" only (brackets stand for themselves), case is ignored, the first
+// match in name order wins. Linux keeps no short names, so both give the long name.
+DOVALIB_EXPORT std::string DosFileName(std::string_view path);
+DOVALIB_EXPORT std::string LongFileName(std::string_view path);
+
+// Creates every folder along the path, then the path itself: 0 when that last folder was
+// created, -1 when not (it existed already, or the path ends with a separator).
+DOVALIB_EXPORT int32_t MakeDirectory(std::string_view path);
+
+// Free (for an ordinary user) and total bytes of a disk, held at 2^31 - 1; 0 when it cannot be
+// asked. The text is a path ("/home"), or a drive letter ("c", "C:\"), which stands for "/".
+DOVALIB_EXPORT int32_t DiskFreeSize(std::string_view drive);
+DOVALIB_EXPORT int32_t DiskFullSize(std::string_view drive);
+
+// Linux has no Windows folder: "".
+DOVALIB_EXPORT std::string WindowsDirectory();
+// The login name of the user running the program; "" when unknown.
+DOVALIB_EXPORT std::string MachineName();
+// 1: no machine here has the PC-98 keyboard.
+DOVALIB_EXPORT int16_t ComputerType();
+
+// The folder dialog (folders only) over owner, with the title, preselecting initialFolder when
+// it exists: the chosen folder, "" on cancel.
+DOVALIB_EXPORT std::string SelectFolder(QWidget* owner, std::string_view title, std::string_view initialFolder);
+
+// Wait n seconds / n hundredths of a second (n truncated toward zero; a negative n waits not
+// at all), handling no events meanwhile.
+DOVALIB_EXPORT void Sleep1(double n);
+DOVALIB_EXPORT void Sleep001(double n);
+
+// ---- Forms, guide boxes, messages and sounds -----------------------------------------------
+// Forms and controls are Qt widgets; positions and sizes are twips as platform/window_place.h
+// keeps them. A missing widget makes a function do nothing.
+
+// The normal window state, centred on the whole screen the form is on.
+DOVALIB_EXPORT void CenterForm(QWidget* form);
+// object.left = reference.left + (reference.width - object.width) × 0.5, and likewise down.
+DOVALIB_EXPORT void SetLeftPositionCenter(QWidget* object, QWidget* reference);
+DOVALIB_EXPORT void SetTopPositionCenter(QWidget* object, QWidget* reference);
+// control.left = (container.scaleWidth - control.width) × 0.5, and likewise down.
+DOVALIB_EXPORT void SetLeftPositionCenterF(QWidget* control, QWidget* container);
+DOVALIB_EXPORT void SetTopPositionCenterF(QWidget* control, QWidget* container);
+// object.left = (other.width - object.width) × 0.5, and likewise down.
+DOVALIB_EXPORT void SetLeftPositionCenterS(QWidget* object, QWidget* other);
+DOVALIB_EXPORT void SetTopPositionCenterS(QWidget* object, QWidget* other);
+
+// The form's placement as ten numbers "flags,show,minX,minY,maxX,maxY,left,right,top,bottom"
+// (pixels; right before top) followed by one NUL that belongs to the text; "" for no form.
+DOVALIB_EXPORT std::string GetWindowPlace(QWidget* form);
+// Gives the form the text's normal rectangle and hides it, whatever show state the text holds;
+// missing fields are 0. Nonzero when applied, 0 for no form.
+DOVALIB_EXPORT int32_t SetWindowPlace(QWidget* form, std::string_view placeText);
+
+// Shows the text centred in the guide box, the box centred on the form, for 1.8 seconds
+// (handling no events), then hides it. The text has no length limit.
+DOVALIB_EXPORT void DisplayGuide(QWidget* form, QLabel* guideBox, std::string_view text);
+// The same without the wait: the box stays shown; an empty text hides it.
+DOVALIB_EXPORT void DisplayGuideCont(QWidget* form, QLabel* guideBox, std::string_view text);
+
+// Message boxes without owner, modal for the program, through the message-box service of
+// platform/message_box.h. The result is the pressed button (1 OK, 2 Cancel, 3 Abort, 4 Retry,
+// 5 Ignore, 6 Yes, 7 No).
+DOVALIB_EXPORT int32_t ErrorMessage(std::string_view caption, std::string_view text);     // OK, error icon
+DOVALIB_EXPORT int32_t WarningMessage(std::string_view caption, std::string_view text);   // OK, warning icon
+// The question icon plus the caller's Windows flags, truncated and added (4 Yes/No, 3
+// Yes/No/Cancel, 256 to make the second button the default).
+DOVALIB_EXPORT int32_t Question(std::string_view caption, std::string_view text, double buttons);
+// "未開発地につき、立入禁止！！！" with the information icon.
+DOVALIB_EXPORT int32_t Underdevelopment(std::string_view caption);
+
+// The error, normal and question bells, and click sound n (0 to 3; truncated; any other n
+// rings the normal bell), played to their end. All are silent while the sound switch is off.
+DOVALIB_EXPORT void Ebel();
+DOVALIB_EXPORT void Nbel();
+DOVALIB_EXPORT void Wbel();
+DOVALIB_EXPORT void ClickSound(double n);
+// Switches bells and clicks off for 0, on for any other number. On from the start.
+DOVALIB_EXPORT void BellSwitch(double on);

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the library's sources. The library stands alone (no Qt, no platform/), so
-// the CP932 byte classes are kept here.
+// Helpers shared by the library's sources. The text and byte functions stand alone (no Qt, no
+// platform/), so the CP932 byte classes are kept here.
 
 namespace dovalib_internal {
 

@@ -12,17 +12,8 @@ namespace {
 
 // Exports still to come; empty once the library is complete.
 const std::set<std::string> kNotYetBuilt = {
-    "VcPasswordDecode", "VcPasswordEncode", "BellSwitch", "CenterForm", "ClickSound",
-    "ComputerType", "DiskFreeSize", "DiskFullSize", "DisplayGuide", "DisplayGuideCont",
-    "DosFileName", "Ebel", "ErrorMessage", "GetFileDateTimeC", "GetFileDateTimeW",
-    "GetFileVerInfo", "GetWindowPlace", "Ieee2MbfD", "Ieee2MbfS", "Jis2Sjis",
-    "LongFileName", "MachineName", "MakeDirectory", "Mbf2IeeeD", "Mbf2IeeeS",
-    "Nbel", "PasswordDecode", "PasswordEncode", "PrivateDeleteSetting", "PrivateGetSetting",
-    "PrivateSaveSetting", "Question", "SelectFolder", "SetFileDateTimeC", "SetFileDateTimeW",
-    "SetLeftPositionCenter", "SetLeftPositionCenterF", "SetLeftPositionCenterS",
-    "SetTopPositionCenter", "SetTopPositionCenterF", "SetTopPositionCenterS",
-    "SetWindowPlace", "Sjis2Jis", "Sleep1", "Sleep001", "Underdevelopment", "WarningMessage",
-    "Wbel", "WindowsDirectory",
+    "VcPasswordDecode", "VcPasswordEncode", "Ieee2MbfD", "Ieee2MbfS", "Jis2Sjis",
+    "Mbf2IeeeD", "Mbf2IeeeS", "PasswordDecode", "PasswordEncode", "Sjis2Jis",
 };
 
 struct DynamicSymbols {

@@ -51,6 +51,7 @@ TEST_F(SettingsFileTest, ReadsTheCurrentPlaceBack)
         {"parent folder as project", "\"%D\"\r\n\"..\"\r\n\"projects\"\r\n", "%D", "", "", ""},
         {"path as model", "\"%D\"\r\n\"A.ITA\"\r\n\"../A.ITA/M1.MDL\"\r\n", "%D", "A.ITA", "", ""},
         {"backslash in the project", "\"%D\"\r\n\"x\\\\A.ITA\"\r\n\"\"\r\n", "%D", "", "", ""},
+        {"empty data path", "\"\"\r\n\"A.ITA\"\r\n", "", "", "", ""},
         {"blank data path", "\"  \"\r\n\"A.ITA\"\r\n\"M1.MDL\"\r\n", "", "", "", ""},
         {"data path gone", "\"/no/such/folder/\"\r\n\"A.ITA\"\r\n", "", "", "", ""},
         {"data path without slash", "\"%E\"\r\n\"A.ITA\"\r\n", "%D", "A.ITA", "", ""},

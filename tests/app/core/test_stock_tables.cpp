@@ -61,14 +61,17 @@ TEST_F(StockTablesTest, CommaTableIsReadFieldByFieldAndWrittenBackInItsShape)
 
 TEST_F(StockTablesTest, StockSizesHaveThreeFields)
 {
-    ASSERT_TRUE(writeFile(table("DEF2.TBL"), sjis("鉄板,1219,2438,\r\n鉄板,1524,3048,9,\r\n")));
+    // The file ends with an empty line: it gives one last row of empty fields.
+    ASSERT_TRUE(writeFile(table("DEF2.TBL"), sjis("鉄板,1219,2438,\r\n鉄板,1524,3048,9,\r\n\r\n")));
     CommaTable t;
     ReadWriteStockSizes(0, t);
     ASSERT_EQ(t.fields(), 3);
-    ASSERT_EQ(t.rows(), 2);
+    ASSERT_EQ(t.rows(), 3);
     EXPECT_EQ(t(StockSizeTable::MaterialName, 1), QString::fromUtf8("鉄板"));
     EXPECT_EQ(t(StockSizeTable::X, 1), "1219");
     EXPECT_EQ(t(StockSizeTable::Y, 2), "3048");
+    for (int f = 1; f <= 3; ++f)
+        EXPECT_EQ(t(f, 3), "") << f;
 
     CommaTable one(3);
     one.setRows(1);
