@@ -42,6 +42,8 @@ TEST_P(PlateCorpus, ProductLeavesWhatTheReferenceLeaves)
         EXPECT_EQ(fast.entryCounts, ref.entryCounts);
         EXPECT_EQ(fast.warnings, ref.warnings);
         EXPECT_GT(fast.eventsLetRun, 0);
+        EXPECT_EQ(fast.stats.layouts, ref.stats.layouts);
+        EXPECT_EQ(fast.stats.sheets, ref.stats.sheets);
 
         for (const QString& w : ref.warnings) {
             aborted += w.contains("限度");
