@@ -56,8 +56,21 @@ TEST_P(PlateCorpus, ProductLeavesWhatTheReferenceLeaves)
             ++withFiles;
             LayoutFile f;
             f.parse(bytes, 10000);
-            for (const LayoutRecord& rec : f.records)
+            for (const LayoutRecord& rec : f.records) {
                 repeated += rec.RepeatCount > 1;
+                // Codes beyond a pass's count are zeros, and a leftover pass that accepted
+                // nothing keeps a plan of zeros.
+                for (int p = 0; p < 2; ++p) {
+                    for (int c = rec.Placement[0][p] + 1; c < kPlacementSlots; ++c) {
+                        ASSERT_EQ(rec.Placement[c][p], 0);
+                    }
+                }
+                if (rec.Placement[0][1] == 0) {
+                    for (int st = 0; st < 5; ++st) {
+                        ASSERT_EQ(rec.StripPlan[st][1], 0);
+                    }
+                }
+            }
         }
     }
     // Every group reaches the paths the corpus is made for (batch runs hide some warnings).
