@@ -4,6 +4,7 @@
 #include "atomic_file.h"
 #include "cut_list_file.h"
 #include "recording_observer.h"
+#include "reference_bar_sections.h"
 #include "reference_plate_sections.h"
 
 #include <QDir>
@@ -96,7 +97,7 @@ PlateRunOutput runPlateInstance(const PlateInstance& in, const QString& root,
     s.ProjectName = "P.ITA";
     s.ModelName = "M.MDL";
     s.WorkFolder = root + "/WORK/";
-    s.ModelKind = 0;
+    s.ModelKind = in.modelKind;
     s.BatchRunning = in.batch ? -1 : 0;
     s.PieceNumberBase = 0;
     const QString folder = modelFolderOf(root);
@@ -126,7 +127,12 @@ PlateRunOutput runPlateInstance(const PlateInstance& in, const QString& root,
     context.stats = &out.stats;
     std::vector<CuttingSection> sections = in.sections;
     int16_t result = -1;
-    if (implementation == PlateImplementation::Reference)
+    const bool reference = implementation == PlateImplementation::Reference;
+    if (in.modelKind == 1 && reference)
+        referenceRunBarSections(in.passFlag, cut, N, in.first, in.last, sections, result, context);
+    else if (in.modelKind == 1)
+        RunBarSections(in.passFlag, cut, N, in.first, in.last, sections, result, context);
+    else if (reference)
         referenceRunPlateSections(in.passFlag, cut, N, in.first, in.last, sections, result, context);
     else
         RunPlateSections(in.passFlag, cut, N, in.first, in.last, sections, result, context);
@@ -297,6 +303,179 @@ PlateInstance benchInstance(BenchVariant variant, int n, int m, uint32_t seed)
             break;
         }
         in.cut.push_back(pieceRecord("B" + QString::number(t), "9", 1, X, Y, count, int16_t(t)));
+    }
+    return in;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bars.
+
+namespace {
+
+const std::vector<float> kStockLengths = {5500, 6000, 4000, 3000, 7000, 8000, 5000, 9000, 10000, 12000,
+                                          3500, 4500, 6500, 7500, 2500, 11000, 2000, 8500, 9500, 5800};
+
+CuttingSection barSection(const QString& name, const std::vector<float>& lengths)
+{
+    CuttingSection s;
+    s.Name = name;
+    s.UnitWeight = 3.85f;
+    for (float x : lengths)
+        s.addEntry(stockEntry(x, 0, 32767, "丸棒[" + sizeText(x) + "]"));
+    return s;
+}
+
+}  // namespace
+
+PlateInstance barCorpusInstance(uint32_t seed)
+{
+    Random r(seed * 2246822519u + 977u);
+    PlateInstance in;
+    in.modelKind = 1;
+    const int scenario = int(seed % 8);
+    CuttingConditions& c = in.conditions;
+    c.StockKind = "SS400[丸棒]";
+    c.StockTrim = r.pick(std::vector<float>{0, 5, 10, 2.5f});
+    c.RemnantTrim = r.pick(std::vector<float>{0, 5, 3});
+    c.PieceMargin = r.pick(std::vector<float>{0, 2, 0.25f, 3, 1.5f, 5});
+    // Bars never turn, whatever the conditions say.
+    c.Direction = r.chance(50) ? "自由" : "固定";
+    if (r.chance(20))
+        c.ExclusionX = float(r.range(30, 80));
+    in.batch = scenario == 7 || r.chance(10);
+    in.passFlag = (scenario == 2 || scenario == 7) ? 1 : 0;
+
+    const std::vector<QString> names = {"25", "2.3*25", "*", "6*38"};
+    const int sectionCount = r.range(1, 3);
+    for (int i = 0; i < sectionCount; ++i) {
+        const QString name = names[size_t(i)];
+        if (in.passFlag == 1) {
+            CuttingSection s;
+            s.Name = name;
+            const int m = r.range(1, 5);
+            for (int k = 0; k < m; ++k) {
+                const float x = r.length(300, 3000);
+                s.addEntry(stockEntry(x, 0, int16_t(r.range(1, 3)), "R" + QString::number(k) + "[" + sizeText(x) + "]"));
+            }
+            if (r.chance(15))
+                s.entry(1).Count = 0;   // a length already used up
+            in.sections.push_back(s);
+        } else {
+            std::vector<float> lengths;
+            const int m = r.range(1, 4);
+            for (int k = 0; k < m; ++k)
+                lengths.push_back(r.pick(kStockLengths));
+            in.sections.push_back(barSection(name, lengths));
+        }
+    }
+    in.first = 1;
+    in.last = int16_t(sectionCount);
+
+    const int pieces = r.range(3, 16);
+    int16_t row = 0;
+    auto add = [&](const QString& section, int16_t shape, float X, float Y, int16_t count) {
+        ++row;
+        in.cut.push_back(pieceRecord("B" + QString::number(row), section, shape, X, Y, count, row));
+    };
+    std::vector<float> lengthsSoFar;
+    for (int p = 0; p < pieces; ++p) {
+        QString section = names[size_t(r.range(0, sectionCount - 1))];
+        if (r.chance(10))
+            section = "32";   // a size no section has
+        if (r.chance(5))
+            section = " " + section + " ";   // matched loosely
+        // Bar lists hold shape 0; member imports store 1.
+        const int16_t shape = r.chance(20) ? 1 : 0;
+        const int hi = in.passFlag == 1 ? 1500 : 3000;
+        float X = r.length(20, hi);
+        if (!lengthsSoFar.empty() && r.chance(20))
+            X = r.pick(lengthsSoFar);   // equal lengths: the exchange sort decides their order
+        if (r.chance(4))
+            X = 0;   // no length
+        if (r.chance(3))
+            X = 20000;   // longer than every bar
+        lengthsSoFar.push_back(X);
+        const float Y = r.chance(5) ? float(r.range(1, 20)) : 0.0f;
+        int16_t count = int16_t(scenario == 4 ? r.range(5, 60) : r.range(1, 6));
+        if (r.chance(10))
+            count = 0;
+        add(section, shape, X, Y, count);
+    }
+    if (scenario == 5) {
+        // Enough short pieces to pass 3000 codes on one bar, in some section.
+        const int i = r.range(0, sectionCount - 1);
+        c.ExclusionX = 0;
+        c.PieceMargin = 0;
+        auto& entries = in.sections[size_t(i) + 1].Entries;
+        entries.insert(entries.begin() + 1, stockEntry(6000, 0, 32767, "丸棒[6000]"));
+        add(names[size_t(i)], 0, 1, 0, 30000);
+        in.staleSections = {1, 2, 3};
+    }
+    if (scenario == 6) {
+        // A piece that fits its bar without the margin but not with it: when it is the
+        // longest left, no plan can place anything.
+        in.passFlag = 0;
+        in.sections.resize(1);
+        in.sections.push_back(barSection("25", {1000}));
+        in.last = 1;
+        c.StockTrim = 0;
+        c.PieceMargin = 5;
+        c.ExclusionX = 0;
+        if (r.chance(60))
+            add("25", 0, 900, 0, int16_t(r.range(1, 3)));
+        add("25", 0, 998, 0, 1);
+        for (int p = 0; p < 3; ++p)
+            add("25", 0, r.length(20, 200), 0, int16_t(r.range(1, 4)));
+    }
+    if (r.chance(25))
+        in.staleSections.push_back(int(in.last));
+    return in;
+}
+
+PlateInstance barBenchInstance(BenchVariant variant, int n, int m, uint32_t seed)
+{
+    Random r(seed);
+    PlateInstance in;
+    in.modelKind = 1;
+    CuttingConditions& c = in.conditions;
+    c.StockKind = "SS400[丸棒]";
+    c.StockTrim = 5;
+    c.RemnantTrim = 5;
+    c.PieceMargin = 2;
+    c.Direction = "固定";
+    in.passFlag = variant == BenchVariant::Remnants ? 1 : 0;
+    if (variant == BenchVariant::Remnants) {
+        CuttingSection s;
+        s.Name = "25";
+        for (int k = 0; k < m; ++k) {
+            const float x = float(r.range(1000, 6000));
+            s.addEntry(stockEntry(x, 0, int16_t(r.range(1, 3)), "R" + QString::number(k) + "[" + sizeText(x) + "]"));
+        }
+        in.sections.push_back(s);
+    } else {
+        std::vector<float> lengths;
+        for (int k = 0; k < m; ++k)
+            lengths.push_back(kStockLengths[size_t(k) % kStockLengths.size()]);
+        in.sections.push_back(barSection("25", lengths));
+    }
+    in.last = 1;
+    for (int t = 1; t <= n; ++t) {
+        float X;
+        int16_t count = 1;
+        switch (variant) {
+        case BenchVariant::FewTypesLargeCounts:
+            X = float(r.range(200, 2500));
+            count = int16_t(r.range(200, 2000));
+            break;
+        case BenchVariant::Remnants:
+            X = float(r.range(100, 1500));
+            count = int16_t(r.range(1, 3));
+            break;
+        default:
+            X = float(r.range(100, 3000));
+            break;
+        }
+        in.cut.push_back(pieceRecord("B" + QString::number(t), "25", 0, X, 0, count, int16_t(t)));
     }
     return in;
 }

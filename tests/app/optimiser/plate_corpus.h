@@ -1,7 +1,7 @@
 #pragma once
-// Seeded plate-pass instances and a harness that runs one in a model folder of its own: the
-// tests run the reference and the product on the same instance and compare what they leave;
-// the benchmark times them.
+// Seeded instances of the plate and the bar pass and a harness that runs one in a model folder
+// of its own: the tests run the reference and the product on the same instance and compare
+// what they leave; the benchmark times them.
 
 #include "cut_piece_record.h"
 #include "cutting_conditions_file.h"
@@ -16,6 +16,7 @@
 #include <vector>
 
 struct PlateInstance {
+    int16_t modelKind = 0;                   // 0 the plate pass, 1 the bar pass
     int16_t passFlag = 0;                    // 1 remnant pass, 0 standard pass
     CuttingConditions conditions;
     std::vector<CutPieceRecord> cut{1};      // 1..N
@@ -61,6 +62,16 @@ PlateInstance corpusInstance(uint32_t seed);
 // 2, free direction, count 1 each) unless the variant says otherwise.
 enum class BenchVariant { Standard, Remnants, FewTypesLargeCounts, NearCodeLimit };
 PlateInstance benchInstance(BenchVariant variant, int n, int m, uint32_t seed);
+
+// The bar corpus: instance number seed, mixing standard and remnant passes, trims, margins
+// (kerfs), equal lengths, counts that repeat patterns, pieces longer than every bar, bars that
+// place nothing, the code limit, exclusion lengths and stale files of earlier runs.
+PlateInstance barCorpusInstance(uint32_t seed);
+
+// A bar benchmark case: n piece lengths of one section at m standard stock lengths (trim 5,
+// margin 2, count 1 each) unless the variant says otherwise (Remnants: m remnant lengths with
+// 1 to 3 bars each; FewTypesLargeCounts: n lengths with hundreds of pieces each).
+PlateInstance barBenchInstance(BenchVariant variant, int n, int m, uint32_t seed);
 
 // A cut record for an instance.
 CutPieceRecord pieceRecord(const QString& mark, const QString& section, int16_t shape, float X,

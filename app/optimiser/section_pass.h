@@ -1,0 +1,116 @@
+#pragma once
+// What the plate and the bar pass share: one call works through the sections first..last of a
+// pass; for each section it removes the section's older result files, gathers the pieces that
+// still have to be cut and fit the section's stock, numbers them largest first, writes them as
+// the section's sorted piece file (METDxN<i>.OUT) and hands them to the material's sheet loop,
+// which lays out one sheet (or bar) after the other with the plan search and writes the
+// section's layout file (METSxN<i>.OUT) with its header last.
+//
+// The two materials differ in their texts, in how a piece becomes a type (a bar piece is its
+// length on a stock one millimetre wide) and in the sheet loop; everything else is here.
+//
+// A pass that ends early (the code limit, a stop request, a file that cannot be written)
+// keeps the layout file of the section it was laying out with a zero header, and removes the
+// files of the sections it did not reach, so an earlier run's layouts are never taken for
+// this run's.
+
+#include "layout_file.h"
+#include "optimiser_observer.h"
+#include "plan_search.h"
+#include "plate_sections.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace sectionpass {
+
+// "##0.0": at least one integer digit and one decimal, halves rounded away from zero.
+QString formatPercent(float value);
+
+// Deletes METDxN<i>.OUT, METHxN<i>.OUT and METSxN<i>.OUT of a model folder.
+void removeSectionFiles(const QString& modelFolder, int section);
+
+}  // namespace sectionpass
+
+class SectionPass {
+public:
+    enum class Material { Plates, Bars };
+
+    SectionPass(Material material, int16_t passFlag, std::vector<CutPieceRecord>& cutRecords, int16_t N,
+                int16_t first, int16_t last, std::vector<CuttingSection>& sections,
+                const SectionRunContext& context, OptimiserObserver& observer);
+    virtual ~SectionPass() = default;
+    SectionPass(const SectionPass&) = delete;
+    SectionPass& operator=(const SectionPass&) = delete;
+
+    void run();
+
+protected:
+    enum class SectionEnd { Next, EndPass };
+
+    // The piece types of one section, 1..n (element 0 unused), in the optimiser's order, the
+    // piece margin included.
+    struct Types {
+        int n = 0;
+        std::vector<int32_t> X, Y;
+        std::vector<int16_t> shape, q;
+        std::vector<int> cutIndex;   // the type's record in the cut records
+    };
+
+    // The sheets (or bars) of section i: its types are gathered, its piece file is written and
+    // the layout writer holds a zero header.
+    virtual SectionEnd layOutSheets(int i, Types& types) = 0;
+
+    // The section ends: the header (layout count, sheet total, entries and their use 1..m) is
+    // written with the patterns.
+    SectionEnd endSection(int i, int32_t layoutCount, int32_t sheetTotal, const std::vector<int32_t>& used);
+    // The pass ends early while section i is laid out (see above); the code-limit message is
+    // shown when asked for.
+    SectionEnd endPass(int sectionReached, bool showLimitMessage);
+
+    // Every type's cut record gets |q| as the quantity still to be cut.
+    void storeQuantities(const Types& types);
+    // Remnant pass: a type whose piece no longer fits an entry with stock on hand is withdrawn
+    // (q = −|q|): it is never placed again in this section.
+    void withdrawUnfit(const CuttingSection& section, Types& types);
+
+    // The labels of the stock entries and the progress while the search reduces.
+    class EntryLabels;
+    std::unique_ptr<PassSearchListener> entryLabels(const CuttingSection& section,
+                                                    const std::vector<int32_t>& used,
+                                                    const QString& sheetText, float step);
+
+    void warn(const QString& text, const QString& title);
+    bool batch() const;
+
+    const Material m_material;
+    const int16_t m_passFlag;
+    const bool m_remnant;
+    std::vector<CutPieceRecord>& m_cut;
+    const int16_t m_N;
+    const int16_t m_first, m_last;
+    std::vector<CuttingSection>& m_sections;
+    const CuttingConditions& m_cond;
+    OptimiserObserver& m_ob;
+    SectionRunStats* m_stats;
+    PlanSearch m_search;
+
+    // Set at the start of the call.
+    float m_trim = 0;
+    QString m_kindWord;        // 残材, or 定板 / 定尺
+    QString m_unit;            // 枚 / 本
+    QString m_failureTitle;    // 板取り実行失敗 / 棒取り実行失敗
+    bool m_fixed = false;
+    QString m_folder;
+    LayoutFileWriter m_layout;   // the layout file of the section being laid out
+
+private:
+    bool gather(int i, Types& types);
+    bool writeFile(const QString& path, bool ok, const QString& error);
+    void removeFrom(int section);
+
+    int16_t m_fileCount = 0;
+    std::vector<CutPieceRecord> m_fileRecords;
+};
