@@ -1,5 +1,5 @@
-// The plate optimiser benchmark: for each case a seeded model is generated, laid out by the
-// plain reference and by the product in folders of their own, the two results are compared
+// The optimiser benchmark (plates and bars): for each case a seeded model is generated, laid
+// out by the plain reference and by the product in folders of their own, the two results are compared
 // byte for byte, and both times, their ratio and the layouts per second are printed, with the
 // process's peak memory and the longest time the product went without letting events run.
 //
@@ -24,6 +24,7 @@ struct BenchCase {
     BenchVariant variant;
     int n;
     int m;
+    bool bars = false;
 };
 
 const BenchCase kCases[] = {
@@ -37,6 +38,12 @@ const BenchCase kCases[] = {
     {"remnants m=100 n=200", BenchVariant::Remnants, 200, 100},
     {"few types, large counts", BenchVariant::FewTypesLargeCounts, 6, 20},
     {"near 3000 codes", BenchVariant::NearCodeLimit, 4, 20},
+    {"bars n=100 m=20", BenchVariant::Standard, 100, 20, true},
+    {"bars n=400 m=20", BenchVariant::Standard, 400, 20, true},
+    {"bars n=800 m=20", BenchVariant::Standard, 800, 20, true},
+    {"bars n=1600 m=20", BenchVariant::Standard, 1600, 20, true},
+    {"bars remnants m=100 n=200", BenchVariant::Remnants, 200, 100, true},
+    {"bars few lengths, large counts", BenchVariant::FewTypesLargeCounts, 6, 20, true},
 };
 
 long peakRssMb()
@@ -85,7 +92,7 @@ int main(int argc, char** argv)
         }
     }
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("plate optimiser benchmark: seed %u, %d worker threads (%u hardware threads)\n", seed,
+    std::printf("optimiser benchmark: seed %u, %d worker threads (%u hardware threads)\n", seed,
                 threads > 0 ? threads : int(hardware), hardware);
     std::printf("%-24s %7s %10s %11s %11s %8s %12s %12s %8s %9s %s\n", "case", "sheets", "layouts",
                 "reference s", "product s", "ratio", "ref lay/s", "prod lay/s", "RSS MB",
@@ -94,7 +101,8 @@ int main(int argc, char** argv)
     for (const BenchCase& c : kCases) {
         if (!only.empty() && std::string(c.name).find(only) == std::string::npos)
             continue;
-        const PlateInstance instance = benchInstance(c.variant, c.n, c.m, seed);
+        const PlateInstance instance =
+            c.bars ? barBenchInstance(c.variant, c.n, c.m, seed) : benchInstance(c.variant, c.n, c.m, seed);
         const Timed product = timeRun(instance, PlateImplementation::Product, threads);
         const long rss = peakRssMb();
         const double productRate = double(product.out.stats.layouts) / product.seconds;
