@@ -6,9 +6,9 @@
 // the model menu's results button. The close box is refused; ESC in a batch shows the stop
 // notice and sets AbortRequested, honoured by the batch after the current model.
 //
-// The run drivers are installed with setRunDrivers (the optimiser's run module does so at
-// start-up; tests install their own). They read the window's ItemNames and Conditions and
-// report through the window as observer.
+// The run drivers are installed with setRunDrivers: registerOptimiserForms installs the real
+// ones (run_drivers.h), which read the window's Conditions and report through the window as
+// observer; tests may install their own.
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,0 +1,448 @@
+// The run drivers end to end: fixture model folders made by the project's own writers are run
+// without any window, and every result file is compared byte for byte with what the patterns
+// worked out by hand give.
+#include "app_state.h"
+#include "cp932.h"
+#include "cut_list_file.h"
+#include "cutting_conditions_file.h"
+#include "layout_file.h"
+#include "model_title_file.h"
+#include "recording_observer.h"
+#include "result_param_file.h"
+#include "result_piece_file.h"
+#include "run_drivers.h"
+#include "stock_tables.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <map>
+
+using testsupport::readFile;
+
+namespace {
+
+using Rows = std::vector<std::vector<QString>>;
+
+CutPieceRecord piece(const QString& mark, const QString& section, int16_t shape, float X, float Y, int16_t count,
+                     int16_t fitClass, int16_t row)
+{
+    CutPieceRecord r;
+    r.setMark(mark);
+    r.setSectionSizeText(section);
+    r.Shape = shape;
+    r.X = X;
+    r.Y = Y;
+    r.Count = count;
+    r.FitClass = fitClass;
+    r.RowNumber = row;
+    return r;
+}
+
+// A pattern of pass 0 with the plan (1, 1, 1, 1, 1), the first plan tried: every fixture is
+// made so that it is accepted and never replaced.
+LayoutRecord pattern(int16_t remnantPass, float yield, int16_t stockIndex, int16_t repeat,
+                     const std::vector<int16_t>& codes)
+{
+    LayoutRecord r;
+    for (auto& stage : r.StripPlan)
+        stage[0] = 1;
+    r.Yield[0] = yield;
+    r.StockIndex = stockIndex;
+    r.RepeatCount = repeat;
+    r.Placement[0][0] = int16_t(codes.size());
+    for (size_t c = 0; c < codes.size(); ++c)
+        r.Placement[c + 1][0] = codes[c];
+    r.RemnantPass = remnantPass;
+    return r;
+}
+
+QByteArray layoutBytes(const std::vector<LayoutRecord>& records, const std::vector<int16_t>& usedPerEntry)
+{
+    LayoutFileWriter w;
+    LayoutHeader h;
+    for (const LayoutRecord& r : records) {
+        w.append(r);
+        h.SheetTotal = int16_t(h.SheetTotal + r.RepeatCount);
+    }
+    h.LayoutCount = int16_t(records.size());
+    h.SheetsUsed = {0};
+    h.SheetsUsed.insert(h.SheetsUsed.end(), usedPerEntry.begin(), usedPerEntry.end());
+    w.setHeader(h);
+    return w.bytes();
+}
+
+QByteArray pieceBytes(const std::vector<CutPieceRecord>& records)
+{
+    std::vector<CutPieceRecord> indexed(1);
+    indexed.insert(indexed.end(), records.begin(), records.end());
+    return resultpiecefile::encode(int16_t(records.size()), indexed);
+}
+
+QByteArray listBytes(const std::vector<CutPieceRecord>& records)
+{
+    std::vector<CutPieceRecord> indexed(1);
+    indexed.insert(indexed.end(), records.begin(), records.end());
+    return cutlistfile::encode(int16_t(records.size()), indexed);
+}
+
+QByteArray lines(const QStringList& text)
+{
+    return QByteArray::fromStdString(cp932::encode(text.join("\r\n") + "\r\n").bytes);
+}
+
+class RunDrivers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VOKT_HOME", home.path().toUtf8());
+        resetApplicationState();
+        appfolders::setUp();
+        ApplicationState& s = appState();
+        s.DataPath = home.path() + "/DATA/";
+        s.ProjectName = "P.ITA";
+        s.ModelName = "M.MDL";
+        QDir().mkpath(model());
+    }
+    void TearDown() override
+    {
+        resetApplicationState();
+        qunsetenv("VOKT_HOME");
+    }
+    QString model() const { return home.path() + "/DATA/P.ITA/M.MDL/"; }
+    QString work() const { return appState().WorkFolder; }
+
+    static CommaTable table(int fields, const Rows& rows)
+    {
+        CommaTable t(fields);
+        for (const auto& row : rows) {
+            const int r = t.addRow();
+            for (size_t f = 0; f < row.size(); ++f)
+                t(int(f) + 1, r) = row[f];
+        }
+        return t;
+    }
+    void stockTypes(const Rows& rows)
+    {
+        CommaTable t = table(StockTypeTable::FieldCount, rows);
+        ReadWriteStockTypes(1, t);
+    }
+    void remnants(const Rows& rows)
+    {
+        CommaTable t = table(RemnantTable::FieldCount, rows);
+        ReadWriteRemnants(1, t);
+    }
+    void cutList(const std::vector<CutPieceRecord>& records)
+    {
+        std::vector<CutPieceRecord> indexed(1);
+        indexed.insert(indexed.end(), records.begin(), records.end());
+        int16_t n = int16_t(records.size());
+        ReadWriteCutList(1, n, indexed);
+    }
+
+    // Runs the driver of the model kind without any window.
+    bool run(int16_t modelKind, const CuttingConditions& conditions)
+    {
+        appState().ModelKind = modelKind;
+        SectionRunContext context;
+        context.conditions = conditions;
+        context.observer = &observer;
+        context.threads = 3;
+        return modelKind == 0 ? CntxVOKTxEXEC1(context) : CntxVOKTxEXEC2(context);
+    }
+
+    std::map<QString, QByteArray> modelFiles() const
+    {
+        std::map<QString, QByteArray> files;
+        for (const QString& name : QDir(model()).entryList(QDir::Files, QDir::Name))
+            files[name] = readFile(model() + name);
+        return files;
+    }
+
+    void expectFiles(const std::map<QString, QByteArray>& expected)
+    {
+        const auto files = modelFiles();
+        for (const auto& [name, bytes] : expected) {
+            ASSERT_TRUE(files.count(name)) << name.toStdString();
+            EXPECT_TRUE(files.at(name) == bytes) << name.toStdString() << "\n"
+                                                 << cp932::decode(files.at(name).left(2000).toStdString()).toStdString();
+        }
+        for (const auto& [name, bytes] : files)
+            EXPECT_TRUE(expected.count(name)) << "unexpected " << name.toStdString();
+    }
+
+    testsupport::TempDir home;
+    RecordingObserver observer;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(RunDrivers, PlateModelWithRemnantAndStandardSections)
+{
+    stockTypes({{"SS400", "鋼板", "①板", "9", "", "70.65"},
+                {"SS400", "鋼板", "①板", "12", "", "94.2"},
+                {"SUS304", "ステンレス板", "①板", "9", "", "71.37"}});
+    // Z2 is another grade, Z3 a size no piece has; Z4's grade differs only in case.
+    remnants({{"Z1", "SS400", "9", "500", "400", "2"},
+              {"Z2", "SUS304", "9", "1000", "1000", "5"},
+              {"Z3", "SS400", "16", "800", "800", "1"},
+              {"Z4", "ss400", "9", "300", "200", "1"}});
+    const QByteArray registered = readFile(home.path() + "/DATA/P.ITA/Zanzaiv3.DAT");
+    // Slot 3 is empty: it is dropped, the others keep their row numbers.
+    cutList({piece("A", "9", 1, 500, 400, 6, 9, 1), piece("B", "9", 1, 300, 200, 1, 9, 2),
+             piece("", "9", 1, 10, 10, 1, 9, 3), piece("C", "12", 1, 1000, 800, 2, 9, 4),
+             piece("D", "9", 1, 50, 50, 1, 9, 5), piece("E", "9", 1, 3000, 3000, 1, 9, 6),
+             piece("F", "25", 1, 100, 100, 1, 9, 7)});
+    CuttingConditions c;
+    c.StockKind = "SS400[鋼板]";
+    c.StockSizes[1] = "SS400[1000*800]";
+    c.Direction = "固定";
+    c.ExclusionX = 60;
+    c.ExclusionY = 60;
+    c.RemnantUse = 1;
+
+    ASSERT_TRUE(run(0, c));
+    EXPECT_TRUE(observer.warnings.isEmpty()) << observer.warnings.join("\n").toStdString();
+
+    // Classified: cut, cut, cut, within the exclusion size, too large, cut (no section of 25).
+    const std::vector<CutPieceRecord> classified = {
+        piece("A", "9", 1, 500, 400, 6, 0, 1),  piece("B", "9", 1, 300, 200, 1, 0, 2),
+        piece("C", "12", 1, 1000, 800, 2, 0, 4), piece("D", "9", 1, 50, 50, 1, 1, 5),
+        piece("E", "9", 1, 3000, 3000, 1, 2, 6), piece("F", "25", 1, 100, 100, 1, 0, 7)};
+    EXPECT_EQ(readFile(work() + "KIRIxITAv3.DAT"), listBytes(classified));
+
+    expectFiles({
+        {"KIRIxITAv3.DAT", listBytes(classified)},
+        // Remnant section 9: A fills Z1, whose 2 sheets are used up; A no longer fits Z4 and is
+        // withdrawn (4 left for the standard pass); B fills Z4. The piece file keeps A's
+        // required 6.
+        {"METDxN1.OUT", pieceBytes({classified[0], classified[1]})},
+        {"METSxN1.OUT", layoutBytes({pattern(1, 100, 1, 2, {1, 0, 0, 0, 0, 0}),
+                                     pattern(1, 100, 2, 1, {2, 0, 0, 0, 0, 0})},
+                                    {2, 1})},
+        // Standard section 9: the 4 A left fill one 1000 by 800 sheet in two strips.
+        {"METDxN2.OUT", pieceBytes({classified[0]})},
+        {"METSxN2.OUT", layoutBytes({pattern(0, 100, 1, 1, {1, 1, 0, 1, 1, 0, 0, 0, 0})}, {1})},
+        // Standard section 12: C fills a sheet, twice.
+        {"METDxN3.OUT", pieceBytes({classified[2]})},
+        {"METSxN3.OUT", layoutBytes({pattern(0, 100, 1, 2, {1, 0, 0, 0, 0, 0})}, {2})},
+        {"METDxPRM.OUT", lines({" 3 ", "9", " 70.65 ", "9", " 70.65 ", "12", " 94.2 ",
+                                " 2 ", " 500 ", " 400 ", " 2 ", "Z1[500*400]", " 300 ", " 200 ", " 1 ", "Z4[300*200]",
+                                " 1 ", " 1000 ", " 800 ", " 32767 ", "SS400[1000*800]",
+                                " 1 ", " 1000 ", " 800 ", " 32767 ", "SS400[1000*800]",
+                                " 6 ", " 0 ", " 0 ", " 0 ", " 1 ", " 1 ", " 1 "})},
+    });
+    // The registration is never changed.
+    EXPECT_EQ(readFile(home.path() + "/DATA/P.ITA/Zanzaiv3.DAT"), registered);
+    EXPECT_TRUE(observer.progressTexts.contains("残材チェック中．．．"));
+    EXPECT_FALSE(observer.progressShown);
+}
+
+TEST_F(RunDrivers, BarModelWhosePatternsRepeat)
+{
+    stockTypes({{"SS400", "丸鋼", "②棒", "", "25", "3.85"}, {"SS400", "丸鋼", "②棒", "", "32", "6.31"}});
+    cutList({piece("P1", "25", 0, 2000, 0, 10, 0, 1), piece("P2", "25", 0, 1500, 0, 3, 0, 2)});
+    // Files of an earlier run: section 2 is taken up again (and has no pieces), section 3 is
+    // beyond this run and stays.
+    for (const char* name : {"METSxN2.OUT", "METDxN2.OUT", "METHxN2.OUT", "METSxN3.OUT"})
+        testsupport::writeFile(model() + name, QByteArray(100, '\x11'));
+    CuttingConditions c;
+    c.StockKind = "SS400[丸鋼]";
+    c.StockSizes[1] = "丸鋼[5500]";
+    c.StockSizes[2] = "丸鋼[6000]";
+    c.Direction = "自由";   // bars never turn
+
+    ASSERT_TRUE(run(1, c));
+    EXPECT_TRUE(observer.warnings.isEmpty());
+    const std::vector<CutPieceRecord> classified = {piece("P1", "25", 0, 2000, 0, 10, 0, 1),
+                                                    piece("P2", "25", 0, 1500, 0, 3, 0, 2)};
+    // 2000, 2000, 1500 fill a 5500 bar: 3 bars (P2 runs out), 4 P1 left; three P1 fill a 6000
+    // bar once; the last P1 is best on a 5500 bar.
+    expectFiles({
+        {"KIRIxITAv3.DAT", listBytes(classified)},
+        {"METDxN1.OUT", pieceBytes(classified)},
+        {"METSxN1.OUT", layoutBytes({pattern(0, 100, 1, 3, {1, 1, 2, 0, 0, 0, 0, 0}),
+                                     pattern(0, 100, 2, 1, {1, 1, 1, 0, 0, 0, 0, 0}),
+                                     pattern(0, 2000.0f / 5500.0f * 100.0f, 1, 1, {1, 0, 0, 0, 0, 0})},
+                                    {4, 1})},
+        {"METSxN3.OUT", QByteArray(100, '\x11')},
+        {"METDxPRM.OUT", lines({" 2 ", "25", " 3.85 ", "32", " 6.31 ",
+                                " 2 ", " 5500 ", " 0 ", " 32767 ", "丸鋼[5500]", " 6000 ", " 0 ", " 32767 ", "丸鋼[6000]",
+                                " 2 ", " 5500 ", " 0 ", " 32767 ", "丸鋼[5500]", " 6000 ", " 0 ", " 32767 ", "丸鋼[6000]",
+                                " 2 ", " 0 ", " 0 "})},
+    });
+}
+
+TEST_F(RunDrivers, PiecesThatFitNoSheetOnceTheMarginIsAdded)
+{
+    stockTypes({{"SS400", "鋼板", "①板", "9", "", "70.65"}});
+    cutList({piece("S", "9", 1, 50, 50, 1, 0, 1), piece("L", "9", 1, 998, 100, 2, 0, 2)});
+    testsupport::writeFile(model() + "METSxN1.OUT", QByteArray(100, '\x11'));
+    CuttingConditions c;
+    c.StockKind = "SS400[鋼板]";
+    c.StockSizes[1] = "SS400[1000*1000]";
+    c.PieceMargin = 5;
+    c.Direction = "自由";
+
+    ASSERT_TRUE(run(0, c));
+    EXPECT_EQ(observer.warnings, QStringList{"板取り 実行エラー: 定板と切り板があいません。"});
+    expectFiles({
+        {"KIRIxITAv3.DAT", listBytes({piece("S", "9", 1, 50, 50, 1, 0, 1), piece("L", "9", 1, 998, 100, 2, 0, 2)})},
+        {"METDxPRM.OUT", lines({" 1 ", "9", " 70.65 ", " 1 ", " 1000 ", " 1000 ", " 32767 ", "SS400[1000*1000]",
+                                " 2 ", " 1 ", " 2 "})},
+    });
+
+    // In a batch the box is not shown; the files are the same.
+    observer.warnings.clear();
+    appState().BatchRunning = -1;
+    ASSERT_TRUE(run(0, c));
+    EXPECT_TRUE(observer.warnings.isEmpty());
+    EXPECT_EQ(modelFiles().size(), 2u);
+}
+
+TEST_F(RunDrivers, CodeLimitEndsThePassButNotTheRun)
+{
+    stockTypes({{"SS400", "鋼板", "①板", "9", "", "70.65"}, {"SS400", "鋼板", "①板", "12", "", "94.2"}});
+    // A tall head and tiny pieces in columns beside it: far more than 3000 codes on one sheet.
+    cutList({piece("Tiny", "9", 1, 4, 4, 30000, 0, 1), piece("Tall", "9", 1, 4, 990, 1, 0, 2),
+             piece("Other", "12", 1, 100, 100, 3, 0, 3)});
+    for (const char* name : {"METSxN2.OUT", "METDxN2.OUT", "METHxN2.OUT"})
+        testsupport::writeFile(model() + name, QByteArray(100, '\x11'));
+    CuttingConditions c;
+    c.StockKind = "SS400[鋼板]";
+    c.StockSizes[1] = "SS400[1000*1000]";
+    c.Direction = "固定";
+
+    ASSERT_TRUE(run(0, c));
+    EXPECT_EQ(observer.warnings, QStringList{"板取り実行失敗: 一枚の定板から切り取れる板枚数が限度（３０００）を超えました。"});
+    const std::vector<CutPieceRecord> classified = {piece("Tiny", "9", 1, 4, 4, 30000, 0, 1),
+                                                    piece("Tall", "9", 1, 4, 990, 1, 0, 2),
+                                                    piece("Other", "12", 1, 100, 100, 3, 0, 3)};
+    // Section 1 keeps its piece file and a layout file of a zero header; the files section 2
+    // had from an earlier run are gone; both sections are listed, nothing was cut.
+    expectFiles({
+        {"KIRIxITAv3.DAT", listBytes(classified)},
+        {"METDxN1.OUT", pieceBytes({classified[1], classified[0]})},
+        {"METSxN1.OUT", QByteArray(kLayoutRecordSize, '\0')},
+        {"METDxPRM.OUT", lines({" 2 ", "9", " 70.65 ", "12", " 94.2 ",
+                                " 1 ", " 1000 ", " 1000 ", " 32767 ", "SS400[1000*1000]",
+                                " 1 ", " 1000 ", " 1000 ", " 32767 ", "SS400[1000*1000]",
+                                " 3 ", " 30000 ", " 1 ", " 3 "})},
+    });
+}
+
+TEST_F(RunDrivers, SectionTablesOfEdgeModels)
+{
+    struct Case {
+        const char* name;
+        std::vector<CutPieceRecord> pieces;
+        std::vector<QString> sizes;   // stock sizes 1, 2, ...
+        int16_t remnantOption;
+        QStringList prm;
+        std::vector<int16_t> fitClasses;
+    };
+    const Case cases[] = {
+        {"an empty cut list: no section, no record", {}, {"SS400[1000*1000]"}, 1, {" 0 ", " 0 "}, {}},
+        {"no stock size: the sections are opened and dropped, nothing to compare with",
+         {piece("A", "9", 1, 100, 100, 2, 0, 1)}, {}, 0, {" 0 ", " 1 ", " 2 "}, {3}},
+        {"a first stock size that is empty offers no size: the pieces stay to be cut",
+         {piece("A", "9", 1, 100, 100, 2, 0, 1)}, {"", "SS400[1000*1000]"}, 0, {" 0 ", " 1 ", " 2 "}, {0}},
+        {"remnants fully serve the list: no standard section",
+         {piece("A", "9", 1, 500, 400, 1, 0, 1)}, {"SS400[1000*1000]"}, 1,
+         {" 1 ", "9", " 70.65 ", " 1 ", " 500 ", " 400 ", " 2 ", "Z1[500*400]", " 1 ", " 0 "}, {0}},
+        {"remnant option off: only the standard section",
+         {piece("A", "9", 1, 500, 400, 1, 0, 1)}, {"SS400[1000*1000]"}, 0,
+         {" 1 ", "9", " 70.65 ", " 1 ", " 1000 ", " 1000 ", " 32767 ", "SS400[1000*1000]", " 1 ", " 0 "}, {0}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        appfolders::emptyFolder(model());
+        stockTypes({{"SS400", "鋼板", "①板", "9", "", "70.65"}});
+        remnants({{"Z1", "SS400", "9", "500", "400", "2"}});
+        cutList(tc.pieces);
+        appState().RemnantOption = tc.remnantOption;
+        CuttingConditions c;
+        c.StockKind = "SS400[鋼板]";
+        for (size_t j = 0; j < tc.sizes.size(); ++j)
+            c.StockSizes[j + 1] = tc.sizes[j];
+        c.RemnantUse = 1;
+        ASSERT_TRUE(run(0, c));
+        EXPECT_EQ(readFile(model() + "METDxPRM.OUT"), lines(tc.prm));
+        std::vector<CutPieceRecord> records;
+        int16_t k = 0;
+        ReadWriteCutList(0, k, records);
+        ASSERT_EQ(size_t(k), tc.fitClasses.size());
+        for (int r = 1; r <= k; ++r)
+            EXPECT_EQ(records[size_t(r)].FitClass, tc.fitClasses[size_t(r - 1)]);
+        EXPECT_EQ(readFile(model() + "KIRIxITAv3.DAT"), readFile(work() + "KIRIxITAv3.DAT"));
+    }
+}
+
+TEST_F(RunDrivers, RefusedRunsLeaveTheModelAsItWas)
+{
+    struct Case {
+        const char* name;
+        int records;          // cut records of section 9, 10 by 10 each
+        int remnantRows;      // registered remnants of section 9
+        bool unreadableList;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"6001 cut records", 6001, 0, false, "板取り実行失敗: 切断データの件数（6001件）が限度（６０００件）を超えています。"},
+        {"3001 remnants in one section", 1, 3001, false,
+         "板取り実行失敗: 残材の断面サイズ 9 の登録が限度（３０００件）を超えています。"},
+        {"a cut list that cannot be read", 0, 0, true, "板取り実行失敗: 切断データを読み込めませんでした。"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        appfolders::emptyFolder(model());
+        appfolders::emptyFolder(work());
+        observer.warnings.clear();
+        stockTypes({{"SS400", "鋼板", "①板", "9", "", "70.65"}});
+        Rows rows;
+        for (int i = 1; i <= tc.remnantRows; ++i)
+            rows.push_back({QString("Z%1").arg(i), "SS400", "9", "500", "400", "1"});
+        remnants(rows);
+        std::vector<CutPieceRecord> pieces;
+        for (int r = 1; r <= tc.records; ++r)
+            pieces.push_back(piece("A", "9", 1, 10, 10, 1, 7, int16_t(r)));
+        if (tc.unreadableList)
+            QDir().mkpath(work() + "KIRIxITAv3.DAT");
+        else
+            cutList(pieces);
+        const QByteArray list = readFile(work() + "KIRIxITAv3.DAT");
+        testsupport::writeFile(model() + "METDxPRM.OUT", "old");
+        CuttingConditions c;
+        c.StockKind = "SS400[鋼板]";
+        c.StockSizes[1] = "SS400[1000*1000]";
+        c.RemnantUse = 1;
+        EXPECT_FALSE(run(0, c));
+        ASSERT_EQ(observer.warnings.size(), 1);
+        EXPECT_TRUE(observer.warnings[0].startsWith(tc.warning)) << observer.warnings[0].toStdString();
+        EXPECT_EQ(readFile(work() + "KIRIxITAv3.DAT"), list);
+        EXPECT_EQ(modelFiles().size(), 1u);
+        EXPECT_EQ(readFile(model() + "METDxPRM.OUT"), QByteArray("old"));
+    }
+}
+
+TEST_F(RunDrivers, PreparedModelRunsByItsTitleAndConditions)
+{
+    stockTypes({{"SS400", "丸鋼", "②棒", "", "25", "3.85"}});
+    cutList({piece("P", "25", 0, 1000, 0, 5, 0, 1)});
+    QString title = "T", company = "C";
+    int16_t kind = 1;
+    ReadWriteTitleFile(1, kind, title, company);
+    CuttingConditions c;
+    c.StockKind = "SS400[丸鋼]";
+    c.StockSizes[1] = "丸鋼[5000]";
+    ReadWriteCuttingConditions(1, c);
+    appState().ModelKind = 0;
+    ASSERT_TRUE(runPreparedModel(&observer, 2));
+    EXPECT_EQ(appState().ModelKind, 1);
+    EXPECT_EQ(readFile(model() + "METSxN1.OUT"),
+              layoutBytes({pattern(0, 100, 1, 1, {1, 1, 1, 1, 1, 0, 0, 0, 0, 0})}, {1}));
+}
+
+}  // namespace
