@@ -6,6 +6,7 @@
 
 #include "app_state.h"
 #include "busy_cursor.h"
+#include "cut_list_file.h"
 #include "clipboard_service.h"
 #include "cutting_conditions_file.h"
 #include "event_pump.h"
@@ -19,7 +20,9 @@
 #include "model_title_file.h"
 #include "optimiser_forms.h"
 #include "picture_box.h"
+#include "recording_observer.h"
 #include "result_param_file.h"
+#include "run_drivers.h"
 #include "settings_file.h"
 #include "start_up.h"
 #include "stock_tables.h"
@@ -376,6 +379,114 @@ TEST_F(OptimiserForms, EscOutsideABatchDoesNothing)
     forms::show("frmAna2", forms::ShowMode::Modal);
     EXPECT_FALSE(shown);
     EXPECT_EQ(appState().AbortRequested, 0);
+}
+
+// A model run through the real window, its boxes answered by the test, leaves the files the
+// run without a window leaves.
+TEST_F(OptimiserForms, RunThroughTheWindowLeavesWhatTheHeadlessRunLeaves)
+{
+    struct Case {
+        const char* name;
+        int16_t kind;
+        QStringList boxes;   // "title: text" of the boxes before "計算終了"
+    };
+    const Case cases[] = {
+        {"plate model: a remnant section, a section cut, one whose piece fits no sheet", 0,
+         {"板取り 実行エラー: 定板と切り板があいません。"}},
+        {"bar model whose patterns repeat", 1, {}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        appfolders::emptyFolder(model());
+        appfolders::emptyFolder(appState().WorkFolder);
+        boxes.shown.clear();
+        CommaTable types(StockTypeTable::FieldCount), remnants(RemnantTable::FieldCount);
+        const std::vector<QStringList> typeRows =
+            tc.kind == 0 ? std::vector<QStringList>{{"SS400", "鋼板", "①板", "9", "", "70.65"},
+                                                    {"SS400", "鋼板", "①板", "12", "", "94.2"}}
+                         : std::vector<QStringList>{{"SS400", "丸鋼", "②棒", "", "25", "3.85"}};
+        for (const QStringList& row : typeRows) {
+            const int r = types.addRow();
+            for (int f = 0; f < row.size(); ++f)
+                types(f + 1, r) = row[f];
+        }
+        ReadWriteStockTypes(1, types);
+        const int z = remnants.addRow();
+        const QStringList remnant = tc.kind == 0 ? QStringList{"Z1", "SS400", "9", "500", "400", "1"}
+                                                 : QStringList{"R1", "SS400", "25", "2500", "0", "2"};
+        for (int f = 0; f < remnant.size(); ++f)
+            remnants(f + 1, z) = remnant[f];
+        ReadWriteRemnants(1, remnants);
+
+        QString title = "T", company = "C";
+        int16_t kind = tc.kind;
+        ReadWriteTitleFile(1, kind, title, company);
+        CuttingConditions c;
+        c.RemnantUse = 1;
+        c.Direction = "自由";
+        std::vector<CutPieceRecord> cut(1);
+        auto add = [&](const char* mark, const char* section, int16_t shape, float x, float y, int16_t count) {
+            CutPieceRecord r;
+            r.setMark(mark);
+            r.setSectionSizeText(section);
+            r.Shape = shape;
+            r.X = x;
+            r.Y = y;
+            r.Count = count;
+            r.RowNumber = int16_t(cut.size());
+            cut.push_back(r);
+        };
+        if (tc.kind == 0) {
+            c.StockKind = "SS400[鋼板]";
+            c.StockSizes[1] = "SS400[1000*1000]";
+            c.StockSizes[2] = "SS400[1000*2435]";
+            c.PieceMargin = 5;
+            add("A", "9", 1, 300, 200, 9);
+            add("B", "9", 2, 180, 180, 4);
+            add("L", "12", 1, 2432, 100, 1);   // fits 1000 by 2435 only without the margin
+        } else {
+            c.StockKind = "SS400[丸鋼]";
+            c.StockSizes[1] = "丸鋼[5500]";
+            c.StockSizes[2] = "丸鋼[6000]";
+            c.PieceMargin = 3;
+            add("P1", "25", 0, 1200, 0, 20);
+            add("P2", "25", 0, 830, 0, 7);
+            add("P3", "25", 0, 450, 0, 11);
+        }
+        ReadWriteCuttingConditions(1, c);
+        int16_t n = int16_t(cut.size() - 1);
+        ReadWriteCutList(1, n, cut);
+        const QByteArray workList = testsupport::readFile(appState().WorkFolder + "KIRIxITAv3.DAT");
+
+        // Through the window: each box is answered with OK.
+        for (int i = 0; i <= tc.boxes.size(); ++i)
+            boxes.answer(msgbox::IdOk);
+        forms::show("frmAna2", forms::ShowMode::Modal);
+        drain();
+        QStringList shown;
+        for (const msgbox::Request& r : boxes.shown)
+            shown << r.title + ": " + r.text;
+        EXPECT_EQ(joined(shown), joined(tc.boxes + QStringList{"ＶＯＫＴ For Windows: 計算終了"}));
+        EXPECT_EQ(forms::find("frmAna2"), nullptr);
+        std::map<QString, QByteArray> byWindow;
+        for (const QString& name : QDir(model()).entryList(QDir::Files, QDir::Name))
+            byWindow[name] = testsupport::readFile(model() + name);
+        EXPECT_TRUE(byWindow.count("METDxPRM.OUT"));
+        EXPECT_TRUE(byWindow.count("METSxN1.OUT"));
+
+        // Without a window, from the same input.
+        appfolders::emptyFolder(model());
+        testsupport::writeFile(appState().WorkFolder + "KIRIxITAv3.DAT", workList);
+        RecordingObserver observer;
+        ASSERT_TRUE(runPreparedModel(&observer));
+        EXPECT_EQ(joined(observer.warnings), joined(tc.boxes));
+        std::map<QString, QByteArray> headless;
+        for (const QString& name : QDir(model()).entryList(QDir::Files, QDir::Name))
+            headless[name] = testsupport::readFile(model() + name);
+        ASSERT_EQ(headless.size(), byWindow.size());
+        for (const auto& [name, bytes] : byWindow)
+            EXPECT_TRUE(headless.count(name) && headless.at(name) == bytes) << name.toStdString();
+    }
 }
 
 }  // namespace
