@@ -14,6 +14,7 @@
 #include "stock_tables.h"
 #include "trim_text.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -117,7 +118,13 @@ bool RunDriver::run()
     std::vector<float> remnantX, remnantY;
     std::vector<QString> remnantSections;
     ListRemnantsForKey(m_cond.RemnantUse, m_cond.StockKind, remnantX, remnantY, remnantSections);
+    auto lastEvents = std::chrono::steady_clock::now();
     for (int r = 1; r <= m_k; ++r) {
+        // Thousands of pieces against hundreds of remnants take a while: events keep running.
+        if (std::chrono::steady_clock::now() - lastEvents > std::chrono::milliseconds(20)) {
+            m_ob.letEventsRun();
+            lastEvents = std::chrono::steady_clock::now();
+        }
         CutPieceRecord& rec = m_cut[size_t(r)];
         int16_t raw = 0;
         ClassifyPiece(raw, rec.X, rec.Y, NoSpc(rec.sectionSizeText()), sizes, sizeX, sizeY, m_cond.StockTrim,

@@ -342,6 +342,7 @@ TEST_F(RunDrivers, SectionTablesOfEdgeModels)
         int16_t remnantOption;
         QStringList prm;
         std::vector<int16_t> fitClasses;
+        QString remnantCount = "2";
     };
     const Case cases[] = {
         {"an empty cut list: no section, no record", {}, {"SS400[1000*1000]"}, 1, {" 0 ", " 0 "}, {}},
@@ -355,12 +356,15 @@ TEST_F(RunDrivers, SectionTablesOfEdgeModels)
         {"remnant option off: only the standard section",
          {piece("A", "9", 1, 500, 400, 1, 0, 1)}, {"SS400[1000*1000]"}, 0,
          {" 1 ", "9", " 70.65 ", " 1 ", " 1000 ", " 1000 ", " 32767 ", "SS400[1000*1000]", " 1 ", " 0 "}, {0}},
+        {"a registered count beyond 16 bits is clamped",
+         {piece("A", "9", 1, 500, 400, 1, 0, 1)}, {"SS400[1000*1000]"}, 1,
+         {" 1 ", "9", " 70.65 ", " 1 ", " 500 ", " 400 ", " 32767 ", "Z1[500*400]", " 1 ", " 0 "}, {0}, "40000"},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
         appfolders::emptyFolder(model());
         stockTypes({{"SS400", "鋼板", "①板", "9", "", "70.65"}});
-        remnants({{"Z1", "SS400", "9", "500", "400", "2"}});
+        remnants({{"Z1", "SS400", "9", "500", "400", tc.remnantCount}});
         cutList(tc.pieces);
         appState().RemnantOption = tc.remnantOption;
         CuttingConditions c;
