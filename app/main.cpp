@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app_state.h"
+#include "cutlist_forms.h"
 #include "fonts.h"
 #include "frm_ana3.h"
 #include "message_box.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     registerCoreForms();
     registerOptimiserForms();
     registerPreviewForms();
+    registerCutListForms();
     printoutput::installPaperQuery();
     Main();
     return app.exec();
