@@ -360,12 +360,11 @@ void GridEditorForm::CommitEdit()
 void GridEditorForm::InpBox_LostFocus()
 {
     const int row = Grid->Row(), col = Grid->Col();
-    if (isTextColumn(col) && row >= Grid->FixedRows()) {
-        if (InpBox->text() != Grid->Text()) {
-            if (celledit::commitChanges(Grid->Text(), InpBox->text()))
-                GridChanged = -1;
-            Grid->setText(InpBox->text());
-        }
+    // A text equal to the cell's (the box placed on a new cell, say) only hides the box.
+    if (isTextColumn(col) && row >= Grid->FixedRows() && InpBox->text() != Grid->Text()) {
+        if (celledit::commitChanges(Grid->Text(), InpBox->text()))
+            GridChanged = -1;
+        Grid->setText(InpBox->text());
         if (isSizeColumn(col))
             ReclassifyRow(row);
     }
