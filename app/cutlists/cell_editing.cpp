@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cp932.h"
 #include "number_text.h"
 #include "trim_text.h"
 
@@ -41,6 +42,20 @@ int choiceForKey(char32_t ch, int count)
 {
     const double n = numtext::readNumber(QString::fromUcs4(&ch, 1));
     return n >= 1 && n <= count ? int(n) - 1 : -1;
+}
+
+QString storableText(const QString& editorText)
+{
+    if (cp932::canEncode(editorText))
+        return editorText;
+    QString kept;
+    for (const uint ch : editorText.toUcs4()) {
+        const char32_t c = char32_t(ch);
+        const QString one = QString::fromUcs4(&c, 1);
+        if (cp932::canEncode(one))
+            kept += one;
+    }
+    return kept;
 }
 
 bool commitChanges(const QString& cellText, const QString& editorText) { return NoSpc(cellText) != NoSpc(editorText); }

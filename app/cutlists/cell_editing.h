@@ -67,6 +67,10 @@ KeyVerdict filterKey(const QString& keyClasses, char32_t ch);
 // Backspace).
 int choiceForKey(char32_t ch, int count);
 
+// The text an editor commits into a cell: without the characters CP932 cannot hold, since
+// every list and table is stored in CP932 (where they would turn into "?").
+QString storableText(const QString& editorText);
+
 // Whether a commit changes the cell: the texts differ once both are trimmed (NoSpc), compared
 // exactly (case matters).
 bool commitChanges(const QString& cellText, const QString& editorText);

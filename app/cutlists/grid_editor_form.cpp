@@ -349,7 +349,7 @@ void GridEditorForm::CommitEdit()
     QWidget* editor = editorOf(col);
     if (!editor)
         return;
-    const QString text = editorText(editor);
+    const QString text = celledit::storableText(editorText(editor));
     if (celledit::commitChanges(Grid->Text(), text))
         GridChanged = -1;
     Grid->setText(text);
@@ -361,10 +361,11 @@ void GridEditorForm::InpBox_LostFocus()
 {
     const int row = Grid->Row(), col = Grid->Col();
     // A text equal to the cell's (the box placed on a new cell, say) only hides the box.
-    if (isTextColumn(col) && row >= Grid->FixedRows() && InpBox->text() != Grid->Text()) {
-        if (celledit::commitChanges(Grid->Text(), InpBox->text()))
+    const QString text = celledit::storableText(InpBox->text());
+    if (isTextColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
+        if (celledit::commitChanges(Grid->Text(), text))
             GridChanged = -1;
-        Grid->setText(InpBox->text());
+        Grid->setText(text);
         if (isSizeColumn(col))
             ReclassifyRow(row);
     }
@@ -374,10 +375,11 @@ void GridEditorForm::InpBox_LostFocus()
 void GridEditorForm::InputCombo_LostFocus()
 {
     const int row = Grid->Row(), col = Grid->Col();
-    if (isComboColumn(col) && row >= Grid->FixedRows() && InputCombo->currentText() != Grid->Text()) {
-        if (celledit::commitChanges(Grid->Text(), InputCombo->currentText()))
+    const QString text = celledit::storableText(InputCombo->currentText());
+    if (isComboColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
+        if (celledit::commitChanges(Grid->Text(), text))
             GridChanged = -1;
-        Grid->setText(InputCombo->currentText());
+        Grid->setText(text);
     }
     hideEditor(InputCombo);
 }

@@ -16,8 +16,8 @@
 //    VisibleRows).
 //  - Commit: leaving a cell writes the current column's editor text into it (Grid_LeaveCell,
 //    while GridReady is -1); an editor that loses the focus writes its text into the current
-//    cell when the current column is its own kind. A commit whose trimmed text differs sets
-//    GridChanged. In a cut list a committed size column reclassifies the row and recolours its
+//    cell when the current column is its own kind. Characters CP932 cannot hold are left out
+//    of a committed text. A commit whose trimmed text differs sets GridChanged. In a cut list a committed size column reclassifies the row and recolours its
 //    number (on leaving the cell only when the row has a mark).
 //
 // What differs per editor is data: a celledit::GridEditConfig (columns, key classes, choices,

@@ -72,6 +72,13 @@ TEST(Commit, ChangesTheCellWhenTheTrimmedTextsDiffer)
             << c.cell << " / " << c.editor;
 }
 
+TEST(Commit, LeavesOutWhatCp932CannotHold)
+{
+    EXPECT_EQ(celledit::storableText("切板①Ａ-1 ｶﾅ"), "切板①Ａ-1 ｶﾅ");
+    EXPECT_EQ(celledit::storableText("A😀B\u00e9"), "AB");
+    EXPECT_EQ(celledit::storableText(""), "");
+}
+
 TEST(Fit, ReadsARowAsItsEditorConfigurationSays)
 {
     std::map<std::pair<int, int>, QString> cells = {

@@ -426,6 +426,13 @@ TEST_F(PlateEditor, InputMethodTextEditsLikeTypedKeys)
     press(Qt::Key_Return);
     EXPECT_EQ(g->TextMatrix(1, 1), "切板Ａ１");
 
+    // Characters CP932 cannot hold are left out when the text is committed.
+    goTo(f, 2, 1);
+    commit(g, "A😀B");
+    EXPECT_EQ(f->InpBox->text(), "A😀B");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(2, 1), "AB");
+
     // A size column takes none of it, neither on the grid nor in the box.
     goTo(f, 1, 4);
     commit(g, "１２");
