@@ -1,0 +1,11 @@
+#pragma once
+// Opening the model list SelectProject by name, telling it who opens it.
+
+#include <QString>
+
+// Shows the model list modally with its Caller property set to the opener's form name
+// ("frmInp1" or "frmAna1"): a model the list creates marks the model screen "New" only when
+// the model screen opened it. The list hands the chosen model back in ModelName ("" when
+// nothing was chosen). false when the list is not part of this build (a message box says
+// so): the opener then changes nothing.
+bool showModelList(const QString& caller);
