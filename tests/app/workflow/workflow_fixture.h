@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <ostream>
 
 #include "app_state.h"
 #include "cut_list_file.h"
@@ -13,6 +14,9 @@
 #include "model_title_file.h"
 #include "test_support.h"
 #include "work_folder.h"
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace workflowfixture {
 
@@ -39,8 +43,8 @@ struct Home {
     }
 
     // A model folder holding the parts asked for, written through WORK/ by the file writers;
-    // WORK/ is empty afterwards. kind and title go into TITLEv3.DAT, bigList makes the cut
-    // list many records long.
+    // WORK/ is empty afterwards. kind and title go into TITLEv3.DAT (the company is "C-" and
+    // the model's name), pieces is the length of the cut list.
     void makeModel(const QString& name, int parts, int16_t kind = 0, const QString& title = "T",
                    int pieces = 1)
     {
@@ -48,7 +52,7 @@ struct Home {
         DeleteTree(s.WorkFolder);
         QDir().mkpath(model(name));
         if (parts & Title) {
-            QString t = title, company = "C-" + name;
+            QString t = title, company = "C-" + modelfiles::baseName(name);
             ReadWriteTitleFile(1, kind, t, company);
         }
         if (parts & Conditions) {
