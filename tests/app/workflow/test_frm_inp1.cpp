@@ -501,11 +501,16 @@ TEST_F(BatchScreen, AModelThatCannotBeCopiedIsReportedAtTheEnd)
 
 TEST_F(ModelScreen, AStopAskedForDuringTheCreationLeavesOnlyWhenItHasEnded)
 {
-    for (const char* how : {"menu", "close box"}) {
+    // The leave is the menu button's: with unsaved input it asks the save question too.
+    struct Case { const char* how; bool changed; };
+    for (const Case& c : {Case{"menu", false}, Case{"close box", false}, Case{"close box", true}}) {
+        const std::string how = c.how;
         home.makeModel("B.MDL", Title | Conditions);
         makeCurrent("B.MDL");
         frmInp1* f = open(1);
         ASSERT_NE(f, nullptr);
+        if (c.changed)
+            type(f->Text1(1), "2");
         QStringList seen;
         frmInp1::setModelCreator([&](frmInp1& screen) {
             screen.beginCreation();
@@ -524,7 +529,7 @@ TEST_F(ModelScreen, AStopAskedForDuringTheCreationLeavesOnlyWhenItHasEnded)
             seen << QString("abort %1 loaded %2").arg(appState().AbortRequested).arg(screenThere());
             // Then confirmed: the stop is asked for, the screen stays while the creation runs.
             boxes.answer(msgbox::IdYes);
-            if (QString(how) == "menu")
+            if (how == "menu")
                 screen.Command2(1)->click();
             else
                 screen.close();
@@ -532,12 +537,18 @@ TEST_F(ModelScreen, AStopAskedForDuringTheCreationLeavesOnlyWhenItHasEnded)
             seen << QString("abort %1 loaded %2 menu %3").arg(appState().AbortRequested).arg(screenThere()).arg(menuShown());
             screen.showProgressPanel(false);
             screen.endCreation();
+            if (c.changed)
+                boxes.answer(msgbox::IdYes);
         });
         boxes.shown.clear();
         f->CmndCSV->click();
         drain();
         EXPECT_EQ(seen, QStringList({"buttons 0000 menu 1", "abort 0 loaded 1", "abort -1 loaded 1 menu 0"})) << how;
-        EXPECT_EQ(boxTexts(), QStringList({StopQuestion, StopQuestion, StopQuestion})) << how;
+        QStringList asked{StopQuestion, StopQuestion, StopQuestion};
+        if (c.changed)
+            asked << SaveQuestion;
+        EXPECT_EQ(boxTexts(), asked) << how;
+        EXPECT_EQ(readFile(home.model("B.MDL") + "TITLEv3.DAT"), QByteArray(c.changed ? " 0 \r\nT2\r\nC-B\r\n" : " 0 \r\nT\r\nC-B\r\n")) << how;
         EXPECT_FALSE(screenThere()) << how;
         EXPECT_TRUE(menuShown()) << how;
         forms::unload("frmMenu");
