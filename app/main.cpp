@@ -4,6 +4,7 @@
 #include "app_state.h"
 #include "fonts.h"
 #include "message_box.h"
+#include "project_forms.h"
 #include "single_instance.h"
 #include "start_up.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
 
     resetApplicationState();
     registerCoreForms();
+    registerProjectForms();
     Main();
     return app.exec();
 }
