@@ -604,6 +604,9 @@ TEST_F(ProjectForms, ANewModelMarksTheModelScreenOnlyWhenItIsTheCaller)
             f->Command2->click();
             EXPECT_FALSE(f->Command1(0)->isEnabled());
             EXPECT_FALSE(f->Command1(1)->isEnabled());
+            f->InputBase_MouseDown(120, 90);   // this panel stays usable while dragged
+            EXPECT_TRUE(f->InputBase->isEnabled());
+            f->cancelDrag();
             f->Text->setText(c.typed);
             f->Cmnd(0)->click();
         });
