@@ -3,7 +3,10 @@
 
 #include "app_state.h"
 #include "fonts.h"
+#include "frm_ana3.h"
 #include "message_box.h"
+#include "optimiser_forms.h"
+#include "print_output.h"
 #include "project_forms.h"
 #include "single_instance.h"
 #include "start_up.h"
@@ -26,6 +29,9 @@ int main(int argc, char** argv)
 
     resetApplicationState();
     registerCoreForms();
+    registerOptimiserForms();
+    registerPreviewForms();
+    printoutput::installPaperQuery();
     registerProjectForms();
     Main();
     return app.exec();

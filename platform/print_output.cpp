@@ -1,0 +1,168 @@
+#include "print_output.h"
+
+#include "clipboard_service.h"
+#include "file_dialogs.h"
+#include "message_box.h"
+#include "print_document.h"
+#include "print_render.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+
+namespace printoutput {
+
+namespace {
+
+QString askPdfFile(QWidget* parent)
+{
+    filedialogs::Request request;
+    request.title = QStringLiteral("PDF ファイルに印刷");
+    request.fileName = QStringLiteral("VOKT.pdf");
+    request.initialFolder = QDir::homePath();
+    request.filter = QStringLiteral("PDF ファイル (*.pdf)|*.pdf");
+    request.defaultExt = QStringLiteral("pdf");
+    request.fileMustExist = false;
+    request.overwritePrompt = true;
+    request.owner = parent;
+    return filedialogs::getSaveFileName(request).value_or(QString());
+}
+
+// The texts of the component's printing window.
+QString progressText(const QString& device, const QString& output, int page)
+{
+    return QStringLiteral("出力先 %1 ( %2 )").arg(device, output) + QLatin1Char('\n')
+           + QStringLiteral("%1 ﾍﾟｰｼﾞ目を印刷中").arg(page);
+}
+
+}  // namespace
+
+QStringList installedPrinters()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString defaultPrinterName()
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+bool isInstalledPrinter(const QString& name)
+{
+    return !name.isEmpty() && installedPrinters().contains(name);
+}
+
+QString pdfDeviceName()
+{
+    return QStringLiteral("PDF ファイル");
+}
+
+void installPaperQuery()
+{
+    PrintDocument::setPaperQuery([](const QString& device, int code) {
+        if (!isInstalledPrinter(device))
+            return true;
+        const QPrinterInfo info = QPrinterInfo::printerInfo(device);
+        if (code == PrintDocument::PaperUser)
+            return info.supportsCustomPageSizes();
+        const QList<QPageSize> sizes = info.supportedPageSizes();
+        if (sizes.isEmpty())
+            return true;
+        const QPageSize::PageSizeId id = code == PrintDocument::PaperA3 ? QPageSize::A3 : QPageSize::A4;
+        for (const QPageSize& s : sizes)
+            if (s.id() == id)
+                return true;
+        return false;
+    });
+}
+
+PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent,
+                          QString* error)
+{
+    if (doc.PageCount() == 0) {
+        if (error)
+            *error = QStringLiteral("印刷するページがありません。");
+        return PrintResult::Failed;
+    }
+    first = std::clamp(first, 1, doc.PageCount());
+    last = std::clamp(last, first, doc.PageCount());
+
+    const bool toPdf = !isInstalledPrinter(doc.Device());
+    QString output;
+    if (toPdf) {
+        output = askPdfFile(parent);
+        if (output.isEmpty())
+            return PrintResult::Cancelled;
+    } else {
+        output = QPrinterInfo::printerInfo(doc.Device()).location();
+    }
+    const QString deviceShown = toPdf ? pdfDeviceName() : doc.Device();
+
+    QProgressDialog progress(parent);
+    progress.setWindowTitle(QStringLiteral("印刷中..."));
+    progress.setCancelButtonText(QStringLiteral("ｷｬﾝｾﾙ"));
+    progress.setRange(0, last - first + 1);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setLabelText(progressText(deviceShown, output, first));
+    progress.setValue(0);
+    progress.show();
+    QCoreApplication::processEvents();
+
+    bool cancelled = false;
+    auto pageDone = [&](int page) {
+        progress.setValue(page - first + 1);
+        if (page < last)
+            progress.setLabelText(progressText(deviceShown, output, page + 1));
+        QCoreApplication::processEvents();
+        cancelled = progress.wasCanceled();
+        return !cancelled;
+    };
+
+    bool ok = false;
+    QString reason;
+    if (toPdf) {
+        ok = printrender::writePdf(doc, output, &reason, first, last, pageDone);
+    } else {
+        QPrinter printer(QPrinterInfo::printerInfo(doc.Device()), QPrinter::HighResolution);
+        printer.setFullPage(true);
+        printer.setColorMode(doc.ColorMode() == 1 ? QPrinter::GrayScale : QPrinter::Color);
+        printer.setDocName(QStringLiteral("VOKT"));
+        // ｷｬﾝｾﾙ aborts the job while it is still open, so nothing reaches the printer.
+        ok = printrender::paintPages(doc, first, last, printer, [&](int page) {
+            if (pageDone(page))
+                return true;
+            printer.abort();
+            return false;
+        });
+        if (!ok && !cancelled)
+            reason = QStringLiteral("プリンタ %1 が使えません。").arg(doc.Device());
+    }
+    progress.close();
+    if (cancelled)
+        return PrintResult::Cancelled;
+    if (!ok) {
+        if (error)
+            *error = reason;
+        msgbox::show(msgbox::kProgramTitle, QStringLiteral("印刷できませんでした。\n%1").arg(reason),
+                     msgbox::Buttons::Ok, msgbox::Icon::Warning);
+        return PrintResult::Failed;
+    }
+    return PrintResult::Printed;
+}
+
+bool copyPageToClipboard(const PrintDocument& doc, int number)
+{
+    const QImage image = printrender::pageImage(doc, number);
+    if (image.isNull())
+        return false;
+    clipboard::setImage(image);
+    return true;
+}
+
+}  // namespace printoutput

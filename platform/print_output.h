@@ -1,0 +1,44 @@
+#pragma once
+// Printing a print document on the desktop's printers, and copying a page to the clipboard.
+//
+//  - The printer list may be empty (no print system installed): that is normal, never an
+//    error. A device name that is not an installed printer (the empty name included) prints to
+//    a PDF file instead: the user is asked for the file through the save dialog service
+//    (file_dialogs.h) and the pages are written there.
+//  - A print job prints whole pages (full page, no margins of the printer's own), each page
+//    with the paper and orientation it was drawn on, in the document's colour mode, on the
+//    document's device, with a progress window ("印刷中...") whose ｷｬﾝｾﾙ stops the job.
+//  - installPaperQuery() makes PrintDocument::setPaperSize ask the installed printer whether it
+//    takes a paper size (a printer that tells nothing takes A4 and A3; a PDF file takes all).
+
+#include <QString>
+#include <QStringList>
+
+class PrintDocument;
+class QWidget;
+
+namespace printoutput {
+
+// The installed printers (possibly none) and the default one ("" when none).
+QStringList installedPrinters();
+QString defaultPrinterName();
+bool isInstalledPrinter(const QString& name);
+
+// The name under which the printer settings can offer the PDF file as a device.
+QString pdfDeviceName();
+
+enum class PrintResult { Printed, Cancelled, Failed };
+
+// Prints pages first..last of the document on its device. Cancelled when the user declined the
+// PDF file or pressed ｷｬﾝｾﾙ; Failed (and the reason) when there is nothing to print, or when the
+// device or the file refused, which is also told to the user in a message box.
+PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent = nullptr,
+                          QString* error = nullptr);
+
+void installPaperQuery();
+
+// Puts the page as an image on the clipboard (the clipboard service, which tests replace);
+// false when there is no such page.
+bool copyPageToClipboard(const PrintDocument& doc, int number);
+
+}  // namespace printoutput

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "clipboard_service.h"
+#include "file_dialogs.h"
+#include "print_document.h"
+#include "print_output.h"
+#include "print_preview_view.h"
+#include "test_support.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStandardPaths>
+
+namespace {
+
+using testsupport::TempDir;
+
+void buildPages(PrintDocument& doc, int pages)
+{
+    doc.StartDoc();
+    for (int n = 1; n <= pages; ++n) {
+        if (n > 1)
+            doc.NewPage();
+        doc.setCurrentX(1000);
+        doc.setCurrentY(1000);
+        doc.Text(QStringLiteral("頁 %1").arg(n));
+    }
+    doc.EndDoc();
+}
+
+int pdfPages(const QString& path)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        return -1;
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(60000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(out);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+TEST(PrintOutput, ADeviceThatIsNoInstalledPrinterPrintsToTheChosenPdfFile)
+{
+    TempDir dir;
+    PrintDocument doc;
+    buildPages(doc, 3);
+    const QStringList printers = printoutput::installedPrinters();  // may well be empty
+    EXPECT_FALSE(printoutput::isInstalledPrinter(QString()));
+
+    for (const QString& device : {QString(), printoutput::pdfDeviceName(), QStringLiteral("no such printer")}) {
+        doc.setDevice(device);
+        const QString path = dir.file(QStringLiteral("p%1.pdf").arg(device.size()));
+        int asked = 0;
+        filedialogs::setHandler([&](filedialogs::Kind kind, const filedialogs::Request&) -> std::optional<QString> {
+            ++asked;
+            EXPECT_EQ(kind, filedialogs::Kind::Save);
+            return path;
+        });
+        QString error;
+        EXPECT_EQ(printoutput::printDocument(doc, 2, 3, nullptr, &error), printoutput::PrintResult::Printed)
+            << error.toStdString();
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(QFile::exists(path));
+        const int pages = pdfPages(path);
+        if (pages >= 0) {
+            EXPECT_EQ(pages, 2);
+        }
+    }
+
+    // Declining the file prints nothing.
+    doc.setDevice(QString());
+    filedialogs::setHandler([](filedialogs::Kind, const filedialogs::Request&) -> std::optional<QString> {
+        return std::nullopt;
+    });
+    EXPECT_EQ(printoutput::printDocument(doc, 1, 3), printoutput::PrintResult::Cancelled);
+    filedialogs::setHandler(nullptr);
+
+    PrintDocument empty;
+    EXPECT_EQ(printoutput::printDocument(empty, 1, 1), printoutput::PrintResult::Failed);
+}
+
+TEST(PrintOutput, CancelInTheProgressWindowStopsTheJobAndKeepsTheOldFile)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("old.pdf"));
+    ASSERT_TRUE(testsupport::writeFile(path, "old"));
+    PrintDocument doc;
+    buildPages(doc, 3);
+    filedialogs::setHandler([&](filedialogs::Kind, const filedialogs::Request&) -> std::optional<QString> { return path; });
+    QString label;
+    // Runs when the job first lets events through: the user presses ｷｬﾝｾﾙ.
+    QMetaObject::invokeMethod(qApp, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+                label = progress->labelText();
+                progress->cancel();
+            }
+    }, Qt::QueuedConnection);
+    EXPECT_EQ(printoutput::printDocument(doc, 1, 3), printoutput::PrintResult::Cancelled);
+    EXPECT_EQ(label, QStringLiteral("出力先 PDF ファイル ( %1 )\n1 ﾍﾟｰｼﾞ目を印刷中").arg(path));
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("old"));
+    filedialogs::setHandler(nullptr);
+}
+
+TEST(PrintOutput, CopyPageToClipboardPutsThePageImageOnTheClipboard)
+{
+    clipboard::MemoryClipboard memory;
+    clipboard::setBackend(&memory);
+    PrintDocument doc;
+    doc.setOrientation(1);
+    buildPages(doc, 2);
+    EXPECT_TRUE(printoutput::copyPageToClipboard(doc, 2));
+    EXPECT_GT(memory.image().width(), memory.image().height());  // the landscape page
+    memory.clear();
+    EXPECT_FALSE(printoutput::copyPageToClipboard(doc, 3));
+    EXPECT_TRUE(memory.image().isNull());
+    clipboard::setBackend(nullptr);
+}
+
+TEST(PrintPreviewView, PageIsKeptInRangeAndZoomSetsTheScrollRange)
+{
+    PrintPreviewView view;
+    PrintDocument& doc = view.document();
+    view.resize(400, 300);
+    EXPECT_EQ(view.PreviewPage(), 1);  // an empty document is shown as an empty desk
+    view.show();
+
+    buildPages(doc, 3);
+    view.setPreviewPage(7);
+    EXPECT_EQ(view.PreviewPage(), 3);
+    view.setPreviewPage(0);
+    EXPECT_EQ(view.PreviewPage(), 1);
+
+    view.setZoom(100);
+    EXPECT_DOUBLE_EQ(view.pixelsPerTwip(), 1.0 / twips::perPixelX(&view));
+    EXPECT_GT(view.verticalScrollBar()->maximum(), 0);
+    view.setZoom(5);  // the whole page fits: nothing to scroll
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+
+    for (int mode : {1, 2, 0}) {
+        view.setPreviewMode(mode);
+        EXPECT_EQ(view.PreviewMode(), mode);
+        EXPECT_FALSE(view.grab().isNull());
+    }
+    view.setPreviewMode(1);
+    view.setZoom(50);  // a zoom shows one page again
+    EXPECT_EQ(view.PreviewMode(), 0);
+
+    view.setPreviewPage(3);
+    doc.clear();
+    EXPECT_EQ(view.PreviewPage(), 1);
+    EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
+}
+
+}  // namespace
