@@ -163,6 +163,23 @@ TEST_F(SaveDialog, SaveAsIntoAModelJustCreated)
     EXPECT_TRUE(menuShown());
 }
 
+TEST_F(SaveDialog, SaveAsThroughTheRealModelList)
+{
+    frmAna1* d = open();
+    ASSERT_NE(d, nullptr);
+    actOnModelList([](SelectProject* list) {
+        list->Command2->click();
+        list->Text->setText("N");
+        list->Cmnd(0)->click();
+    });
+    d->mniFile(2)->trigger();
+    drain();
+    EXPECT_EQ(Home::contents(home.model("N.MDL")), home.work());
+    EXPECT_EQ(appState().ModelName, "N.MDL");
+    EXPECT_EQ(home.ini().value(2), "\"N.MDL\"");
+    EXPECT_TRUE(menuShown());
+}
+
 TEST_F(SaveDialog, SaveAsOntoAnotherModelWithFilesAsksFirst)
 {
     modelList("C.MDL");

@@ -299,6 +299,45 @@ TEST_F(ModelScreen, AModelJustCreatedInTheListComesBackEmpty)
     EXPECT_EQ(f->Tag, QString());
 }
 
+TEST_F(ModelScreen, TheRealModelListCreatesAndPicksModels)
+{
+    home.makeModel("B.MDL", Title | Conditions, 1);
+    home.makeModel("C.MDL", Title | Conditions, 0, "タイトルC");
+    makeCurrent("B.MDL");
+    frmInp1* f = open(1);
+    ASSERT_NE(f, nullptr);
+
+    // A model made in the list's panel comes back marked new: an empty panel.
+    actOnModelList([](SelectProject* list) {
+        list->Command2->click();
+        list->Text->setText("N");
+        list->Cmnd(0)->click();
+    });
+    f->Command1(0)->click();
+    drain();
+    EXPECT_TRUE(QFileInfo(home.model("N.MDL")).isDir());
+    EXPECT_EQ(f->Label2(2)->text(), QString("N"));
+    EXPECT_EQ(f->Text1(1)->text(), QString());
+    EXPECT_TRUE(f->Combo1->isEnabled());
+    EXPECT_FALSE(f->cmdPrn->isEnabled());
+    EXPECT_TRUE(home.workIsEmpty());
+
+    // A listed model taken with ＯＫ is loaded.
+    actOnModelList([](SelectProject* list) {
+        for (int r = 0; r < int(list->rows().size()); ++r)
+            if (list->rows()[size_t(r)].folder == "C.MDL")
+                list->selectRow(r);
+        list->Command1(1)->click();
+    });
+    f->Command1(0)->click();
+    drain();
+    EXPECT_EQ(appState().ModelName, "C.MDL");
+    EXPECT_EQ(f->Text1(1)->text(), QString("タイトルC"));
+    EXPECT_FALSE(f->Combo1->isEnabled());
+    EXPECT_EQ(home.work(), Home::contents(home.model("C.MDL")));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(ModelScreen, CancellingTheListKeepsTheModelShown)
 {
     home.makeModel("B.MDL", Title | Conditions);

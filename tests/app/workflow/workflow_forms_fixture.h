@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QVariant>
 #include <functional>
 
@@ -17,6 +18,8 @@
 #include "frm_inp1.h"
 #include "message_box.h"
 #include "optimiser_forms.h"
+#include "project_forms.h"
+#include "select_project.h"
 #include "settings_file.h"
 #include "start_up.h"
 #include "workflow_fixture.h"
@@ -120,6 +123,32 @@ protected:
         });
     }
 
+    // The real model list: act works on it once it has filled its list, inside the modal show
+    // that the next click starts.
+    void actOnModelList(std::function<void(SelectProject*)> act)
+    {
+        probes << "SetJobName" << "SelectProject" << "SetDataPath";
+        registerProjectForms();
+        m_tries = 0;
+        m_step = [this, act] {
+            auto* list = dynamic_cast<SelectProject*>(forms::find("SelectProject"));
+            if ((!list || list->Tag == "Init") && ++m_tries < 50) {
+                QTimer::singleShot(0, m_step);
+                return;
+            }
+            if (!list) {
+                ADD_FAILURE() << "no model list";
+                return;
+            }
+            act(list);
+            if (forms::Form* still = forms::find("SelectProject")) {
+                ADD_FAILURE() << "the model list stayed open";
+                still->unload();
+            }
+        };
+        QTimer::singleShot(0, m_step);
+    }
+
     // The current model, written to VOKT.INI as the model list leaves it.
     void makeCurrent(const QString& model)
     {
@@ -139,6 +168,10 @@ protected:
     msgbox::ScriptedMessageBoxes boxes;
     QStringList log;
     QStringList probes;
+
+private:
+    std::function<void()> m_step;
+    int m_tries = 0;
 };
 
 }  // namespace workflowfixture
