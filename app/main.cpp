@@ -8,8 +8,10 @@
 #include "message_box.h"
 #include "optimiser_forms.h"
 #include "print_output.h"
+#include "project_forms.h"
 #include "single_instance.h"
 #include "start_up.h"
+#include "workflow_forms.h"
 
 int main(int argc, char** argv)
 {
@@ -32,7 +34,9 @@ int main(int argc, char** argv)
     registerOptimiserForms();
     registerPreviewForms();
     registerCutListForms();
+    registerWorkflowForms();
     printoutput::installPaperQuery();
+    registerProjectForms();
     Main();
     return app.exec();
 }
