@@ -278,6 +278,26 @@ TEST_F(PlateEditor, KeysAreFilteredByColumn)
     EXPECT_EQ(g->TextMatrix(1, 6), "4");
 }
 
+TEST_F(PlateEditor, OnlyAChangeOfTheTrimmedTextMarksTheGridChanged)
+{
+    writeList({{"A", "9"}});
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    goTo(f, 1, 1);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(f));
+    press(Qt::Key_End);
+    type(" ");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, 1), "A ");   // written as typed
+    EXPECT_EQ(f->GridChanged, 0);
+
+    goTo(f, 1, 1);
+    type("a");
+    press(Qt::Key_Return);
+    EXPECT_EQ(f->GridChanged, -1);           // letter case counts
+}
+
 TEST_F(PlateEditor, ComboColumnsPickChoicesByDigit)
 {
     frmInp3* f = open();
@@ -593,7 +613,8 @@ TEST_F(PlateEditor, StaysWhenTheNextScreenIsNotThere)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains("frmAna1"));
     EXPECT_TRUE(f->isLoaded());
-    EXPECT_TRUE(QFileInfo::exists(listPath()));
+    // The empty list is valid and was saved before going on.
+    EXPECT_EQ(readFile(listPath()), QByteArray("VER2.0") + hex("00 00"));
 }
 
 TEST_F(PlateEditor, FilesThatCannotBeReadOrWrittenAreReported)
