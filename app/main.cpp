@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "frm_ana3.h"
 #include "message_box.h"
+#include "optimiser_forms.h"
 #include "print_output.h"
 #include "single_instance.h"
 #include "start_up.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
 
     resetApplicationState();
     registerCoreForms();
+    registerOptimiserForms();
     registerPreviewForms();
     printoutput::installPaperQuery();
     Main();

@@ -234,6 +234,36 @@ void Swap(A& a, B& b)
     b = dovalib_detail::convertNumber<B>(oldA);
 }
 
+// ---- Code and number conversions ----------------------------------------------------------
+
+// JIS X 0208 code to Shift-JIS code and back by the standard arithmetic (0x2422, the hiragana
+// a, is 0x82A0). The high byte is the first byte of the code, so a Shift-JIS code reads as a
+// negative number. Any code is converted, codes outside JIS X 0208 included, without an error;
+// only JIS X 0208 codes (both bytes 0x21-0x7E) come back from the round trip.
+DOVALIB_EXPORT int16_t Jis2Sjis(int16_t code);
+DOVALIB_EXPORT int16_t Sjis2Jis(int16_t code);
+
+// IEEE floats to the Microsoft Binary Format of older data files and back. An MBF number
+// travels as its bit pattern, byte 0 of the file the lowest byte (MBF 1.0 is 00 00 00 81, so
+// 0x81000000): an MBF pattern read as an IEEE float can be a signalling NaN, which a float
+// variable need not keep. The exponent byte is the top byte, the sign the bit below it; an
+// exponent byte of 0 means zero. MBF holds magnitudes from 2^-128 to just below 2^127.
+//
+// Ieee2MbfS: zero, denormals and magnitudes below 2^-125 give 0. Magnitudes of 2^127 and
+// more (infinities included) give the largest MBF magnitude with their sign; a NaN gives 0.
+DOVALIB_EXPORT uint32_t Ieee2MbfS(float value);
+// Mbf2IeeeS: exponent byte 0 gives +0; the exponent bytes 1 and 2 (below 2^-126) give the
+// denormal single, its lowest bits dropped. Exact otherwise.
+DOVALIB_EXPORT float Mbf2IeeeS(uint32_t mbf);
+// Ieee2MbfD: the mantissa moves up by 3 bits, so every double from 2^-128 to below 2^127 comes
+// back exactly from Mbf2IeeeD. Smaller magnitudes (zero and denormals included) give 0;
+// magnitudes of 2^127 and more (infinities included) the largest MBF magnitude with their sign;
+// a NaN gives 0.
+DOVALIB_EXPORT uint64_t Ieee2MbfD(double value);
+// Mbf2IeeeD: exponent byte 0 gives +0; otherwise the 3 lowest mantissa bits are dropped without
+// rounding (every MBF double lies within the double range).
+DOVALIB_EXPORT double Mbf2IeeeD(uint64_t mbf);
+
 // ---- Registry settings ---------------------------------------------------------------------
 // Settings live in the settings store of platform/registry_store.h: the user's tree, or the
 // machine tree for an application that starts with "$". The key is
@@ -371,3 +401,31 @@ DOVALIB_EXPORT void Wbel();
 DOVALIB_EXPORT void ClickSound(double n);
 // Switches bells and clicks off for 0, on for any other number. On from the start.
 DOVALIB_EXPORT void BellSwitch(double on);
+
+// ---- Password text -------------------------------------------------------------------------
+// An encoding, not encryption: it turns a string of 1 to 64 decimal digits into a short text of
+// printable ASCII characters and back, and anyone can decode the text without a key. It hides
+// nothing and must not be used to protect anything; the program does not use it.
+//
+// The digits are packed two to a byte from the end, the byte string is turned by a random
+// number r (0 to 63) of bits and written as 6-bit symbols, followed by the symbols of the digit
+// count - 1 and of r. So the same digits usually give a different text on every call, and
+// every such text decodes to the same digits, leading zeros included. A text of d digits is
+// (8 * ((d + 1) / 2) + 5) / 6 + 2 characters long: 4 for 1 or 2 digits, 45 for 63 or 64.
+
+// The encoded text of the digit string in digits (the bytes before its first NUL, or the whole
+// buffer when it holds none), followed by a NUL, written into output. An empty digit string
+// gives an empty text. Refused (false, nothing written) for more than 64 digits, a character
+// other than "0" to "9", or an output buffer too small for the text and its NUL (46 bytes hold
+// every text). The digits are only read.
+DOVALIB_EXPORT bool VcPasswordEncode(std::span<const char> digits, std::span<char> output);
+// The digit string of the encoded text in text (up to its first NUL or the whole buffer),
+// followed by a NUL, written into output. An empty text gives an empty string. Refused (false,
+// nothing written) for a text the encoder cannot have made, or an output buffer too small for
+// the digits and their NUL (65 bytes hold every string).
+DOVALIB_EXPORT bool VcPasswordDecode(std::span<const char> text, std::span<char> output);
+
+// The same over texts: the whole text is the digit string (a NUL in it is no digit) or the
+// encoded text; "" when refused.
+DOVALIB_EXPORT std::string PasswordEncode(std::string_view digits);
+DOVALIB_EXPORT std::string PasswordDecode(std::string_view text);

@@ -1,5 +1,5 @@
-// What libdovalib.so exports: exactly the functions of the export table that are built so far,
-// and no other symbol (no template instances, no type information).
+// What libdovalib.so exports: exactly the 69 functions of the export table and no other symbol
+// (no template instances, no type information).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,12 +9,6 @@
 #include "dovalib.h"
 
 namespace {
-
-// Exports still to come; empty once the library is complete.
-const std::set<std::string> kNotYetBuilt = {
-    "VcPasswordDecode", "VcPasswordEncode", "Ieee2MbfD", "Ieee2MbfS", "Jis2Sjis",
-    "Mbf2IeeeD", "Mbf2IeeeS", "PasswordDecode", "PasswordEncode", "Sjis2Jis",
-};
 
 struct DynamicSymbols {
     bool ran = false;
@@ -71,19 +65,16 @@ TEST(DovalibExports, TableHasSixtyNineNamesInOrdinalOrder)
         names.insert(e.name);
     }
     EXPECT_EQ(names.size(), 69u);
-    for (const std::string& name : kNotYetBuilt)
-        EXPECT_TRUE(names.count(name)) << name << " is not in the export table";
 }
 
-TEST(DovalibExports, LibraryExportsExactlyTheBuiltFunctions)
+TEST(DovalibExports, LibraryExportsExactlyTheTable)
 {
     const DynamicSymbols symbols = definedSymbols(DOVALIB_FILE);
     ASSERT_TRUE(symbols.ran) << "nm failed on " << DOVALIB_FILE;
 
     std::set<std::string> expected;
     for (const DovalibExport& e : kDovalibExports)
-        if (!kNotYetBuilt.count(e.name))
-            expected.insert(e.name);
+        expected.insert(e.name);
 
     for (const std::string& name : symbols.functions)
         EXPECT_TRUE(expected.count(name)) << "exported but not in the table: " << name;
