@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "frm_ana3.h"
 #include "message_box.h"
+#include "plate_result_report.h"
 #include "optimiser_forms.h"
 #include "print_output.h"
 #include "single_instance.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     registerCoreForms();
     registerOptimiserForms();
     registerPreviewForms();
+    registerPlateResultReport();
     printoutput::installPaperQuery();
     Main();
     return app.exec();
