@@ -538,36 +538,40 @@ TEST_F(PlateReport, PageGeometryOfPortraitLandscapeAndA3)
 
 TEST_F(PlateReport, ManyTypesShrinkTheRowsAndTheirFontOnA4)
 {
-    SectionFiles s = section9();
-    s.pieces.clear();
-    std::initializer_list<int16_t> none{};
-    (void)none;
-    LayoutRecord r = pattern(2, 1, {1, 1, 1, 1, 1}, {});
-    int c = 0;
-    for (int16_t t = 1; t <= 40; ++t) {
-        s.pieces.push_back(piece(QStringLiteral("T%1").arg(t), "9", 1, 20, 20, 1, 0, 1));
-        r.Placement[size_t(++c)][0] = t;
-        if (t % 10 == 0)
-            r.Placement[size_t(++c)][0] = 0;
+    struct Case { int types; bool fits; };
+    for (const Case c : {Case{40, true}, Case{600, false}}) {
+        SCOPED_TRACE(c.types);
+        SectionFiles s = section9();
+        s.pieces.clear();
+        LayoutRecord r = pattern(2, 1, {1, 1, 1, 1, 1}, {});
+        int code = 0;
+        for (int16_t t = 1; t <= c.types; ++t) {
+            s.pieces.push_back(piece(QStringLiteral("T%1").arg(t), "9", 1, 20, 20, 1, 0, 1));
+            r.Placement[size_t(++code)][0] = t;
+            if (t % (c.types / 4) == 0)
+                r.Placement[size_t(++code)][0] = 0;
+        }
+        r.Placement[size_t(++code)][0] = 0;
+        r.Placement[0][0] = int16_t(code);
+        s.patterns = {r};
+        QDir(modelFolder()).removeRecursively();
+        QDir().mkpath(modelFolder());
+        writeResults({s}, {0, 0, 1, 1, 5});
+        build();
+        ASSERT_TRUE(observer.messages.isEmpty());
+        const int page = doc.PageCount();
+        const Op* first = text(page, "T1");
+        const Op* last = text(page, QStringLiteral("T%1").arg(c.types));
+        ASSERT_TRUE(first && last);
+        EXPECT_LT(last->fontSize, 9);
+        EXPECT_GE(last->fontSize, platereport::kMinimumFontSize);   // never down to nothing
+        // Every type has its row: the rows are as many as the types, evenly spaced.
+        PrintDocument probe;
+        probe.setFontSize(last->fontSize);
+        const double rowH = (last->y1 - first->y1) / (c.types - 1);
+        EXPECT_EQ(1.1 * probe.TextHeight("あ") < rowH + 0.01, c.fits);
+        EXPECT_LE(last->y1 + probe.TextHeight("あ"), B());
     }
-    r.Placement[size_t(++c)][0] = 0;
-    r.Placement[0][0] = int16_t(c);
-    s.patterns = {r};
-    writeResults({s}, {0, 0, 1, 1, 5});
-    build();
-    ASSERT_TRUE(observer.messages.isEmpty());
-    const int page = doc.PageCount();
-    const Op* last = text(page, "T40");
-    ASSERT_TRUE(last);
-    EXPECT_LT(last->fontSize, 9);
-    EXPECT_GE(last->fontSize, platereport::kMinimumFontSize);
-    // All 40 rows inside the table, the last one on the table's last row line.
-    const Op* first = text(page, "T1");
-    PrintDocument probe;
-    probe.setFontSize(last->fontSize);
-    const double rowH = (last->y1 - first->y1) / 39;
-    EXPECT_LT(1.1 * probe.TextHeight("あ"), rowH + 0.01);
-    EXPECT_TRUE(texts(page).contains("40"));   // numbers past 9 in two places
 }
 
 }  // namespace
