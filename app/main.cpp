@@ -8,6 +8,7 @@
 #include "plate_result_report.h"
 #include "optimiser_forms.h"
 #include "print_output.h"
+#include "project_forms.h"
 #include "single_instance.h"
 #include "start_up.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     registerPreviewForms();
     registerPlateResultReport();
     printoutput::installPaperQuery();
+    registerProjectForms();
     Main();
     return app.exec();
 }

@@ -244,10 +244,16 @@ public:
     {
     }
 
-    void run(const int* prefix, int prefixLength)
+    void run(const int* prefix, int prefixLength, std::vector<int16_t>* codes = nullptr)
     {
+        m_codesOut = codes;
         m_prefix = prefix;
         m_prefixLength = prefixLength;
+        m_taskFirst = 0;
+        for (int i = 0; i < prefixLength; ++i)
+            m_taskFirst = m_taskFirst * 4 + (prefix[i] - 1);
+        m_taskSpan = 1 << (2 * (5 - prefixLength));
+        m_taskFirst *= m_taskSpan;
         m_w.count = 0;
         m_w.placed = 0;
         m_w.stripEnd = 0;
@@ -294,8 +300,10 @@ private:
             } else if (s == 1 && m_w.count == 1) {
                 // Stage 1 placed nothing: stages 2 to 5 do not run.
                 fill(child * span, span, PlanOutcome{m_w.placed, m_w.stripEnd, na, nb, 1});
+                keepCodes();
             } else if (s == 5) {
                 m_out[child] = PlanOutcome{m_w.placed, m_w.stripEnd, na, nb, m_w.count};
+                keepCodes();
             } else {
                 node(s + 1, child, na, nb, sg);
             }
@@ -305,9 +313,21 @@ private:
         }
     }
 
+    // Gives the plans below a node one outcome, as far as they belong to this task (a node
+    // above the task's prefix covers the plans of other tasks too).
     void fill(int first, int span, const PlanOutcome& outcome)
     {
-        std::fill(m_out + first, m_out + first + span, outcome);
+        const int from = std::max(first, m_taskFirst);
+        const int to = std::min(first + span, m_taskFirst + m_taskSpan);
+        if (from < to)
+            std::fill(m_out + from, m_out + to, outcome);
+    }
+
+    // A single-plan layout hands its codes out.
+    void keepCodes()
+    {
+        if (m_codesOut)
+            m_codesOut->assign(m_w.codes.begin() + 1, m_w.codes.begin() + 1 + m_w.count);
     }
 
     void undo(int32_t count0)
@@ -463,6 +483,9 @@ private:
     PlanOutcome* m_out;
     const int* m_prefix = nullptr;
     int m_prefixLength = 0;
+    int m_taskFirst = 0;   // the plans of this task
+    int m_taskSpan = 0;
+    std::vector<int16_t>* m_codesOut = nullptr;
 };
 
 }  // namespace
@@ -474,6 +497,7 @@ struct PlanSearch::Impl {
 
     WorkerPool pool;
     std::vector<Worker> workers;
+    Worker caller;   // single layouts on the calling thread
     Types types;
     FitTree tree;
 
@@ -627,6 +651,46 @@ std::array<int16_t, 5> PlanSearch::planChoices(int index)
         index /= 4;
     }
     return plan;
+}
+
+PlanSearch::PlanLayout PlanSearch::layOut(const std::vector<int16_t>& q,
+                                          const std::array<int16_t, 5>& plan, int32_t W, int32_t H,
+                                          bool fixedDirection)
+{
+    Impl& d = *m_impl;
+    d.prepare(q, fixedDirection);
+    PlanLayout result;
+    const int n = d.types.n;
+    if (d.plainFallback) {
+        LayoutWorkspace& ws = d.caller.plain;
+        ws.resize(n);
+        ws.TypeX = d.types.X;
+        ws.TypeY = d.types.Y;
+        ws.TypeShape = d.types.shape;
+        std::copy(q.begin(), q.begin() + n + 1, ws.TypeAvail.begin());
+        ws.LayoutCodeCount = 0;
+        PlanOutcome& o = result.outcome;
+        VOKTORIxEXEC(ws, o.leftA, o.leftB, o.placed, o.stripEnd, fixedDirection, plan[0], plan[1],
+                     plan[2], plan[3], plan[4], W, H, int16_t(n));
+        o.codeCount = ws.LayoutCodeCount;
+        result.codes.assign(ws.LayoutCodes.begin() + 1,
+                            ws.LayoutCodes.begin() + 1 + std::min(o.codeCount, kLayoutCodeLimit));
+        return result;
+    }
+    Worker& w = d.caller;
+    w.avail.assign(q.begin(), q.begin() + n + 1);
+    w.job = d.job;
+    std::vector<PlanOutcome> outcomes(kPlans);
+    const int prefix[5] = {plan[0], plan[1], plan[2], plan[3], plan[4]};
+    if (fixedDirection) {
+        Layouter<true> layouter(d.types, d.tree, w, d.firstAvail, W, H, outcomes.data());
+        layouter.run(prefix, 5, &result.codes);
+    } else {
+        Layouter<false> layouter(d.types, d.tree, w, d.firstAvail, W, H, outcomes.data());
+        layouter.run(prefix, 5, &result.codes);
+    }
+    result.outcome = outcomes[size_t(planIndex(plan))];
+    return result;
 }
 
 std::vector<PlanOutcome> PlanSearch::evaluateAll(const std::vector<int16_t>& q, int32_t W,

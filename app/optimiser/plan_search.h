@@ -104,6 +104,14 @@ public:
     std::vector<PlanOutcome> evaluateAll(const std::vector<int16_t>& q, int32_t W, int32_t H,
                                          bool fixedDirection);
 
+    // One plan on one rectangle with its placement codes 1..count (none when it overflowed).
+    struct PlanLayout {
+        PlanOutcome outcome;
+        std::vector<int16_t> codes;
+    };
+    PlanLayout layOut(const std::vector<int16_t>& q, const std::array<int16_t, 5>& plan, int32_t W,
+                      int32_t H, bool fixedDirection);
+
     // Plan index and choices.
     static int planIndex(const std::array<int16_t, 5>& plan);
     static std::array<int16_t, 5> planChoices(int index);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -109,7 +110,7 @@ public:
               const SectionRunContext& context, OptimiserObserver& observer)
         : m_passFlag(passFlag), m_remnant(passFlag == 1), m_cut(cutRecords), m_N(N),
           m_first(first), m_last(last), m_sections(sections), m_cond(context.conditions),
-          m_ob(observer), m_search(context.threads)
+          m_ob(observer), m_stats(context.stats), m_search(context.threads)
     {
     }
 
@@ -133,6 +134,7 @@ private:
     std::vector<CuttingSection>& m_sections;
     const CuttingConditions& m_cond;
     OptimiserObserver& m_ob;
+    SectionRunStats* m_stats;
     PlanSearch m_search;
 
     float m_trim = 0;
@@ -236,7 +238,13 @@ bool PlatePass::gather(int i, SectionTypes& types)
     }
     // Exchange sort, largest area first, equal areas by the larger Y first. Kept as an
     // exchange sort: its order of types that compare equal is part of the result files.
+    auto lastEvents = std::chrono::steady_clock::now();
     for (int a = 1; a < n; ++a) {
+        // Thousands of types take a while: events keep running meanwhile.
+        if (std::chrono::steady_clock::now() - lastEvents > std::chrono::milliseconds(20)) {
+            m_ob.letEventsRun();
+            lastEvents = std::chrono::steady_clock::now();
+        }
         for (int b = a + 1; b <= n; ++b) {
             if (area[a] < area[b] || (area[a] == area[b] && Y[a] < Y[b])) {
                 std::swap(X[a], X[b]);
@@ -313,11 +321,6 @@ PlatePass::SectionEnd PlatePass::runSection(int i)
     int16_t kStar = 0;
     LayoutRecord buffer;
 
-    LayoutWorkspace ws;
-    ws.resize(n);
-    ws.TypeX = types.X;
-    ws.TypeY = types.Y;
-    ws.TypeShape = types.shape;
     m_search.setTypes(n, types.X, types.Y, types.shape);
     std::vector<int16_t>& q = types.q;
     const QString label6 = QStringLiteral("【板厚 = ") + NoSpc(section.Name) + QStringLiteral(" (mm)】");
@@ -394,6 +397,8 @@ PlatePass::SectionEnd PlatePass::runSection(int i)
             }
             EntryLabels labels(m_ob, section, used, m_kindWord, sheetText, step);
             const PassSearchResult found = m_search.search(q, entries, m_fixed, AcceptRule::PlateTies, labels);
+            if (m_stats)
+                m_stats->layouts += found.planCounter;
             if (found.status != PassSearchResult::Status::Finished) {
                 endPass(i, found.status == PassSearchResult::Status::CodeLimit);
                 return SectionEnd::EndPass;
@@ -402,18 +407,14 @@ PlatePass::SectionEnd PlatePass::runSection(int i)
                 kStar = found.kStar;
                 const SearchEntry& e = *std::find_if(entries.begin(), entries.end(),
                                                      [&](const SearchEntry& s) { return s.k == kStar; });
-                // The codes of the accepted plan, laid out once more with the plain routine.
-                ws.TypeAvail = q;
-                ws.LayoutCodeCount = 0;
-                float placed = 0, stripEnd = 0;
-                int32_t la = 0, lb = 0;
+                // The codes of the accepted plan, laid out once more.
                 const auto& c = found.plan;
-                VOKTORIxEXEC(ws, la, lb, placed, stripEnd, m_fixed, c[0], c[1], c[2], c[3], c[4],
-                             e.W, e.H, int16_t(n));
-                assert(placed == found.outcome.placed && ws.LayoutCodeCount == found.outcome.codeCount);
-                buffer.Placement[0][p] = int16_t(ws.LayoutCodeCount);
-                for (int k = 1; k <= ws.LayoutCodeCount; ++k)
-                    buffer.Placement[k][p] = ws.LayoutCodes[k];
+                const PlanSearch::PlanLayout layout = m_search.layOut(q, c, e.W, e.H, m_fixed);
+                assert(layout.outcome == found.outcome);
+                const int32_t la = layout.outcome.leftA, lb = layout.outcome.leftB;
+                buffer.Placement[0][p] = int16_t(layout.codes.size());
+                for (size_t k = 0; k < layout.codes.size(); ++k)
+                    buffer.Placement[k + 1][p] = layout.codes[k];
                 int sigma = 1;
                 for (int16_t choice : c)
                     if (choice == 3 || choice == 4)
@@ -435,6 +436,8 @@ PlatePass::SectionEnd PlatePass::runSection(int i)
             }
         }
 
+        if (m_stats)
+            ++m_stats->sheets;
         // The pattern's pieces, and how many further sheets it can be repeated on.
         std::vector<int32_t> usedType(n + 1, 0);
         for (int p = 0; p <= 1; ++p)

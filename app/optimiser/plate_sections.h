@@ -24,11 +24,17 @@ class OptimiserObserver;
 
 // What the run window hands the passes besides the arrays: its cutting conditions, where it
 // shows progress, and how many worker threads the plan search may use (0: all hardware
-// threads).
+// threads); the benchmark also collects counts.
+struct SectionRunStats {
+    int64_t layouts = 0;   // plans laid out, counted as the plain search tries them
+    int64_t sheets = 0;    // sheets searched (patterns and sheets that placed nothing)
+};
+
 struct SectionRunContext {
     CuttingConditions conditions;
     OptimiserObserver* observer = nullptr;
     int threads = 0;
+    SectionRunStats* stats = nullptr;   // counted into when given
 };
 
 // The fit test of a piece (X, Y in mm) against the entries of a section with sheets on hand:

@@ -122,6 +122,8 @@ PlateRunOutput runPlateInstance(const PlateInstance& in, const QString& root,
     context.conditions = in.conditions;
     context.observer = &observer;
     context.threads = threads;
+    PlateRunOutput out;
+    context.stats = &out.stats;
     std::vector<CuttingSection> sections = in.sections;
     int16_t result = -1;
     if (implementation == PlateImplementation::Reference)
@@ -129,7 +131,6 @@ PlateRunOutput runPlateInstance(const PlateInstance& in, const QString& root,
     else
         RunPlateSections(in.passFlag, cut, N, in.first, in.last, sections, result, context);
 
-    PlateRunOutput out;
     for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
         QFile f(folder + name);
         f.open(QIODevice::ReadOnly);
@@ -145,6 +146,7 @@ PlateRunOutput runPlateInstance(const PlateInstance& in, const QString& root,
     }
     out.warnings = observer.warnings;
     out.eventsLetRun = observer.eventsLetRun;
+    out.longestEventGapMs = observer.longestEventGapMs;
     return out;
 }
 

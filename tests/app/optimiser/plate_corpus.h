@@ -35,6 +35,8 @@ struct PlateRunOutput {
     std::vector<std::vector<int16_t>> entryCounts;
     QStringList warnings;
     int eventsLetRun = 0;
+    double longestEventGapMs = 0;
+    SectionRunStats stats;
 
     bool operator==(const PlateRunOutput& o) const
     {

@@ -4,6 +4,7 @@
 #include "optimiser_observer.h"
 
 #include <QStringList>
+#include <chrono>
 #include <map>
 
 class RecordingObserver : public OptimiserObserver {
@@ -16,6 +17,7 @@ public:
     bool progressShown = false;
     int eventsLetRun = 0;
     int stopAfterEvents = -1;   // stopRequested() turns true after this many events
+    double longestEventGapMs = 0;   // the longest time between two calls of letEventsRun
 
     void setCaption(Label label, const QString& caption) override { captions[label] = caption; }
     void setVisible(Label label, bool v) override { visible[label] = v; }
@@ -30,6 +32,17 @@ public:
     {
         warnings << title + ": " + text;
     }
-    void letEventsRun() override { ++eventsLetRun; }
+    void letEventsRun() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (eventsLetRun > 0)
+            longestEventGapMs = std::max(
+                longestEventGapMs, std::chrono::duration<double, std::milli>(now - m_lastEvents).count());
+        m_lastEvents = now;
+        ++eventsLetRun;
+    }
     bool stopRequested() override { return stopAfterEvents >= 0 && eventsLetRun >= stopAfterEvents; }
+
+private:
+    std::chrono::steady_clock::time_point m_lastEvents;
 };

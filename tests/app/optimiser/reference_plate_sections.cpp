@@ -266,6 +266,8 @@ void referenceRunPlateSections(int16_t passFlag, std::vector<CutPieceRecord>& cu
                                     for (int c4 = 1; c4 <= 4 && !stop; ++c4)
                                         for (int c5 = 1; c5 <= 4 && !stop; ++c5) {
                                             ++planCounter;
+                                            if (context.stats)
+                                                ++context.stats->layouts;
                                             if (c5 == 4 && c4 == 4)
                                                 ob.drawProgress((float(planCounter) * step + 101.0f) / 539.0f * 100.0f,
                                                                 sheetText);
@@ -352,6 +354,8 @@ void referenceRunPlateSections(int16_t passFlag, std::vector<CutPieceRecord>& cu
                 }
             }
 
+            if (context.stats)
+                ++context.stats->sheets;
             std::vector<int> usedT(n + 1, 0);
             for (int p = 0; p <= 1; ++p)
                 for (int c = 1; c <= buf.Placement[0][p]; ++c) {

@@ -130,6 +130,31 @@ TEST(PlanSearch, EveryPlanMatchesThePlainRoutine)
     }
 }
 
+TEST(PlanSearch, SinglePlanLayoutGivesThePlainCodes)
+{
+    std::mt19937 rng(5);
+    LayoutWorkspace ws;
+    PlanSearch search(2);
+    for (int round = 0; round < 300; ++round) {
+        Instance in = randomInstance(rng, 1 + int(rng() % 80));
+        if (round % 50 == 0)
+            in.Y[1] = 0;   // the plain routine's case
+        search.setTypes(in.n, in.X, in.Y, in.shape);
+        const int32_t W = 1000 + int32_t(rng() % 30000), H = 1000 + int32_t(rng() % 20000);
+        const bool fixed = rng() % 3 == 0;
+        const int plan = int(rng() % 1024);
+        std::vector<int16_t> codes;
+        const PlanOutcome plain = plainOutcome(ws, in, plan, W, H, fixed, &codes);
+        const PlanSearch::PlanLayout fast = search.layOut(in.q, PlanSearch::planChoices(plan), W, H, fixed);
+        if (plain.codeCount > kLayoutCodeLimit) {
+            EXPECT_GT(fast.outcome.codeCount, kLayoutCodeLimit);
+            continue;
+        }
+        ASSERT_EQ(fast.outcome, plain) << round;
+        ASSERT_EQ(fast.codes, codes) << round;
+    }
+}
+
 TEST(PlanSearch, PiecesWithoutLengthUseThePlainRoutine)
 {
     std::mt19937 rng(11);

@@ -42,6 +42,8 @@ TEST_P(PlateCorpus, ProductLeavesWhatTheReferenceLeaves)
         EXPECT_EQ(fast.entryCounts, ref.entryCounts);
         EXPECT_EQ(fast.warnings, ref.warnings);
         EXPECT_GT(fast.eventsLetRun, 0);
+        EXPECT_EQ(fast.stats.layouts, ref.stats.layouts);
+        EXPECT_EQ(fast.stats.sheets, ref.stats.sheets);
 
         for (const QString& w : ref.warnings) {
             aborted += w.contains("限度");
@@ -54,8 +56,21 @@ TEST_P(PlateCorpus, ProductLeavesWhatTheReferenceLeaves)
             ++withFiles;
             LayoutFile f;
             f.parse(bytes, 10000);
-            for (const LayoutRecord& rec : f.records)
+            for (const LayoutRecord& rec : f.records) {
                 repeated += rec.RepeatCount > 1;
+                // Codes beyond a pass's count are zeros, and a leftover pass that accepted
+                // nothing keeps a plan of zeros.
+                for (int p = 0; p < 2; ++p) {
+                    for (int c = rec.Placement[0][p] + 1; c < kPlacementSlots; ++c) {
+                        ASSERT_EQ(rec.Placement[c][p], 0);
+                    }
+                }
+                if (rec.Placement[0][1] == 0) {
+                    for (int st = 0; st < 5; ++st) {
+                        ASSERT_EQ(rec.StripPlan[st][1], 0);
+                    }
+                }
+            }
         }
     }
     // Every group reaches the paths the corpus is made for (batch runs hide some warnings).
