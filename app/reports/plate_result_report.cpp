@@ -134,6 +134,8 @@ void PlateReport::load()
     ReadWriteItemNames(0, m_itemNames);
     m_itemNames.resize(7);
     ReadWriteCutList(0, m_n, m_cut);
+    if (int(m_cut.size()) <= m_n)
+        m_n = int16_t(m_cut.empty() ? 0 : m_cut.size() - 1);
     ReadWriteResultParams(0, m_sectionCount, m_sections, m_k, m_remaining);
     if (int(m_sections.size()) <= m_sectionCount)
         m_sectionCount = int16_t(m_sections.empty() ? 0 : m_sections.size() - 1);

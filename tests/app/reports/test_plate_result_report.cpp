@@ -475,6 +475,29 @@ TEST_F(PlateReport, AStandardLineThatWrapsPastTheFrameDropsTheTitleForGood)
     EXPECT_TRUE(text(pages, QStringLiteral("Page:%1/%1").arg(pages - 1, 3)));
 }
 
+TEST_F(PlateReport, AConditionsBlockEndingLowPutsTheResultHeadingOnANewUntitledPage)
+{
+    // 103 standard entries fill the page so far that the block ends below B − 20 mm.
+    SectionFiles a = section9();
+    a.entries.clear();
+    for (int e = 1; e <= 103; ++e)
+        a.entries.push_back({1219, 2438, 32767, kStandardLabel});
+    a.patterns = {pattern(1, 1, {1, 1, 1, 1, 1}, {2, 0, 0, 0, 0, 0})};
+    writeResults({a}, {0, 0, 1, 1, 5});
+    build();
+    EXPECT_TRUE(text(2, "(103)"));
+    EXPECT_TRUE(text(2, "板取り結果リスト"));
+    EXPECT_FALSE(text(2, "【 板取り結果 】 "));
+    const Op* heading = text(3, "【 板取り結果 】 ");
+    ASSERT_TRUE(heading);
+    PrintDocument probe;
+    probe.setFontSize(9);
+    EXPECT_NEAR(heading->y1 + probe.TextHeight("【 板取り結果 】 "), T() + MmToTwips(10), 0.01);
+    for (int page = 3; page <= doc.PageCount(); ++page)
+        EXPECT_FALSE(text(page, "板取り結果リスト")) << page;
+    EXPECT_TRUE(text(3, QStringLiteral("Page:  2/%1").arg(doc.PageCount() - 1, 3)));
+}
+
 TEST_F(PlateReport, PageGeometryOfPortraitLandscapeAndA3)
 {
     struct Case {
