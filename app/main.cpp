@@ -9,6 +9,7 @@
 #include "print_output.h"
 #include "single_instance.h"
 #include "start_up.h"
+#include "workflow_forms.h"
 
 int main(int argc, char** argv)
 {
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     registerCoreForms();
     registerOptimiserForms();
     registerPreviewForms();
+    registerWorkflowForms();
     printoutput::installPaperQuery();
     Main();
     return app.exec();
