@@ -7,6 +7,7 @@
 #include "message_box.h"
 #include "optimiser_forms.h"
 #include "print_output.h"
+#include "project_forms.h"
 #include "single_instance.h"
 #include "start_up.h"
 #include "workflow_forms.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     registerPreviewForms();
     registerWorkflowForms();
     printoutput::installPaperQuery();
+    registerProjectForms();
     Main();
     return app.exec();
 }
