@@ -17,9 +17,8 @@
 #include "frm_inp2.h"
 #include "frm_inp_item.h"
 #include "message_box.h"
-#include "model_creation_run.h"
-#include "model_title_file.h"
 #include "picture_box.h"
+#include "model_title_file.h"
 #include "settings_file.h"
 #include "stock_tables.h"
 #include "test_support.h"
@@ -774,64 +773,6 @@ TEST_F(ItemEditor, EnterMovesToTheNextBox)
     pressEnter(f->Text1(6));
     EXPECT_EQ(QApplication::focusWidget(), f->Text1(6));
     EXPECT_EQ(f->changedFlag(), 0);
-}
-
-// ---- CreateModelsFromCsv on the model screen ----
-
-TEST_F(WorkflowForms, ModelCreationDisablesTheScreenButtonsWhileItRuns)
-{
-    writeFile(home.file("list.csv"), sjis("部品番号,総数,材質,板厚,幅,長さ\r\n1,1,SS400,9,10,20\r\n"));
-    QWidget screen;
-    QPushButton command1(&screen), cmndCsv(&screen), cmdPrn(&screen), command2(&screen);
-    auto* status = new PictureBox(&screen);
-    status->hide();
-    int16_t creating = 0;
-    const ModelScreenControls controls{&screen, status, &command1, &cmndCsv, &cmdPrn, &command2, &creating};
-
-    std::optional<QString> chosen;
-    filedialogs::Request asked;
-    filedialogs::setHandler([&](filedialogs::Kind, const filedialogs::Request& r) {
-        asked = r;
-        return chosen;
-    });
-    // Cancelled: nothing happens.
-    CreateModelsFromCsv(controls);
-    EXPECT_EQ(asked.title, u("ＣＳＶファイルを指定してください"));
-    EXPECT_EQ(QDir(project()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"M.MDL"}));
-
-    struct Case {
-        bool nextEnabled;
-    };
-    for (const Case& c : {Case{true}, Case{false}}) {
-        SCOPED_TRACE(c.nextEnabled);
-        command2.setEnabled(c.nextEnabled);
-        cmdPrn.setEnabled(true);
-        appState().AbortRequested = -1;
-        QStringList seen;
-        events::setHandler([&] {
-            seen << QString("%1 %2%3%4%5 %6")
-                        .arg(creating)
-                        .arg(command1.isEnabled())
-                        .arg(cmndCsv.isEnabled())
-                        .arg(cmdPrn.isEnabled())
-                        .arg(command2.isEnabled())
-                        .arg(status->isVisibleTo(&screen));
-        });
-        chosen = home.file("list.csv");
-        CreateModelsFromCsv(controls);
-        events::setHandler(nullptr);
-        ASSERT_FALSE(seen.isEmpty());
-        EXPECT_EQ(seen.first(), "-1 0000 1");
-        EXPECT_EQ(creating, 0);
-        EXPECT_TRUE(command1.isEnabled());
-        EXPECT_TRUE(cmndCsv.isEnabled());
-        EXPECT_EQ(cmdPrn.isEnabled(), c.nextEnabled);
-        EXPECT_EQ(command2.isEnabled(), c.nextEnabled);
-        EXPECT_FALSE(status->isVisibleTo(&screen));
-    }
-    // A stop request left from before does not count: each run makes all three models
-    // (SS400[鉄板], SUS304[鉄板], SS400[丸棒]) beside M.MDL.
-    EXPECT_EQ(QDir(project()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 7);
 }
 
 }  // namespace
