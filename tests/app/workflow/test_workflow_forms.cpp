@@ -643,6 +643,24 @@ TEST_F(ItemEditor, TheBuiltInNamesAreSavedInSeventyTwoBytes)
     EXPECT_EQ(forms::find("frmInpItem"), nullptr);
 }
 
+TEST_F(ItemEditor, AFailedSaveIsReportedAndTheEditorStays)
+{
+    const QByteArray old = namesFile({"A", "B", "C", "D", "E", "F"});
+    writeFile(param(), old);
+    frmInpItem* f = open<frmInpItem>("frmInpItem");
+    ASSERT_NE(f, nullptr);
+    f->Text1(1)->setText(QString(40, QChar('N')));
+    {
+        FileSizeLimit limit(20);
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+    }
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(u("項目名ファイルを書き込めませんでした。")));
+    EXPECT_EQ(forms::find("frmInpItem"), f);
+    EXPECT_EQ(readFile(param()), old);
+}
+
 TEST_F(ItemEditor, CancelAsksOnlyAfterAChange)
 {
     const QByteArray old = namesFile({"A", "B", "C", "D", "E", "F"});
