@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "frm_ana3.h"
 #include "message_box.h"
+#include "plate_result_report.h"
 #include "optimiser_forms.h"
 #include "print_output.h"
 #include "project_forms.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     registerOptimiserForms();
     registerPreviewForms();
     registerWorkflowForms();
+    registerPlateResultReport();
     printoutput::installPaperQuery();
     registerProjectForms();
     Main();
