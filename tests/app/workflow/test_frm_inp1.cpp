@@ -601,6 +601,7 @@ TEST_F(ModelScreen, TheCreationGivesTheButtonsBackAndWithoutItSaysSo)
     makeCurrent("B.MDL");
     frmInp1* f = open(1);
     ASSERT_NE(f, nullptr);
+    frmInp1::setModelCreator(nullptr);  // start-up installs the real one
     f->CmndCSV->click();
     EXPECT_EQ(boxTexts(), QStringList({"この処理（CreateModelsFromCsv）はまだ用意されていません。"}));
 
