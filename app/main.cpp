@@ -25,8 +25,11 @@ int main(int argc, char** argv)
     // A second program on the same folder would empty the first one's WORK/.
     InstanceLock lock;
     if (!lock.acquire(appfolders::programFolder())) {
-        msgbox::show(msgbox::kProgramTitle, QStringLiteral("ＶＯＫＴ は既に起動しています。"), msgbox::Buttons::Ok,
-                     msgbox::Icon::Warning);
+        const QString text = lock.heldByOther()
+            ? QStringLiteral("ＶＯＫＴ は既に起動しています。")
+            : QStringLiteral("プログラムのフォルダ（%1）に書き込めないため、ＶＯＫＴを起動できません。")
+                  .arg(appfolders::programFolder());
+        msgbox::show(msgbox::kProgramTitle, text, msgbox::Buttons::Ok, msgbox::Icon::Warning);
         return 1;
     }
 
