@@ -2,13 +2,17 @@
 #include <QApplication>
 
 #include "app_state.h"
+#include "cutlist_forms.h"
 #include "fonts.h"
 #include "frm_ana3.h"
 #include "message_box.h"
+#include "plate_result_report.h"
 #include "optimiser_forms.h"
 #include "print_output.h"
+#include "project_forms.h"
 #include "single_instance.h"
 #include "start_up.h"
+#include "workflow_forms.h"
 
 int main(int argc, char** argv)
 {
@@ -21,8 +25,11 @@ int main(int argc, char** argv)
     // A second program on the same folder would empty the first one's WORK/.
     InstanceLock lock;
     if (!lock.acquire(appfolders::programFolder())) {
-        msgbox::show(msgbox::kProgramTitle, QStringLiteral("ＶＯＫＴ は既に起動しています。"), msgbox::Buttons::Ok,
-                     msgbox::Icon::Warning);
+        const QString text = lock.heldByOther()
+            ? QStringLiteral("ＶＯＫＴ は既に起動しています。")
+            : QStringLiteral("プログラムのフォルダ（%1）に書き込めないため、ＶＯＫＴを起動できません。")
+                  .arg(appfolders::programFolder());
+        msgbox::show(msgbox::kProgramTitle, text, msgbox::Buttons::Ok, msgbox::Icon::Warning);
         return 1;
     }
 
@@ -30,7 +37,11 @@ int main(int argc, char** argv)
     registerCoreForms();
     registerOptimiserForms();
     registerPreviewForms();
+    registerCutListForms();
+    registerWorkflowForms();
+    registerPlateResultReport();
     printoutput::installPaperQuery();
+    registerProjectForms();
     Main();
     return app.exec();
 }

@@ -106,6 +106,10 @@ public:
 
     void SetFocus();
 
+    // Scrolls so that the cell is in view, as the user's moves do (setting Row and Col from
+    // code does not scroll).
+    void scrollIntoView(int row, int col) { ensureVisible(row, col); }
+
     // Whole scrolling rows that fit below the fixed rows now, and whether a row is in view.
     int visibleScrollRows() const;
     bool rowIsVisible(int row) const;

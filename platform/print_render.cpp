@@ -154,9 +154,11 @@ bool paintPages(const PrintDocument& doc, int first, int last, QPagedPaintDevice
                 return false;
             }
         }
-        const QRectF points = layout.fullRect(QPageLayout::Point);
-        const QRectF target(0, 0, points.width() / 72.0 * device.logicalDpiX(),
-                            points.height() / 72.0 * device.logicalDpiY());
+        // Twips at their true size: the device's page box is whole points (A4 595 x 842 for
+        // 595.3 x 841.9), and stretching the page onto it would move the drawing off its twips.
+        const PrintDocument::Page& page = doc.page(n);
+        const QRectF target(0, 0, page.width() / 1440.0 * device.logicalDpiX(),
+                            page.height() / 1440.0 * device.logicalDpiY());
         paintPage(doc, n, painter, target, false);
         if (pageDone && !pageDone(n)) {
             painter.end();

@@ -12,8 +12,11 @@ bool InstanceLock::acquire(const QString& folder)
     auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("VOKT.LCK")));
     // Never stale by age: a program may run for days. A dead owner is still detected.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    m_heldByOther = false;
+    if (!lock->tryLock(0)) {
+        m_heldByOther = lock->error() == QLockFile::LockFailedError;
         return false;
+    }
     m_lock = std::move(lock);
     return true;
 }

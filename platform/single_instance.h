@@ -17,11 +17,15 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // Takes the lock of the folder (file "VOKT.LCK" in it); false when another running
-    // program holds it or the file cannot be made.
+    // program holds it or the file cannot be made (heldByOther() then tells which).
     bool acquire(const QString& folder);
+    // After a failed acquire: true when another running program holds the lock, false when
+    // the lock file could not be made at all (a folder the user cannot write, a full disk).
+    bool heldByOther() const { return m_heldByOther; }
     void release();
     bool held() const;
 
 private:
     std::unique_ptr<QLockFile> m_lock;
+    bool m_heldByOther = false;
 };

@@ -30,7 +30,8 @@ frmMenu::frmMenu() : Form(QStringLiteral("frmMenu"))
     twips::setGeometry(Frame1, 240, 1320, 6855, 6580);
     const char* captions[] = {"データ入力", "解析実行", "結果確認", "残材の登録", "戻る"};
     const int tops[] = {360, 1560, 2760, 4080, 5280};
-    const QFont font(QStringLiteral("ＭＳ ゴシック"), 15.75);
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPointSizeF(15.75);   // QFont's size argument is whole points only
     for (int i = 0; i < 5; ++i) {
         auto* button = new QPushButton(QString::fromUtf8(captions[i]), Frame1);
         button->setFont(font);

@@ -19,7 +19,8 @@ frmStart::frmStart() : Form(QStringLiteral("frmStart"))
     twips::setGeometry(Frame1, 240, 120, 6855, 5840);
 
     const char* captions[] = {"物件名選択", "", "テーブル設定", "データパス設定", "終了"};
-    const QFont font(QStringLiteral("ＭＳ Ｐゴシック"), 15.75);
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(15.75);   // QFont's size argument is whole points only
     for (int i = 0; i < 5; ++i) {
         auto* button = new QPushButton(QString::fromUtf8(captions[i]), Frame1);
         button->setFont(font);

@@ -105,6 +105,7 @@ PreviewHost frmAna3::host()
             if (self)
                 QMetaObject::invokeMethod(self, [self] { if (self) self->unload(); }, Qt::QueuedConnection);
         },
+        &m_observer,
     };
 }
 

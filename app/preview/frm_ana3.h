@@ -19,6 +19,8 @@
 #include "control_array.h"
 #include "cutting_conditions_file.h"
 #include "form.h"
+#include "form_core_observer.h"
+#include "picture_box.h"
 #include "preview_build.h"
 
 class PrintPreviewView;
@@ -73,6 +75,7 @@ private:
     bool m_closeAfterBuild = false;
     forms::UnloadMode m_deferredMode = forms::UnloadMode::Code;
     bool m_inResize = false;
+    FormCoreObserver m_observer;   // the reports' message boxes and event pump
 };
 
 // Registers frmAna3 with the forms runtime.

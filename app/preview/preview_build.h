@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+class CoreObserver;
 class PrintDocument;
 
 // What the preview form offers the printouts it builds.
@@ -18,6 +19,8 @@ struct PreviewHost {
     CuttingConditions& Conditions;      // the model's conditions (read when loaded for a report)
     std::function<void(const QString&)> setCaption;   // the table printouts put their title there
     std::function<void()> closePreview;  // closes the preview after the current event
+    // Message boxes and letting events run while a report builds; none: silent, no events.
+    CoreObserver* observer = nullptr;
 };
 
 // The printouts by name. Each is empty until the part of the program that prints it registers

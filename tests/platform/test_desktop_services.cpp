@@ -82,8 +82,18 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo)
     InstanceLock first, second;
     ASSERT_TRUE(first.acquire(dir.path()));
     EXPECT_FALSE(second.acquire(dir.path()));
+    EXPECT_TRUE(second.heldByOther());
     first.release();
     EXPECT_TRUE(second.acquire(dir.path()));
+}
+
+TEST(InstanceLock, AFolderWithoutRoomForTheLockIsNotTakenForARunningProgram)
+{
+    // A folder that does not exist stands for one the user cannot write (root writes anywhere).
+    testsupport::TempDir dir;
+    InstanceLock lock;
+    EXPECT_FALSE(lock.acquire(dir.path() + "/no/such/folder"));
+    EXPECT_FALSE(lock.heldByOther());
 }
 
 TEST(InstanceLock, LockOfAProgramThatDiedIsTakenOver)

@@ -136,6 +136,56 @@ TEST(PrintRender, PdfHasThePageSizesEmbeddedFontAndExtractableJapaneseText)
     expectFrame(rendered, "pdf");
 }
 
+// Every paper in the PDF: the page box in whole points, and a text near the far corner where
+// its twips say (1 pt = 20 twips), as wide as TextWidth.
+TEST(PrintRender, PdfPagesHaveTheirPaperAndTextStandsOnItsTwips)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    struct Case { int paper; int orientation; double userWidth, userHeight; const char* size; };
+    const Case cases[] = {
+        {9, 0, 0, 0, "595 x 842"},
+        {9, 1, 0, 0, "842 x 595"},
+        {8, 0, 0, 0, "842 x 1191"},
+        {8, 1, 0, 0, "1191 x 842"},
+        {256, 0, 10000, 14010, "500 x 700"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        PrintDocument doc;
+        if (c.paper == PrintDocument::PaperUser) {
+            doc.setPaperWidth(c.userWidth);
+            doc.setPaperHeight(c.userHeight);
+        } else {
+            doc.setPaperSize(c.paper);
+        }
+        doc.setOrientation(c.orientation);
+        doc.StartDoc();
+        doc.setFontSize(10);
+        const QString word = QStringLiteral("ABCDEFGH");
+        const double x = doc.PageWidth() - 3000, y = doc.PageHeight() - 1000;
+        const double width = doc.TextWidth(word);
+        doc.setCurrentX(x);
+        doc.setCurrentY(y);
+        doc.Text(word);
+        doc.EndDoc();
+        const QString pdf = dir.file(QStringLiteral("p%1-%2.pdf").arg(c.paper).arg(c.orientation));
+        ASSERT_TRUE(printrender::writePdf(doc, pdf));
+
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1 pts").arg(QLatin1String(c.size)))))
+            << c.size << "\n" << info.toStdString();
+
+        const QString bbox = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const auto m = QRegularExpression(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\"[^>]*>ABCDEFGH<"))
+                           .match(bbox);
+        ASSERT_TRUE(m.hasMatch()) << bbox.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), x / 20, 0.05) << c.size;
+        EXPECT_NEAR(m.captured(2).toDouble(), y / 20, 0.05) << c.size;
+        EXPECT_NEAR(m.captured(3).toDouble() - m.captured(1).toDouble(), width / 20, 0.05) << c.size;
+    }
+}
+
 TEST(PrintRender, WritingAnEmptyDocumentFailsAndKeepsTheOldFile)
 {
     TempDir dir;

@@ -163,6 +163,28 @@ TEST_F(CoreForms, MainWindowLaysItsButtonsOutByEdition)
     }
 }
 
+TEST_F(CoreForms, MenuButtonsUseTheirFontAndSize)
+{
+    struct Case { const char* form; const char* family; double points; };
+    const Case cases[] = {
+        {"frmStart", "ＭＳ Ｐゴシック", 15.75},
+        {"frmMenu", "ＭＳ ゴシック", 15.75},
+        {"frmTableMenu", "ＭＳ ゴシック", 12},
+    };
+    for (const Case& c : cases) {
+        forms::Form* f = forms::load(QString::fromLatin1(c.form));
+        ASSERT_NE(f, nullptr) << c.form;
+        const QList<QPushButton*> buttons = f->findChildren<QPushButton*>();
+        ASSERT_FALSE(buttons.isEmpty()) << c.form;
+        for (QPushButton* button : buttons) {
+            EXPECT_EQ(button->font().family(), QString::fromUtf8(c.family)) << c.form;
+            EXPECT_DOUBLE_EQ(button->font().pointSizeF(), c.points) << c.form;
+        }
+        f->unload();
+        drain();
+    }
+}
+
 TEST_F(CoreForms, MainWindowOpensTheImporterOfItsEditionByName)
 {
     registerProbe("frmReadMarloCSV");

@@ -1,0 +1,95 @@
+#include "cell_editing.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "cp932.h"
+#include "number_text.h"
+#include "trim_text.h"
+
+namespace celledit {
+
+const ColumnSpec& GridEditConfig::column(int col) const
+{
+    static const ColumnSpec none;
+    return col >= 0 && col < int(columns.size()) ? columns[std::size_t(col)] : none;
+}
+
+char keyClassOf(char32_t ch)
+{
+    if (ch >= U'0' && ch <= U'9')
+        return '0';
+    if (ch == U'-')
+        return '-';
+    if (ch == U'.')
+        return '.';
+    if (ch == U'E' || ch == U'e')
+        return 'e';
+    return 'a';
+}
+
+KeyVerdict filterKey(const QString& keyClasses, char32_t ch)
+{
+    if (ch == 8)
+        return KeyVerdict::Pass;
+    if (ch == 13)
+        return KeyVerdict::Enter;
+    return keyClasses.contains(QLatin1Char(keyClassOf(ch))) ? KeyVerdict::Pass : KeyVerdict::Drop;
+}
+
+int choiceForKey(char32_t ch, int count)
+{
+    const double n = numtext::readNumber(QString::fromUcs4(&ch, 1));
+    return n >= 1 && n <= count ? int(n) - 1 : -1;
+}
+
+QString storableText(const QString& editorText)
+{
+    if (cp932::canEncode(editorText))
+        return editorText;
+    QString kept;
+    for (const uint ch : editorText.toUcs4()) {
+        const char32_t c = char32_t(ch);
+        const QString one = QString::fromUcs4(&c, 1);
+        if (cp932::canEncode(one))
+            kept += one;
+    }
+    return kept;
+}
+
+bool commitChanges(const QString& cellText, const QString& editorText) { return NoSpc(cellText) != NoSpc(editorText); }
+
+float singleOf(const QString& text)
+{
+    const double v = numtext::readNumber(text);
+    if (v > double(FLT_MAX))
+        return std::numeric_limits<float>::infinity();
+    if (v < -double(FLT_MAX))
+        return -std::numeric_limits<float>::infinity();
+    return float(v);
+}
+
+FitInput fitInputOfRow(const FitColumns& columns, const CellReader& cell, int row)
+{
+    FitInput in;
+    in.X = singleOf(cell(row, columns.x));
+    if (columns.y > 0)
+        in.Y = singleOf(cell(row, columns.y));
+    if (columns.shape > 0 && numtext::readNumber(cell(row, columns.shape)) == columns.circleShape)
+        in.Y = in.X;
+    in.section = NoSpc(cell(row, columns.section));
+    return in;
+}
+
+uint32_t rowNumberColour(int16_t fitClass)
+{
+    switch (fitClass) {
+    case -1: return 0x0000FFu;
+    case 1: return 0xFF0000u;
+    case 2: return 0x00FF00u;
+    default: return WindowTextColour;
+    }
+}
+
+}  // namespace celledit

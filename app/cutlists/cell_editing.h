@@ -1,0 +1,96 @@
+#pragma once
+// The in-place cell editing of the grid editors (the three cut lists and the three tables),
+// apart from the widgets: what each column offers, which typed keys a column admits, and how
+// a cut-list row is read for its fit. GridEditorForm runs the editing on these values.
+//
+// Key classes: each typed character has one class letter,
+//   "0" the digits 0-9, "-" the minus sign, "." the decimal point, "e" the letters E and e,
+//   "a" anything else (letters, blanks, double-byte characters, control characters).
+// A column admits the characters whose class letter occurs in its KeyClasses text; Backspace
+// and Enter are never filtered.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace celledit {
+
+// The editor floated over a column's cells.
+enum class CellEditor { None, TextBox, ComboBox };
+
+struct ColumnSpec {
+    CellEditor editor = CellEditor::None;
+    QString keyClasses;       // class letters the column admits ("a-e.0", ".0", "0")
+    QStringList choices;      // combo columns: the list offered
+    bool sizeColumn = false;  // cut lists: a commit of this column reclassifies the row
+};
+
+// The cells of a cut-list row from which its fit is computed. Column 0 stands for "none".
+struct FitColumns {
+    int x = 0;               // X: the numeric value of this column
+    int y = 0;               // Y: the numeric value of this column; 0 when there is none
+    int shape = 0;           // when the numeric value of this column is circleShape, Y = X
+    int circleShape = 2;
+    int section = 0;         // section-size text: NoSpc of this column
+};
+
+// What one grid editor edits: its columns (index = grid column; 0 is the row-number column),
+// how many data rows its list holds, how its combo box gets its choices and whether the rows
+// have a fit (the cut lists).
+struct GridEditConfig {
+    std::vector<ColumnSpec> columns;
+    int capacity = 0;
+    // True: the combo box is refilled with the column's choices whenever it is placed on a
+    // combo column (a form with several list columns). False: the form fills it once.
+    bool refillChoices = false;
+    // True: keys typed into the combo box are filtered and Enter moves on there as on the
+    // grid (the cut lists). False: the combo box takes any text and Enter does nothing there.
+    bool comboKeys = true;
+    std::optional<FitColumns> fit;
+
+    const ColumnSpec& column(int col) const;
+};
+
+// The class letter of a character.
+char keyClassOf(char32_t ch);
+
+enum class KeyVerdict { Drop, Pass, Enter };
+// What a column with these key classes does with a typed character: Backspace passes, Enter
+// is Enter, any other character passes when its class letter is admitted.
+KeyVerdict filterKey(const QString& keyClasses, char32_t ch);
+
+// The choice a key typed on a combo cell selects: the numeric value n of the character picks
+// choice n (index n - 1) when 1 <= n <= count; otherwise -1 (none: 0, a digit beyond the list,
+// Backspace).
+int choiceForKey(char32_t ch, int count);
+
+// The text an editor commits into a cell: without the characters CP932 cannot hold, since
+// every list and table is stored in CP932 (where they would turn into "?").
+QString storableText(const QString& editorText);
+
+// Whether a commit changes the cell: the texts differ once both are trimmed (NoSpc), compared
+// exactly (case matters).
+bool commitChanges(const QString& cellText, const QString& editorText);
+
+// A number read from a cell for a single-precision field: the lenient reading, saturated to
+// infinity beyond the single range (so a comparison still treats it as huge, never as 0).
+float singleOf(const QString& text);
+
+// The inputs of ClassifyPiece read from a row's cells.
+struct FitInput {
+    float X = 0;
+    float Y = 0;
+    QString section;
+};
+using CellReader = std::function<QString(int row, int col)>;
+FitInput fitInputOfRow(const FitColumns& columns, const CellReader& cell, int row);
+
+// The row-number colour of a fit class, as a Windows colour value (red in the low byte):
+// -1 red, 0 the system's window-text colour, 1 blue, 2 green.
+inline constexpr uint32_t WindowTextColour = 0x80000008u;
+uint32_t rowNumberColour(int16_t fitClass);
+
+}  // namespace celledit

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the cut-list editors by name: the plate cut list frmInp3.
+
+void registerCutListForms();

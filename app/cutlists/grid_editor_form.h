@@ -1,0 +1,111 @@
+#pragma once
+// GridEditorForm: the form of a grid editor (the plate, bar and frame cut lists, the stock-type,
+// plate-size and remnant tables) with its in-place cell editing. A text box InpBox and, on forms
+// with list columns, an editable combo box InputCombo float over the grid's current cell; the
+// editor of the current column always lies over it, either hidden or shown.
+//
+//  - Hidden: behind the grid, out of sight and out of the tab chain. An editor that still holds
+//    the focus (the grid was scrolled while the user typed) stays hidden behind the grid and
+//    keeps the focus, so what was typed is committed when the cell or the editor is left.
+//  - Shown: in front of the grid over the current cell, with the focus; after a key typed on
+//    the grid (the typed character replaces the text, or picks the n-th choice of a combo
+//    column) or a double click (the cell's text).
+//  - Typed keys are filtered by the current column's key classes (celledit::filterKey), on the
+//    grid, in the text box and (cut lists) in the combo box; text committed by an input method
+//    is filtered character by character in the same way. Enter moves on (MoveToNextCell with
+//    VisibleRows).
+//  - Commit: leaving a cell writes the current column's editor text into it (Grid_LeaveCell,
+//    while GridReady is -1); an editor that loses the focus writes its text into the current
+//    cell when the current column is its own kind. Characters CP932 cannot hold are left out
+//    of a committed text. A commit whose trimmed text differs sets GridChanged. In a cut list a committed size column reclassifies the row and recolours its
+//    number (on leaving the cell only when the row has a mark).
+//
+// What differs per editor is data: a celledit::GridEditConfig (columns, key classes, choices,
+// size columns, capacity) and, for the cut lists, the FitContext of the model. The forms fill
+// the grid with GridReady 0 and then set it to -1.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <cstdint>
+
+#include "cell_editing.h"
+#include "fit_context.h"
+#include "flex_grid.h"
+#include "form.h"
+
+class GridEditorForm : public forms::Form {
+    Q_OBJECT
+public:
+    FlexGrid* Grid = nullptr;
+    QLineEdit* InpBox = nullptr;
+    QComboBox* InputCombo = nullptr;   // none on a form without list columns
+    QMenu* mnuEdit = nullptr;          // the Edit menu, also the grid's right-button popup
+
+    int16_t GridReady = 0;     // -1 when the grid is filled and the cell handlers act
+    int16_t GridChanged = 0;   // -1 once the user has changed the grid
+    int16_t VisibleRows = 0;   // data rows the grid shows whole (the window layout sets it)
+    FitContext Fit;            // cut lists: the model the rows are classified against
+    bool ReadOnlyView = false; // no editor opens and the Edit menu does not pop up
+
+    void Grid_KeyPress(int& keyAscii);
+    void Grid_DblClick();
+    void Grid_GotFocus();
+    void Grid_LeaveCell();
+    void Grid_RowColChange();
+    void Grid_Scroll();
+    void Grid_MouseDown(int button, int shift, int x, int y);
+    void InpBox_KeyPress(int& keyAscii);
+    void InputCombo_KeyPress(int& keyAscii);
+    void InpBox_LostFocus();
+    void InputCombo_LostFocus();
+
+    // Writes the current column's editor text into the current cell (leaving a cell).
+    void CommitEdit();
+    // Classifies a cut-list row from its cells and colours its row number.
+    void ReclassifyRow(int row);
+
+    // Whether the editor is shown over the current cell (in front of the grid).
+    bool isShown(const QWidget* editor) const;
+
+    const celledit::GridEditConfig& editConfig() const { return m_config; }
+
+protected:
+    GridEditorForm(const QString& name, bool withCombo);
+
+    // The configuration of the cell editing; without refillChoices the combo box takes the
+    // choices of the first combo column now, once.
+    void setEditConfig(celledit::GridEditConfig config);
+
+    // Refills the combo box for a combo column of a row (refillChoices): by default with the
+    // column's choices.
+    virtual void fillCombo(int col, int row);
+    void fillComboWith(const QStringList& choices);
+
+    // Colours the number of a row by its fit class.
+    void setRowNumberColour(int row, int16_t fitClass);
+
+    // Places the current column's editor over the current cell, hidden, with the cell's text.
+    void placeEditor();
+    void hideEditor(QWidget* editor);
+
+private:
+    class EditorEvents;
+    friend class EditorEvents;
+
+    bool isComboColumn(int col) const;
+    bool isTextColumn(int col) const;
+    QWidget* editorOf(int col) const;
+    QString editorText(const QWidget* editor) const;
+    void showEditor(QWidget* editor);
+    bool inDataArea() const;
+    bool isSizeColumn(int col) const { return m_config.fit && m_config.column(col).sizeColumn; }
+    void startEdit(char32_t typed);
+    // Key classes of the current column for a character typed into an editor; 0 drops it.
+    void filterTyped(int& keyAscii);
+    bool filterCommitted(QWidget* editor, class QInputMethodEvent* event);
+
+    celledit::GridEditConfig m_config;
+    bool m_boxShown = false;
+    bool m_comboShown = false;
+};

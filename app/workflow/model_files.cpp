@@ -1,0 +1,114 @@
+#include "model_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app_state.h"
+#include "atomic_file.h"
+#include "model_title_file.h"
+#include "settings_file.h"
+#include "work_folder.h"
+
+namespace {
+
+bool hasCurrentModel()
+{
+    const ApplicationState& s = appState();
+    return !s.ProjectName.isEmpty() && !s.ModelName.isEmpty();
+}
+
+bool isFileInModel(const char* name) { return QFileInfo(currentModelFolder() + QString::fromLatin1(name)).isFile(); }
+
+bool fail(QString* error, const QString& why)
+{
+    if (error && error->isEmpty())
+        *error = why;
+    return false;
+}
+
+}  // namespace
+
+namespace modelfiles {
+
+QString baseName(const QString& folderName) { return folderName.left(qMax(0, int(folderName.size()) - 4)); }
+
+bool modelFolderExists(const QString& modelName)
+{
+    const ApplicationState& s = appState();
+    return settingsfile::isSingleComponent(s.ProjectName) && settingsfile::isSingleComponent(modelName)
+        && QFileInfo(s.DataPath + s.ProjectName + "/" + modelName).isDir();
+}
+
+bool holdsFiles(const QString& folder)
+{
+    return !QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+}
+
+bool copyFiles(const QString& from, const QString& to, const QStringList& names, QString* error)
+{
+    const QString source = appfolders::withSlash(from);
+    const QString target = appfolders::withSlash(to);
+    QStringList files = names;
+    if (files.isEmpty())
+        files = QDir(source).entryList(QDir::Files, QDir::Name);
+    bool ok = true;
+    for (const QString& name : files) {
+        QByteArray bytes;
+        if (!QFileInfo(source + name).isFile() || !atomicfile::read(source + name, bytes)) {
+            ok = fail(error, QStringLiteral("%1 cannot be read").arg(source + name));
+            continue;
+        }
+        QString why;
+        if (!atomicfile::write(target + name, bytes, &why))
+            ok = fail(error, why);
+    }
+    return ok;
+}
+
+}  // namespace modelfiles
+
+bool HasConditionsFile() { return hasCurrentModel() && isFileInModel(modelfiles::ConditionsFile); }
+
+bool IsInputComplete()
+{
+    return HasConditionsFile() && (isFileInModel(modelfiles::CutListFile) || isFileInModel(modelfiles::OldBarListFile));
+}
+
+bool HasResultFiles()
+{
+    if (!hasCurrentModel())
+        return false;
+    // Dot-files are the hidden files here; they do not count.
+    for (const QString& name : QDir(currentModelFolder()).entryList(QDir::Files)) {
+        if (name.contains(QLatin1String("METDxN")) || name.contains(QLatin1String("METHxN"))
+            || name.contains(QLatin1String("METSxN")))
+            return true;
+    }
+    return false;
+}
+
+bool LoadModelIntoWork(QString* error)
+{
+    if (error)
+        error->clear();
+    const ApplicationState& s = appState();
+    QString why;
+    if (!DeleteTree(s.WorkFolder, false, &why))
+        return fail(error, why);
+    const QString folder = currentModelFolder();
+    if (!hasCurrentModel() || !QFileInfo(folder).isDir())
+        return fail(error, QStringLiteral("%1 does not exist").arg(folder));
+    return modelfiles::copyFiles(folder, s.WorkFolder, {}, error);
+}
+
+bool SaveWorkingCopy(int16_t kind, const QString& title, const QString& company, QString* error)
+{
+    if (error)
+        error->clear();
+    QString t = title, c = company;
+    QString why;
+    ReadWriteTitleFile(1, kind, t, c, &why);
+    if (!why.isEmpty())
+        return fail(error, why);
+    return SaveWorkToModel(error);
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "cell_editing.h"
+#include "plate_cut_list.h"
+
+using celledit::KeyVerdict;
+
+namespace {
+
+TEST(KeyFilter, AdmitsACharacterByItsClassLetter)
+{
+    struct Case {
+        char32_t ch;
+        char cls;
+        KeyVerdict any, size, count;   // the three key-class texts of the cut lists
+    };
+    const auto D = KeyVerdict::Drop, P = KeyVerdict::Pass, E = KeyVerdict::Enter;
+    const Case cases[] = {
+        {U'7', '0', P, P, P},
+        {U'.', '.', P, P, D},
+        {U'-', '-', P, D, D},
+        {U'E', 'e', P, D, D},
+        {U'e', 'e', P, D, D},
+        {U'x', 'a', P, D, D},
+        {U' ', 'a', P, D, D},
+        {U'１', 'a', P, D, D},   // a full-width digit is no digit
+        {U'板', 'a', P, D, D},
+        {8, 'a', P, P, P},       // Backspace is never filtered
+        {13, 'a', E, E, E},      // nor Enter
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(celledit::keyClassOf(c.ch), c.cls) << uint32_t(c.ch);
+        EXPECT_EQ(celledit::filterKey("a-e.0", c.ch), c.any) << uint32_t(c.ch);
+        EXPECT_EQ(celledit::filterKey(".0", c.ch), c.size) << uint32_t(c.ch);
+        EXPECT_EQ(celledit::filterKey("0", c.ch), c.count) << uint32_t(c.ch);
+    }
+}
+
+TEST(KeyFilter, ADigitPicksTheChoiceOfItsNumber)
+{
+    struct Case {
+        char32_t ch;
+        int count;
+        int index;
+    };
+    const Case cases[] = {{U'1', 2, 0}, {U'2', 2, 1}, {U'3', 2, -1}, {U'0', 2, -1}, {8, 2, -1}, {U'1', 0, -1}, {U'9', 9, 8}};
+    for (const Case& c : cases)
+        EXPECT_EQ(celledit::choiceForKey(c.ch, c.count), c.index) << uint32_t(c.ch) << " of " << c.count;
+}
+
+TEST(Commit, ChangesTheCellWhenTheTrimmedTextsDiffer)
+{
+    struct Case {
+        const char* cell;
+        const char* editor;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"12", " 12 ", false},
+        {"a", "\u3000a\t", false},
+        {" 1200", "1200", false},
+        {"a", "A", true},
+        {"", "x", true},
+        {"x", "", true},
+        {"1 2", "12", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(celledit::commitChanges(QString::fromUtf8(c.cell), QString::fromUtf8(c.editor)), c.changes)
+            << c.cell << " / " << c.editor;
+}
+
+TEST(Commit, LeavesOutWhatCp932CannotHold)
+{
+    EXPECT_EQ(celledit::storableText("切板①Ａ-1 ｶﾅ"), "切板①Ａ-1 ｶﾅ");
+    EXPECT_EQ(celledit::storableText("A😀B\u00e9"), "AB");
+    EXPECT_EQ(celledit::storableText(""), "");
+}
+
+TEST(Fit, ReadsARowAsItsEditorConfigurationSays)
+{
+    std::map<std::pair<int, int>, QString> cells = {
+        {{1, 2}, " 9 "}, {{1, 3}, "1:矩形"}, {{1, 4}, "1 200"}, {{1, 5}, "600mm"},
+        {{2, 2}, "12"},  {{2, 3}, "2:円"},   {{2, 4}, "500"},   {{2, 5}, "77"},
+        {{3, 4}, "1e39"},
+    };
+    const celledit::CellReader reader = [&](int r, int c) { return cells[{r, c}]; };
+    const celledit::FitColumns plate = *platelist::editConfig({}).fit;
+
+    celledit::FitInput in = celledit::fitInputOfRow(plate, reader, 1);
+    EXPECT_EQ(in.X, 1200.0f);
+    EXPECT_EQ(in.Y, 600.0f);
+    EXPECT_EQ(in.section, "9");
+
+    in = celledit::fitInputOfRow(plate, reader, 2);   // a circle: Y = X
+    EXPECT_EQ(in.X, 500.0f);
+    EXPECT_EQ(in.Y, 500.0f);
+
+    in = celledit::fitInputOfRow(plate, reader, 3);   // beyond single precision: huge, not 0
+    EXPECT_TRUE(std::isinf(in.X));
+
+    // A bar list: X from column 3, no Y.
+    in = celledit::fitInputOfRow(celledit::FitColumns{3, 0, 0, 2, 2}, reader, 1);
+    EXPECT_EQ(in.X, 1.0f);
+    EXPECT_EQ(in.Y, 0.0f);
+}
+
+TEST(Fit, RowNumberColoursAreTheClassColours)
+{
+    EXPECT_EQ(celledit::rowNumberColour(-1), 0x0000FFu);
+    EXPECT_EQ(celledit::rowNumberColour(0), celledit::WindowTextColour);
+    EXPECT_EQ(celledit::rowNumberColour(1), 0xFF0000u);
+    EXPECT_EQ(celledit::rowNumberColour(2), 0x00FF00u);
+}
+
+TEST(Configuration, PlateListColumns)
+{
+    const celledit::GridEditConfig config = platelist::editConfig({"6", "9"});
+    ASSERT_EQ(config.columns.size(), 7u);
+    using celledit::CellEditor;
+    struct Expect {
+        CellEditor editor;
+        const char* keys;
+        bool size;
+    };
+    const Expect expected[] = {{CellEditor::None, "", false},     {CellEditor::TextBox, "a-e.0", false},
+                               {CellEditor::ComboBox, "0", false}, {CellEditor::ComboBox, "0", false},
+                               {CellEditor::TextBox, ".0", true},  {CellEditor::TextBox, ".0", true},
+                               {CellEditor::TextBox, "0", false}};
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(config.column(c).editor, expected[c].editor) << c;
+        EXPECT_EQ(config.column(c).keyClasses, expected[c].keys) << c;
+        EXPECT_EQ(config.column(c).sizeColumn, expected[c].size) << c;
+    }
+    EXPECT_EQ(config.column(2).choices, QStringList({"6", "9"}));
+    EXPECT_EQ(config.column(3).choices, QStringList({"1:矩形", "2:円"}));
+    EXPECT_EQ(config.capacity, 6000);
+    EXPECT_TRUE(config.refillChoices);
+    EXPECT_EQ(config.column(7).editor, CellEditor::None);   // beyond the columns
+}
+
+}  // namespace

@@ -1,0 +1,715 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include "app_state.h"
+#include "cut_list_file.h"
+#include "cutlist_forms.h"
+#include "cutting_conditions_file.h"
+#include "form.h"
+#include "frm_inp3.h"
+#include "message_box.h"
+#include "plate_cut_list.h"
+#include "start_up.h"
+#include "stock_tables.h"
+#include "test_support.h"
+#include "twips.h"
+
+using testsupport::hex;
+using testsupport::readFile;
+
+namespace {
+
+void drain()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const QColor kDefault;   // the window-text colour
+const QColor kRed(255, 0, 0);
+
+// A stand-in for the screens around the editor: notes its activation; the preview also notes
+// what it reads of the editor's grid, as the plate-list printout does.
+class Probe : public forms::Form {
+public:
+    Probe(const QString& name, QStringList* log) : Form(name), m_log(log) {}
+protected:
+    void Form_Activate() override
+    {
+        m_log->append(formName());
+        if (formName() != "frmAna3")
+            return;
+        m_log->append(QString("PrintKind %1").arg(appState().PrintKind));
+        if (auto* editor = dynamic_cast<frmInp3*>(forms::find("frmInp3")))
+            for (int r = 1; !editor->Grid->TextMatrix(r, 1).isEmpty(); ++r)
+                m_log->append(editor->Grid->TextMatrix(r, 1));
+        unload();
+    }
+private:
+    QStringList* m_log;
+};
+
+class PlateEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VOKT_HOME", home.path().toUtf8());
+        resetApplicationState();
+        appfolders::setUp();
+        registerCoreForms();
+        registerCutListForms();
+        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
+            forms::registerForm(name, [this, name] { return new Probe(name, &log); });
+        msgbox::setService(&boxes);
+        forms::setEndHandler([](int) {});
+
+        CommaTable types(StockTypeTable::FieldCount);
+        for (const char* a : {"12", "9", "6"}) {
+            const int r = types.addRow();
+            types(StockTypeTable::Grade, r) = "SS400";
+            types(StockTypeTable::MaterialName, r) = "SS400";
+            types(StockTypeTable::StockShapeType, r) = "①板";
+            types(StockTypeTable::A, r) = a;
+        }
+        ReadWriteStockTypes(1, types);
+        CuttingConditions c;
+        c.StockKind = "SS400[SS400]";
+        c.StockSizes[1] = "SS400[1219*2438]";
+        c.Direction = "固定";
+        ReadWriteCuttingConditions(1, c);
+    }
+    void TearDown() override
+    {
+        forms::endProgram(0);
+        drain();
+        forms::setEndHandler(nullptr);
+        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
+            forms::unregisterForm(name);
+        msgbox::setService(nullptr);
+        resetApplicationState();
+        qunsetenv("VOKT_HOME");
+    }
+
+    QString listPath() const { return appState().WorkFolder + cutlistfile::PiecesName; }
+
+    void writeList(const std::vector<std::array<const char*, 2>>& marks, float x = 3000, float y = 500)
+    {
+        std::vector<CutPieceRecord> records(1);
+        for (const auto& [mark, thickness] : marks) {
+            CutPieceRecord r;
+            r.setMark(QString::fromUtf8(mark));
+            r.setSectionSizeText(QString::fromUtf8(thickness));
+            r.Shape = 1;
+            r.X = x;
+            r.Y = y;
+            r.Count = 1;
+            r.RowNumber = int16_t(records.size());
+            records.push_back(r);
+        }
+        int16_t n = int16_t(records.size() - 1);
+        ReadWriteCutList(1, n, records);
+    }
+
+    frmInp3* open()
+    {
+        forms::show("frmInp3");
+        drain();
+        auto* f = dynamic_cast<frmInp3*>(forms::find("frmInp3"));
+        if (!f)
+            return nullptr;
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        drain();
+        return f;
+    }
+
+    // Keys go where the focus is, as the user's do.
+    static void type(const char* keys)
+    {
+        for (const char* k = keys; *k; ++k)
+            QTest::keyClick(QApplication::focusWidget(), *k);
+    }
+    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    static void goTo(frmInp3* f, int row, int col)
+    {
+        f->Grid->setRow(row);
+        f->Grid->setCol(col);
+    }
+    // The centre of the current cell in the grid's viewport.
+    static QPoint cellCentre(frmInp3* f)
+    {
+        const FlexGrid* g = f->Grid;
+        const QPoint inGrid(twips::toPixelsX(g->CellLeft() + g->CellWidth() / 2, g),
+                            twips::toPixelsY(g->CellTop() + g->CellHeight() / 2, g));
+        return g->viewport()->mapFrom(g, inGrid);
+    }
+    // Cells written as a paste writes them: the current cell is kept elsewhere.
+    static void setRow(frmInp3* f, int row, std::array<const char*, 6> texts)
+    {
+        for (int c = 1; c <= 6; ++c)
+            f->Grid->setTextMatrix(row, c, QString::fromUtf8(texts[std::size_t(c - 1)]));
+    }
+
+    testsupport::TempDir home;
+    msgbox::ScriptedMessageBoxes boxes;
+    QStringList log;
+};
+
+TEST_F(PlateEditor, LoadsTheListAndItsChoices)
+{
+    writeList({{"A-1", "9"}, {"  ", "9"}, {"B", "12"}});
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->windowTitle().startsWith("【板取り入力データ】"));
+    FlexGrid* g = f->Grid;
+    EXPECT_EQ(g->Rows(), 6001);
+    EXPECT_EQ(g->Cols(), 7);
+    EXPECT_EQ(g->TextMatrix(0, 4), "Ｘ(ａ)寸法 (mm)");
+    EXPECT_EQ(g->TextMatrix(6000, 0), "6000");
+    EXPECT_EQ(g->RowHeight(0), twips::height(f->InputCombo));
+    EXPECT_EQ(g->RowHeight(6000), g->RowHeight(0));
+
+    // The record with a blank mark is dropped by the reader.
+    EXPECT_EQ(g->TextMatrix(1, 1), "A-1");
+    EXPECT_EQ(g->TextMatrix(1, 2), "9" + QString(31, ' '));
+    EXPECT_EQ(g->TextMatrix(1, 3), "1:矩形");
+    EXPECT_EQ(g->TextMatrix(1, 4), " 3000");
+    EXPECT_EQ(g->TextMatrix(2, 1), "B");
+    EXPECT_EQ(g->TextMatrix(3, 1), "");
+    // 3000 x 500 fits no stock size: red.
+    EXPECT_EQ(g->cellForeColorAt(1, 0), kRed);
+    EXPECT_EQ(g->cellForeColorAt(3, 0), kDefault);
+
+    EXPECT_EQ(f->ThicknessChoices, QStringList({"6", "9", "12"}));
+    EXPECT_EQ(f->GridReady, -1);
+    EXPECT_EQ(f->GridChanged, 0);
+    EXPECT_TRUE(f->Tag.isEmpty());
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_FALSE(f->InpBox->isVisible());
+    EXPECT_EQ(f->InpBox->text(), "A-1");
+}
+
+TEST_F(PlateEditor, TypedSizeIsCommittedByEnterAndRecoloursTheRow)
+{
+    writeList({{"A", "9"}});
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    goTo(f, 1, 4);
+    EXPECT_EQ(g->cellForeColorAt(1, 0), kRed);
+
+    type("1");
+    EXPECT_TRUE(f->isShown(f->InpBox));
+    EXPECT_TRUE(f->InpBox->isVisible());
+    EXPECT_TRUE(f->InpBox->hasFocus());
+    EXPECT_EQ(f->InpBox->text(), "1");
+    EXPECT_EQ(g->TextMatrix(1, 4), " 3000");   // not yet committed
+    type("20");
+    EXPECT_EQ(f->InpBox->text(), "120");
+
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, 4), "120");
+    EXPECT_EQ(g->cellForeColorAt(1, 0), kDefault);   // 120 x 500 fits now
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 5);
+    EXPECT_EQ(f->GridChanged, -1);
+    EXPECT_FALSE(f->isShown(f->InpBox));
+    EXPECT_FALSE(f->InpBox->isVisible());
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_EQ(f->InpBox->text(), " 500");   // ready over the next cell
+
+    // The next keys edit the next cell.
+    type("7");
+    EXPECT_EQ(f->InpBox->text(), "7");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, 5), "7");
+    EXPECT_EQ(g->Col(), 6);
+}
+
+TEST_F(PlateEditor, KeysAreFilteredByColumn)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+
+    goTo(f, 1, 4);           // a size cell takes no letter
+    type("x");
+    EXPECT_FALSE(f->isShown(f->InpBox));
+    EXPECT_TRUE(g->hasFocus());
+
+    goTo(f, 1, 1);           // a mark cell takes anything
+    type("x-E.");
+    EXPECT_EQ(f->InpBox->text(), "x-E.");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, 1), "x-E.");
+
+    goTo(f, 1, 6);           // a count takes digits only, on the grid and in the box
+    type(".");
+    EXPECT_FALSE(f->isShown(f->InpBox));
+    type("5.e-x3");
+    EXPECT_EQ(f->InpBox->text(), "53");
+    press(Qt::Key_Return);
+
+    goTo(f, 1, 6);           // also after a double click
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(f));
+    EXPECT_TRUE(f->InpBox->hasFocus());
+    EXPECT_EQ(f->InpBox->selectedText(), "53");
+    type("-4");
+    EXPECT_EQ(f->InpBox->text(), "4");
+
+    // Backspace on a text cell opens the box empty; leaving the cell empties the cell.
+    goTo(f, 1, 1);
+    press(Qt::Key_Backspace);
+    EXPECT_TRUE(f->isShown(f->InpBox));
+    EXPECT_EQ(f->InpBox->text(), "");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, 1), "");
+    EXPECT_EQ(g->TextMatrix(1, 6), "4");
+}
+
+TEST_F(PlateEditor, OnlyAChangeOfTheTrimmedTextMarksTheGridChanged)
+{
+    writeList({{"A", "9"}});
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    goTo(f, 1, 1);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(f));
+    press(Qt::Key_End);
+    type(" ");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, 1), "A ");   // written as typed
+    EXPECT_EQ(f->GridChanged, 0);
+
+    goTo(f, 1, 1);
+    type("a");
+    press(Qt::Key_Return);
+    EXPECT_EQ(f->GridChanged, -1);           // letter case counts
+}
+
+TEST_F(PlateEditor, ComboColumnsPickChoicesByDigit)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    QComboBox* combo = f->InputCombo;
+
+    goTo(f, 1, 3);
+    type("2");
+    EXPECT_TRUE(f->isShown(combo));
+    EXPECT_TRUE(combo->hasFocus());
+    EXPECT_EQ(combo->currentText(), "2:円");
+    EXPECT_EQ(combo->currentIndex(), 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, 3), "2:円");
+    EXPECT_EQ(g->Col(), 4);
+
+    // A digit beyond the list opens it empty; further digits are typed as they are.
+    goTo(f, 2, 3);
+    type("5");
+    EXPECT_EQ(combo->currentText(), "");
+    EXPECT_EQ(combo->currentIndex(), -1);
+    type("7x.");
+    EXPECT_EQ(combo->currentText(), "7");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(2, 3), "7");
+
+    // The thickness list is the model's, in numeric order: "2" picks 9.
+    goTo(f, 2, 2);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), "6");
+    type("2");
+    EXPECT_EQ(combo->currentText(), "9");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(2, 2), "9");
+
+    // A double click opens the combo on the cell with its choice selected.
+    goTo(f, 2, 2);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(f));
+    EXPECT_TRUE(f->isShown(combo));
+    EXPECT_TRUE(combo->hasFocus());
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(combo->currentText(), "9");
+    EXPECT_EQ(twips::left(combo), g->Left() + g->CellLeft());
+    EXPECT_EQ(twips::width(combo), g->CellWidth());
+
+    // Leaving the combo for the grid commits it and hides it.
+    combo->setEditText("12");
+    g->SetFocus();
+    EXPECT_EQ(g->TextMatrix(2, 2), "12");
+    EXPECT_FALSE(combo->isVisible());
+}
+
+TEST_F(PlateEditor, EnterAtTheLastVisibleRowScrolls)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    ASSERT_GE(f->VisibleRows, 3);
+    const int last = g->TopRow() + f->VisibleRows - 1;
+    goTo(f, last, 6);
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TopRow(), 2);
+    EXPECT_EQ(g->Row(), last + 1);
+    EXPECT_EQ(g->Col(), 1);
+
+    // Above the scroll point Enter only moves on.
+    goTo(f, 3, 6);
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TopRow(), 2);
+    EXPECT_EQ(g->Row(), 4);
+}
+
+TEST_F(PlateEditor, ASizeCommittedByLeavingTheBoxRecoloursEvenWithoutAMark)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+
+    // Leaving the cell: a row without a mark is not recoloured.
+    goTo(f, 3, 4);
+    type("5000");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(3, 4), "5000");
+    EXPECT_EQ(g->cellForeColorAt(3, 0), kDefault);
+
+    // The box losing the focus (a click on a button, say): recoloured whatever the mark.
+    goTo(f, 4, 4);
+    type("5000");
+    f->cmdPrn->setFocus();
+    EXPECT_EQ(g->TextMatrix(4, 4), "5000");
+    EXPECT_EQ(g->cellForeColorAt(4, 0), kRed);
+    EXPECT_FALSE(f->InpBox->isVisible());
+
+    // A row that fits again turns back to the window-text colour.
+    setRow(f, 5, {"M", "9", "1:矩形", "", "500", "1"});
+    goTo(f, 5, 4);
+    type("3000");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->cellForeColorAt(5, 0), kRed);
+    goTo(f, 5, 4);
+    type("300");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->cellForeColorAt(5, 0), kDefault);
+}
+
+TEST_F(PlateEditor, ScrollingHidesTheEditorAndKeepsWhatWasTyped)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    goTo(f, 1, 1);
+    type("a");
+    g->setTopRow(40);
+    EXPECT_FALSE(f->isShown(f->InpBox));
+    EXPECT_TRUE(f->InpBox->hasFocus());
+    type("b");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, 1), "ab");
+    EXPECT_EQ(g->Col(), 2);
+
+    // Typing on a cell scrolled out of view brings it back under the editor.
+    g->setTopRow(100);
+    type("1");
+    EXPECT_TRUE(g->rowIsVisible(1));
+    EXPECT_EQ(twips::top(f->InputCombo), g->Top() + g->CellTop());
+}
+
+TEST_F(PlateEditor, InputMethodTextEditsLikeTypedKeys)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    auto commit = [](QWidget* to, const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(to, &e);
+    };
+
+    goTo(f, 1, 1);
+    commit(g, "切板Ａ");
+    EXPECT_TRUE(f->InpBox->hasFocus());
+    EXPECT_EQ(f->InpBox->text(), "切板Ａ");
+    commit(f->InpBox, "１");
+    EXPECT_EQ(f->InpBox->text(), "切板Ａ１");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, 1), "切板Ａ１");
+
+    // Characters CP932 cannot hold are left out when the text is committed.
+    goTo(f, 2, 1);
+    commit(g, "A😀B");
+    EXPECT_EQ(f->InpBox->text(), "A😀B");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(2, 1), "AB");
+
+    // A size column takes none of it, neither on the grid nor in the box.
+    goTo(f, 1, 4);
+    commit(g, "１２");
+    EXPECT_FALSE(f->isShown(f->InpBox));
+    type("3");
+    commit(f->InpBox, "4板5");
+    EXPECT_EQ(f->InpBox->text(), "345");
+}
+
+TEST_F(PlateEditor, RightButtonPopsUpTheEditMenu)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    goTo(f, 2, 2);
+    const QPoint at = cellCentre(f);
+    QTest::mousePress(f->Grid->viewport(), Qt::RightButton, {}, at);
+    EXPECT_TRUE(f->mnuEdit->isVisible());
+    EXPECT_EQ(f->Grid->Row(), 2);
+    f->mnuEdit->close();
+    QTest::mouseRelease(f->Grid->viewport(), Qt::RightButton, {}, at);
+}
+
+TEST_F(PlateEditor, CheckFailuresLandOnTheirCell)
+{
+    struct Case {
+        const char* name;
+        int row;
+        std::array<const char*, 6> cells;
+        int col;
+        QString message;
+    };
+    const Case cases[] = {
+        {"mark only", 3, {"A", "", "", "", "", ""}, 2, platelist::NoThicknessText},
+        {"no mark far down", 5000, {"", "9", "", "", "", ""}, 1, platelist::NoMarkText},
+        {"shape 3", 7, {"A", "9", "3", "10", "10", "1"}, 3, platelist::BadShapeText},
+        {"rectangle Y 0", 8, {"A", "9", "1:矩形", "100", "0", "1"}, 5, platelist::RectangleSizeText},
+        {"count rounds to 0", 9, {"A", "9", "2:円", "100", "", "0.4"}, 6, platelist::NoCountText},
+    };
+    for (const Case& c : cases) {
+        frmInp3* f = open();
+        ASSERT_NE(f, nullptr) << c.name;
+        goTo(f, 20, 6);
+        setRow(f, c.row, c.cells);
+        boxes.shown.clear();
+        f->Command2(0)->click();
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
+        EXPECT_EQ(boxes.shown[0].text, c.message) << c.name;
+        EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
+        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
+        EXPECT_EQ(f->Grid->Row(), c.row) << c.name;
+        EXPECT_EQ(f->Grid->Col(), c.col) << c.name;
+        EXPECT_TRUE(f->Grid->rowIsVisible(c.row)) << c.name;
+        EXPECT_TRUE(f->Grid->hasFocus()) << c.name;
+        EXPECT_TRUE(f->isLoaded()) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(listPath())) << c.name;
+        EXPECT_TRUE(log.isEmpty()) << c.name;
+        f->unload();
+        drain();
+    }
+}
+
+TEST_F(PlateEditor, TwoRowsAreSavedByteForByteAndReloaded)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    goTo(f, 10, 1);
+    // Pasted texts: counts 2.5 and 3.5, and an empty row between.
+    setRow(f, 1, {"A", "9", "1:矩形", "1200", "600", "2.5"});
+    setRow(f, 3, {"B", "12", "2:円", "500", "77", "3.5"});
+    f->GridChanged = -1;
+    f->Command2(0)->click();
+    drain();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(log, QStringList({"frmAna1"}));
+    EXPECT_EQ(forms::find("frmInp3"), nullptr);
+    EXPECT_EQ(appState().DataChanged, -1);
+
+    auto text = [](const char* s) { return QByteArray(s).leftJustified(32, ' '); };
+    const QByteArray expected = QByteArray("VER2.0") + hex("02 00") + QByteArray(72, '\0')
+        // A: rectangle, 1200 x 600, count 2 (2.5 to even), class 0, row 1
+        + text("A") + text("9") + hex("01 00  00 00 96 44  00 00 16 44  02 00  00 00  01 00")
+        // B: circle of 500 (Y = X), count 4 (3.5 to even), class 0, row 2
+        + text("B") + text("12") + hex("02 00  00 00 FA 43  00 00 FA 43  04 00  00 00  02 00");
+    EXPECT_EQ(readFile(listPath()).toHex(' '), expected.toHex(' '));
+
+    log.clear();
+    f = open();
+    ASSERT_NE(f, nullptr);
+    const QString row1[] = {"A", "9" + QString(31, ' '), "1:矩形", " 1200", " 600", " 2"};
+    const QString row2[] = {"B", "12" + QString(30, ' '), "2:円", " 500", " 500", " 4"};
+    for (int c = 1; c <= 6; ++c) {
+        EXPECT_EQ(f->Grid->TextMatrix(1, c), row1[c - 1]) << c;
+        EXPECT_EQ(f->Grid->TextMatrix(2, c), row2[c - 1]) << c;
+    }
+    EXPECT_EQ(f->GridChanged, 0);
+}
+
+TEST_F(PlateEditor, BackWithAValidListSavesIt)
+{
+    writeList({{"A", "9"}});
+    appState().DataChanged = 0;
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    QFile::remove(listPath());
+    f->Command2(1)->click();
+    drain();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(log, QStringList({"frmInp2"}));
+    EXPECT_EQ(forms::find("frmInp3"), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(listPath()));
+    EXPECT_EQ(appState().DataChanged, 0);   // nothing was changed
+}
+
+TEST_F(PlateEditor, BackWithAnInvalidListAsksFirst)
+{
+    writeList({{"A", "7"}});   // a thickness the model no longer offers
+    const QByteArray before = readFile(listPath());
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+
+    // No: the failure is shown and the form stays; the close box is refused the same way.
+    boxes.answer(msgbox::IdNo);
+    f->Command2(1)->click();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, "データに不具合がありますが、保存せずに全画面にもどりますか？");
+    EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::YesNo);
+    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
+    EXPECT_EQ(boxes.shown[1].text, platelist::BadThicknessText);
+    EXPECT_EQ(f->CloseRefused, 1);
+    EXPECT_EQ(f->Grid->Row(), 1);
+    EXPECT_EQ(f->Grid->Col(), 2);
+
+    boxes.answer(msgbox::IdNo);
+    f->close();
+    drain();
+    EXPECT_TRUE(f->isLoaded());
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(log.isEmpty());
+
+    // Yes by the close box: back without saving.
+    boxes.answer(msgbox::IdYes);
+    f->GridChanged = -1;
+    f->close();
+    drain();
+    EXPECT_EQ(forms::find("frmInp3"), nullptr);
+    EXPECT_EQ(log, QStringList({"frmInp2"}));
+    EXPECT_EQ(readFile(listPath()), before);
+    EXPECT_EQ(appState().DataChanged, 0);
+}
+
+TEST_F(PlateEditor, StaysWhenTheNextScreenIsNotThere)
+{
+    forms::unregisterForm("frmAna1");
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    f->Command2(0)->click();
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("frmAna1"));
+    EXPECT_TRUE(f->isLoaded());
+    // The empty list is valid and was saved before going on.
+    EXPECT_EQ(readFile(listPath()), QByteArray("VER2.0") + hex("00 00"));
+}
+
+TEST_F(PlateEditor, FilesThatCannotBeReadOrWrittenAreReported)
+{
+    // A folder in place of the list can be neither read nor replaced.
+    ASSERT_TRUE(QDir().mkpath(listPath()));
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "切り板データ（KIRIxITAv3.DAT）を読み込めませんでした。");
+
+    boxes.shown.clear();
+    f->Command2(0)->click();
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "切り板データ（KIRIxITAv3.DAT）を保存できませんでした。");
+    EXPECT_TRUE(f->isLoaded());
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_EQ(appState().DataChanged, 0);
+
+    boxes.shown.clear();
+    f->close();   // back: valid, but not saved, so the close is refused
+    drain();
+    EXPECT_TRUE(f->isLoaded());
+    EXPECT_EQ(f->CloseRefused, 1);
+}
+
+TEST_F(PlateEditor, PrintHandsTheGridToThePreview)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    goTo(f, 20, 1);
+    setRow(f, 1, {"A", "9", "1", "1", "1", "1"});
+    setRow(f, 2, {"B", "", "", "", "", ""});
+    setRow(f, 4, {"D", "", "", "", "", ""});   // after an empty row: not printed
+    f->GridChanged = -1;
+    f->cmdPrn->click();
+    drain();
+    EXPECT_EQ(log, QStringList({"frmAna3", "PrintKind 13", "A", "B"}));
+    EXPECT_EQ(forms::find("frmAna3"), nullptr);
+    // Coming back reloads nothing.
+    EXPECT_EQ(f->Grid->TextMatrix(4, 1), "D");
+    EXPECT_EQ(f->GridChanged, -1);
+    EXPECT_FALSE(QFileInfo::exists(listPath()));
+}
+
+TEST_F(PlateEditor, AListLongerThanTheGridMakesItGrow)
+{
+    std::vector<std::array<const char*, 2>> marks(6002, {"P", "9"});
+    writeList(marks, 100, 100);
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Grid->Rows(), 6003);
+    EXPECT_EQ(f->Grid->TextMatrix(6002, 0), "6002");
+    EXPECT_EQ(f->Grid->TextMatrix(6002, 1), "P");
+    EXPECT_EQ(f->Grid->RowHeight(6002), f->Grid->RowHeight(0));
+    f->Command2(0)->click();
+    drain();
+    int16_t n = 0;
+    std::vector<CutPieceRecord> records;
+    ReadWriteCutList(0, n, records);
+    EXPECT_EQ(n, 6002);
+}
+
+TEST_F(PlateEditor, TheMinimumWindowKeepsItsLayout)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    f->resize(200, 100);
+    drain();
+    const int tpx = twips::perPixelX(f), tpy = twips::perPixelY(f);
+    EXPECT_GE(f->widthTwips(), 13000);
+    EXPECT_LT(f->widthTwips(), 13000 + tpx);
+    EXPECT_GE(f->heightTwips(), 2370);
+    EXPECT_LT(f->heightTwips(), 2370 + tpy);
+
+    const int w = f->scaleWidthTwips(), h = f->scaleHeightTwips();
+    FlexGrid* g = f->Grid;
+    EXPECT_EQ(twips::geometry(f->Label1(0)), QRect(250, 250, g->ColWidth(0) + g->ColWidth(1) + g->ColWidth(2), 255));
+    EXPECT_EQ(twips::left(f->Label1(1)), 250 + twips::width(f->Label1(0)));
+    EXPECT_EQ(twips::left(f->Label1(2)), twips::left(f->Label1(1)) + twips::width(f->Label1(1)));
+    EXPECT_EQ(g->Left(), 250);
+    EXPECT_EQ(g->Top(), 505);
+    EXPECT_EQ(g->Width(), w - 700);
+    QPushButton* next = f->Command2(0);
+    EXPECT_EQ(twips::left(next) + 1335, w - 250);
+    EXPECT_EQ(twips::top(next) + 615, h - 250);
+    EXPECT_EQ(twips::left(f->Command2(1)) + 1335, twips::left(next) - 250);
+    EXPECT_EQ(twips::top(f->Command2(1)), twips::top(next));
+    EXPECT_EQ(twips::geometry(f->cmdPrn), QRect(250, twips::top(next), 1335, 615));
+
+    const int r = g->RowHeight(0);
+    const int room = twips::top(next) - 150 - 505;
+    EXPECT_EQ(g->Height(), (room / r) * r + 3 * tpy);
+    EXPECT_EQ(f->VisibleRows, g->Height() / r - 1);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+#include "new_name.h"
+
+using newname::Check;
+
+namespace {
+
+TEST(NewName, RefusesEverythingThatIsNotOnePlainCp932Name)
+{
+    struct Case { QString name; Check expected; };
+    const Case cases[] = {
+        {"ABC", Check::Usable},
+        {"工事Ａ－１", Check::Usable},
+        {"①番 a.b", Check::Usable},
+        {"...", Check::Usable},
+        {"", Check::Empty},
+        {"a/b", Check::Unusable},
+        {"a\\b", Check::Unusable},
+        {"a:b", Check::Unusable},
+        {"a*b", Check::Unusable},
+        {"a?b", Check::Unusable},
+        {"a\"b", Check::Unusable},
+        {"a<b", Check::Unusable},
+        {"a>b", Check::Unusable},
+        {"a|b", Check::Unusable},
+        {"a\tb", Check::Unusable},
+        {QString("a") + QChar(0x7F), Check::Unusable},
+        {QString("a") + QChar(0x85), Check::Unusable},
+        {".", Check::Unusable},
+        {"..", Check::Unusable},
+        {"../../victim", Check::Unusable},
+        {"café", Check::Unusable},                              // no CP932 form
+        {QString::fromUtf8("a\xF0\x9F\x98\x80"), Check::Unusable},   // nor has an emoji
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(newname::checkNewName(c.name, ".ITA"), c.expected) << c.name.toStdString();
+}
+
+TEST(NewName, CountsTheFolderNameInBytesAgainstTheLimit)
+{
+    // 251 + ".ITA" is 255 bytes; kanji take three bytes each in a file name.
+    EXPECT_EQ(newname::checkNewName(QString(251, 'a'), ".ITA"), Check::Usable);
+    EXPECT_EQ(newname::checkNewName(QString(252, 'a'), ".ITA"), Check::Unusable);
+    EXPECT_EQ(newname::checkNewName(QString(83, QChar(0x5DE5)), ".MDL"), Check::Usable);     // 249 + 4
+    EXPECT_EQ(newname::checkNewName(QString(84, QChar(0x5DE5)), ".MDL"), Check::Unusable);   // 252 + 4
+    EXPECT_EQ(newname::checkNewName("abcdef", ".ITA", 10), Check::Usable);
+    EXPECT_EQ(newname::checkNewName("abcdefg", ".ITA", 10), Check::Unusable);
+
+    testsupport::TempDir dir;
+    EXPECT_GE(newname::maxNameBytesOf(dir.path()), 14);
+    EXPECT_EQ(newname::maxNameBytesOf(dir.file("missing/folder")), newname::kDefaultMaxNameBytes);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#pragma once
+// The shared fixture of the workflow's form tests: a fixture program folder, the real forms
+// (model menu, run window, model screen, save dialog) and probe forms for the screens of other
+// subsystems (model list, conditions form, preview, remnant list), message boxes answered
+// from a script.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QVariant>
+#include <functional>
+
+#include "app_state.h"
+#include "event_pump.h"
+#include "form.h"
+#include "frm_ana2.h"
+#include "frm_inp1.h"
+#include "message_box.h"
+#include "optimiser_forms.h"
+#include "project_forms.h"
+#include "select_project.h"
+#include "settings_file.h"
+#include "start_up.h"
+#include "workflow_fixture.h"
+#include "workflow_forms.h"
+
+namespace workflowfixture {
+
+inline void drain()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A stand-in for a form of another subsystem: on activation it notes its name and what the
+// application state says, runs the test's action, and unloads (or only hides) itself.
+class Probe : public forms::Form {
+public:
+    enum class Then { Stay, Unload, Hide };
+    Probe(const QString& name, QStringList* log, Then then, std::function<void(Probe&)> action)
+        : Form(name), m_log(log), m_then(then), m_action(std::move(action))
+    {
+    }
+
+protected:
+    void Form_Activate() override
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        const ApplicationState& s = appState();
+        m_log->append(QString("%1 PrintKind %2 ModelKind %3 Caller %4")
+                          .arg(formName())
+                          .arg(s.PrintKind)
+                          .arg(s.ModelKind)
+                          .arg(property("Caller").toString()));
+        if (m_action)
+            m_action(*this);
+        if (m_then == Then::Unload)
+            unload();
+        else if (m_then == Then::Hide)
+            hide();
+    }
+
+private:
+    QStringList* m_log;
+    Then m_then;
+    std::function<void(Probe&)> m_action;
+    bool m_done = false;
+};
+
+class WorkflowForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home.setUp();
+        registerCoreForms();
+        registerOptimiserForms();
+        registerWorkflowForms();
+        msgbox::setService(&boxes);
+        forms::setEndHandler([](int) {});
+    }
+    void TearDown() override
+    {
+        forms::endProgram(0);
+        drain();
+        forms::setEndHandler(nullptr);
+        for (const QString& name : probes)
+            forms::unregisterForm(name);
+        frmAna2::setRunDrivers(nullptr, nullptr);
+        frmInp1::setModelCreator(nullptr);
+        events::setHandler(nullptr);
+        msgbox::setService(nullptr);
+        resetApplicationState();
+        qunsetenv("VOKT_HOME");
+    }
+
+    void probe(const QString& name, Probe::Then then, std::function<void(Probe&)> action = {})
+    {
+        probes << name;
+        forms::registerForm(name, [this, name, then, action] { return new Probe(name, &log, then, action); });
+    }
+
+    // The model list: hands back the model the test names ("" cancels), as the list does,
+    // through ModelName and VOKT.INI. A name given with create makes the folder first and,
+    // for the model screen as caller, marks it "New".
+    void modelList(const QString& chosen, bool create = false)
+    {
+        probe("SelectProject", Probe::Then::Unload, [this, chosen, create](Probe& list) {
+            ApplicationState& s = appState();
+            if (create) {
+                QDir().mkpath(home.model(chosen));
+                if (list.property("Caller").toString() == "frmInp1")
+                    if (forms::Form* screen = forms::find("frmInp1"))
+                        screen->Tag = "New";
+            }
+            s.ModelName = chosen;
+            ReadWriteIni(1);
+        });
+    }
+
+    // The real model list: act works on it once it has filled its list, inside the modal show
+    // that the next click starts.
+    void actOnModelList(std::function<void(SelectProject*)> act)
+    {
+        probes << "SetJobName" << "SelectProject" << "SetDataPath";
+        registerProjectForms();
+        m_tries = 0;
+        m_step = [this, act] {
+            auto* list = dynamic_cast<SelectProject*>(forms::find("SelectProject"));
+            if ((!list || list->Tag == "Init") && ++m_tries < 50) {
+                QTimer::singleShot(0, m_step);
+                return;
+            }
+            if (!list) {
+                ADD_FAILURE() << "no model list";
+                return;
+            }
+            act(list);
+            if (forms::Form* still = forms::find("SelectProject")) {
+                ADD_FAILURE() << "the model list stayed open";
+                still->unload();
+            }
+        };
+        QTimer::singleShot(0, m_step);
+    }
+
+    // The current model, written to VOKT.INI as the model list leaves it.
+    void makeCurrent(const QString& model)
+    {
+        appState().ModelName = model;
+        ReadWriteIni(1);
+    }
+
+    QStringList boxTexts() const
+    {
+        QStringList out;
+        for (const msgbox::Request& r : boxes.shown)
+            out << r.text;
+        return out;
+    }
+
+    Home home;
+    msgbox::ScriptedMessageBoxes boxes;
+    QStringList log;
+    QStringList probes;
+
+private:
+    std::function<void()> m_step;
+    int m_tries = 0;
+};
+
+}  // namespace workflowfixture
