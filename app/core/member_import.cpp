@@ -40,6 +40,16 @@ void reportFileError(CoreObserver& observer, const QString& why)
                      QString::fromUtf8(membercsv::ProgramTitle), CoreObserver::Icon::Critical);
 }
 
+// The value a field stands for: a field written in double quotes ("101", "SS400"), as
+// spreadsheets may write any field, is read without them. The error log keeps the field as
+// split, quotes included.
+QString valueOf(const QString& field)
+{
+    if (field.size() >= 2 && field.startsWith(QChar('"')) && field.endsWith(QChar('"')))
+        return field.mid(1, field.size() - 2);
+    return field;
+}
+
 bool near(double a, double b) { return std::fabs(a - b) < membercsv::Tolerance; }
 
 // The size text of the list that the row's values match, by import type.
@@ -179,6 +189,11 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
         QString rest = *line;
         while (!rest.isEmpty())
             fields << NextToken(rest, QStringLiteral(","), true);
+        // A line ending in a separator ends with an empty field (spreadsheets write a row whose
+        // last cells are empty so); the split above stops before it. A separator at the very
+        // end can never lie inside quotes, as no quote follows it.
+        if (line->endsWith(QChar(',')))
+            fields << QString();
         for (int i = 0; i < fields.size(); ++i) {
             for (int c = 0; c < ColumnCount; ++c) {
                 if (fields[i].contains(titles[c]))
@@ -194,7 +209,8 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
         if (fields.size() <= reach)
             continue;
         auto field = [&](Column c) { return fields[position[c]]; };
-        if (readNumber(field(PartNumber)) == 0)
+        auto value = [&](Column c) { return valueOf(field(c)); };
+        if (readNumber(value(PartNumber)) == 0)
             continue;
 
         if (dataLines == 0)
@@ -205,19 +221,19 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
             observer.letEventsRun();
         }
 
-        if (!SameKey(field(Grade), grade) || sizes.type == 0)
+        if (!SameKey(value(Grade), grade) || sizes.type == 0)
             continue;
 
         Piece piece;
         bool found = true;
         if (sizes.type == 5) {
             piece.size = QStringLiteral("*");
-        } else if (const auto size = findSize(sizes, readNumber(field(Thickness)), readNumber(field(Width)))) {
+        } else if (const auto size = findSize(sizes, readNumber(value(Thickness)), readNumber(value(Width)))) {
             piece.size = *size;
         } else {
             found = false;
         }
-        const double count = numtext::roundHalfEven(readNumber(field(Total)));
+        const double count = numtext::roundHalfEven(readNumber(value(Total)));
         const bool countFits = count >= std::numeric_limits<int16_t>::min()
             && count <= std::numeric_limits<int16_t>::max();
         const bool listHasRoom = pieces.size() < size_t(std::numeric_limits<int16_t>::max());
@@ -229,13 +245,13 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
             continue;
         }
 
-        piece.mark = NoSpc(field(PartNumber));
+        piece.mark = NoSpc(value(PartNumber));
         piece.count = int16_t(count);
         if (sizes.type == 1) {
-            piece.x = float(readNumber(field(Width)));
-            piece.y = float(readNumber(field(Length)));
+            piece.x = float(readNumber(value(Width)));
+            piece.y = float(readNumber(value(Length)));
         } else {
-            piece.x = float(readNumber(field(Length)));
+            piece.x = float(readNumber(value(Length)));
         }
         pieces.push_back(piece);
     }

@@ -7,7 +7,9 @@
 // column's position from this line on (a later such field overrides an earlier one). A line
 // is a data line when the six columns up to 長さ are located, the line reaches all of them and
 // the 材料名 position (0 until located), and its 部品番号 reads as a nonzero number; so a
-// title line is never data.
+// title line is never data. A line ending in "," ends with an empty field, and a value is read
+// from inside the double quotes a field is written in, so that lists saved by spreadsheets
+// (empty last cells, quoted fields) are read whole.
 //
 // CsvErrorLog (ERRLOG.txt in WorkFolder, CP932, CR LF): the header line
 // "部品番号,総数,材質,板厚,幅,長さ", then one line per rejected row with those six fields as

@@ -133,7 +133,7 @@ TEST_F(MemberImportTest, PlateRowsAreMatchedAndTheRestLoggedOrDropped)
                              "6,1,SS400,9,1,1\r\n"                  // too short for 材料名
                              "7,40000,SS400,9,1,1,板材\r\n"         // count beyond 16 bits: logged
                              "8,-3,SS400,9,1,7,\"板,材\"\r\n"       // a quoted field keeps its comma
-                             "9,1,SS400,\"9\",1,1,板材\r\n");      // a quoted number reads as 0
+                             "9,1,SS400,\"7\",1,1,板材\r\n");      // quoted: logged with its quotes
     EXPECT_TRUE(ImportMemberCsv(observer, QString::fromUtf8("SS400[板材]"), Types, path));
     EXPECT_TRUE(observer.messages.empty());
     expectPieces({
@@ -145,7 +145,7 @@ TEST_F(MemberImportTest, PlateRowsAreMatchedAndTheRestLoggedOrDropped)
     EXPECT_EQ(readFile(logPath()), sjis("部品番号,総数,材質,板厚,幅,長さ\r\n"
                                         "4,1,SS400,9.002,10,10\r\n"
                                         "7,40000,SS400,9,1,1\r\n"
-                                        "9,1,SS400,\"9\",1,1\r\n"));
+                                        "9,1,SS400,\"7\",1,1\r\n"));
 }
 
 TEST_F(MemberImportTest, TheModelsMaterialChoosesTheStockTypeAmongThoseOfItsGrade)
@@ -198,6 +198,30 @@ TEST_F(MemberImportTest, SizeListsOfAStockKind)
         EXPECT_EQ(s.type, c.type) << c.stockKind;
         EXPECT_EQ(QStringList(s.sizes.begin(), s.sizes.end()), c.sizes) << c.stockKind;
     }
+}
+
+TEST_F(MemberImportTest, ASpreadsheetsEmptyLastCellsAndQuotedFieldsAreRead)
+{
+    // Spreadsheets end a row whose last cells are empty with commas, and may quote any field.
+    const QString path = csv("\"部品番号\",\"総数\",\"材質\",\"板厚\",\"幅\",\"長さ\",\"材料名\"\r\n"
+                             "1,2,SS400,9,100,200,\r\n"                                  // empty 材料名
+                             "\"2\",\"3\",\"SS400\",\"12\",\"50\",\"60\",\"板材\"\r\n"          // all quoted
+                             "\" 3 \",\"2.5\",\"ss 400\",\"9\",\"10\",\"20\",\r\n"           // quoted, empty 材料名
+                             "\"4\",\"1\",\"SS400\",\"7\",\"1\",\"1\",\"\"\r\n"                // no such size: logged
+                             "5,1,SS400,9,1,1\r\n"                                      // short of 材料名: dropped
+                             "\"X\",1,SS400,9,1,1,\r\n"                                   // not a number: dropped
+                             "6,1,\"SUS304\",9,1,1,\r\n"                                  // another grade: dropped
+                             ",,,,,,\r\n");
+    EXPECT_TRUE(ImportMemberCsv(observer, QString::fromUtf8("SS400[板材]"), Types, path));
+    EXPECT_TRUE(observer.messages.empty());
+    expectPieces({
+        {"1", "9", 100, 200, 2},
+        {"2", "12", 50, 60, 3},
+        {"3", "9", 10, 20, 2},
+    });
+    // The log keeps the fields as they were split, quotes included.
+    EXPECT_EQ(readFile(logPath()), sjis("部品番号,総数,材質,板厚,幅,長さ\r\n"
+                                        "\"4\",\"1\",\"SS400\",\"7\",\"1\",\"1\"\r\n"));
 }
 
 TEST_F(MemberImportTest, ColumnsAreFoundByTheirTitlesWhereverTheyStand)
