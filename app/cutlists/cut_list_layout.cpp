@@ -44,10 +44,10 @@ Layout layOut(const CutListLayoutSpec& spec, const LayoutInput& in)
     }
     out.print = {spec.printLeft, top, in.buttonWidth, in.buttonHeight};
 
-    // Integer division truncates towards zero, so a room smaller than one row (or none at
-    // all) leaves the grid only its 3-pixel border.
+    // A room smaller than one row, or none at all (the buttons reach above the grid's top),
+    // leaves the grid only its 3-pixel border.
     const int r = std::max(in.rowHeight, 1);
-    const int h = top - spec.gap - out.grid.top;
+    const int h = std::max(top - spec.gap - out.grid.top, 0);
     out.grid.height = (h / r) * r + 3 * in.twipsPerPixelY;
     out.visibleRows = out.grid.height / r - in.fixedRows;
     return out;

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <limits>
 
 #include "grid_edit.h"
 #include "trim_text.h"
@@ -94,6 +95,8 @@ GridEditorForm::GridEditorForm(const QString& name, bool withCombo) : Form(name)
 
     auto* events = new EditorEvents(this);
     InpBox = new QLineEdit(client());
+    // No length limit: the box takes every cell's whole text and writes it back on leaving.
+    InpBox->setMaxLength(std::numeric_limits<int>::max());
     InpBox->setFocusPolicy(Qt::ClickFocus);
     InpBox->installEventFilter(events);
     gridedit::keepFormShortcuts(InpBox);

@@ -58,6 +58,7 @@ TEST(CutListLayout, GridShowsWholeRowsOnly)
         {944, 2 * 315 + 45, 1},
         {300, 45, -1},     // less than one row
         {-200, 45, -1},    // no room at all
+        {-700, 45, -1},    // buttons more than a row above the grid's top
     };
     for (const Case& c : cases) {
         // innerHeight - 250 - 615 - 150 - 505 = room

@@ -298,6 +298,19 @@ TEST_F(PlateEditor, OnlyAChangeOfTheTrimmedTextMarksTheGridChanged)
     EXPECT_EQ(f->GridChanged, -1);           // letter case counts
 }
 
+TEST_F(PlateEditor, ALongCellTextSurvivesAVisit)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    const QString pasted(40000, 'a');
+    g->setTextMatrix(2, 1, pasted);
+    goTo(f, 2, 1);
+    goTo(f, 3, 1);   // leaving the cell writes the box's text back
+    EXPECT_TRUE(g->TextMatrix(2, 1) == pasted) << g->TextMatrix(2, 1).size();
+    EXPECT_EQ(f->GridChanged, 0);
+}
+
 TEST_F(PlateEditor, ComboColumnsPickChoicesByDigit)
 {
     frmInp3* f = open();
