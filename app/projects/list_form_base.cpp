@@ -246,9 +246,15 @@ void ListFormBase::pressButton(int index)
 
 void ListFormBase::ListView_RightClick(const QPoint& viewportPos)
 {
-    if (QTreeWidgetItem* item = ListView->itemAt(viewportPos)) {
-        ListView->setCurrentItem(item);
-        item->setSelected(true);
+    // Every row whose height takes in the pointer (top and bottom edge included) is selected
+    // in turn, wherever the pointer stands across the row.
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = ListView->topLevelItem(i);
+        const QRect r = ListView->visualItemRect(item);
+        if (r.isValid() && viewportPos.y() >= r.top() && viewportPos.y() <= r.top() + r.height()) {
+            ListView->setCurrentItem(item);
+            item->setSelected(true);
+        }
     }
     if (mnuFile->isEnabled())
         mnuFile->popup(ListView->viewport()->mapToGlobal(viewportPos));

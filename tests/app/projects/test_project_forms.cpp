@@ -443,6 +443,16 @@ TEST_F(ProjectForms, RightClickSelectsTheRowAndDoubleClickOpensIt)
     EXPECT_TRUE(f->mnuFile->isVisible());
     f->mnuFile->hide();
 
+    // The row is taken by its height alone: a press beside the last column takes it too.
+    f->ListView->clearSelection();
+    f->ListView->setColumnWidth(0, 40);
+    f->ListView->setColumnWidth(1, 40);
+    const QPoint beside(f->ListView->viewport()->width() - 2, f->ListView->visualItemRect(item).top());
+    ASSERT_EQ(f->ListView->itemAt(beside), nullptr);
+    QTest::mouseClick(f->ListView->viewport(), Qt::RightButton, {}, beside);
+    EXPECT_EQ(f->selectedRow(), 1);
+    f->mnuFile->hide();
+
     // A double-click is a click (which takes the row) and then the double-click.
     QTest::mouseClick(f->ListView->viewport(), Qt::LeftButton, {}, f->ListView->visualItemRect(item).center());
     EXPECT_EQ(f->Label2->text(), name);
