@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 
@@ -651,11 +650,14 @@ void FlexGrid::paintEvent(QPaintEvent*)
                 p.drawText(inner, int(alignmentOf(m_colAlign[std::size_t(c)], cl.text)) | Qt::TextSingleLine, cl.text);
             }
             if (current && !fixed && hasFocus()) {
-                QStyleOptionFocusRect option;
-                option.initFrom(this);
-                option.rect = rect.adjusted(1, 1, -2, -2);
-                option.backgroundColor = back;
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
+                // The light focus frame of the original grid: a dotted line inside the cell.
+                // Drawn by hand because some styles (Fusion) draw no focus frame for a
+                // plain widget, which would leave the user without a visible current cell.
+                QPen focusPen(fore);
+                focusPen.setStyle(Qt::DotLine);
+                p.setPen(focusPen);
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(rect.adjusted(1, 1, -3, -3));
             }
         }
     }

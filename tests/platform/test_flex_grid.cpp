@@ -178,6 +178,36 @@ TEST_F(GridFixture, GeometryInTwips)
     EXPECT_EQ(grid->Width(), 4500);
 }
 
+TEST_F(GridFixture, TheFocusedCurrentCellIsFramedWhateverTheStyle)
+{
+    show();
+    for (int r = 1; r < 21; ++r)
+        for (int c = 1; c < 5; ++c)
+            grid->setTextMatrix(r, c, QString());
+    grid->setRow(2);
+    grid->setCol(2);
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+    const QImage image = grid->viewport()->grab().toImage();
+    // Count dark pixels inside the current cell, away from the grid lines: only the focus
+    // frame can make them, since the cell is empty.
+    const QPoint centre = cellCentre(2, 2);
+    const int halfW = grid->CellWidth() / (1440 / int(grid->logicalDpiX())) / 2;
+    const int halfH = grid->CellHeight() / (1440 / int(grid->logicalDpiY())) / 2;
+    auto darkIn = [&](const QImage& img) {
+        int dark = 0;
+        for (int y = centre.y() - halfH + 1; y < centre.y() + halfH - 1; ++y)
+            for (int x = centre.x() - halfW + 1; x < centre.x() + halfW - 1; ++x)
+                if (qGray(img.pixel(x, y)) < 128)
+                    ++dark;
+        return dark;
+    };
+    EXPECT_GT(darkIn(image), 20);
+
+    after->setFocus();  // without the focus the frame goes
+    EXPECT_EQ(darkIn(grid->viewport()->grab().toImage()), 0);
+}
+
 TEST_F(GridFixture, CodeMovesRaiseLeaveThenChangeOnlyOnChange)
 {
     grid->setRow(3);
