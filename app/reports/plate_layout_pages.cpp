@@ -34,7 +34,9 @@ PlateTotals plateTotals(float usedArea, float SX, float SY, float unitWeight)
     t.area = std::floor(area * 1000.0f) / 1000.0f;
     t.weightText = withLeadingZero(ltrim(str(std::fabs(t.weight))));
     t.areaText = withLeadingZero(afterFirst(str(std::fabs(t.area))));
-    t.yieldText = withLeadingZero(ltrim(str(std::fabs(std::floor(t.yield * 100.0f) / 100.0f))));
+    // The yield already has its one decimal: cut again to two decimals in single precision it
+    // would lose a hundredth for one value in fifteen (80.7 printed as 80.69).
+    t.yieldText = withLeadingZero(ltrim(str(std::fabs(t.yield))));
     return t;
 }
 

@@ -1,13 +1,21 @@
 // The plate result report of a model cut by the program's own plate optimiser: every pattern
 // gets its page, and what DrawPlateGroup draws is where the layout file's own decoder puts the
-// pieces.
+// pieces; a model folder run by the run driver as the run window runs it reads back as the
+// files the driver wrote.
 #include <gtest/gtest.h>
 
+#include "optimiser_observer.h"
 #include "plate_sections.h"
 #include "report_fixture.h"
+#include "run_drivers.h"
+#include "stock_tables.h"
+#include "trim_text.h"
 
+#include <QDate>
+#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
+#include <map>
 
 using namespace reportfixture;
 using Op = PrintDocument::Op;
@@ -163,6 +171,269 @@ TEST_F(PlateReportFromRun, EveryPatternIsDrawnWhereTheLayoutFilePutsItsPieces)
         EXPECT_TRUE(yieldLine);
     }
     EXPECT_EQ(sheetsShown, sheetTotal);
+}
+
+// The run window's observer as far as the run goes: the warnings it would show.
+struct RunWarnings : OptimiserObserver {
+    QStringList warnings;
+    void warning(const QString& text, const QString& title) override { warnings << title + ": " + text; }
+};
+
+CommaTable commaTable(int fields, const std::vector<std::vector<QString>>& rows)
+{
+    CommaTable t(fields);
+    for (const auto& row : rows) {
+        const int r = t.addRow();
+        for (size_t f = 0; f < row.size(); ++f)
+            t(int(f) + 1, r) = row[f];
+    }
+    return t;
+}
+
+// A number printed in a total, the text around it taken off; NaN when the text has another form.
+double figure(const QStringList& texts, const QString& pattern)
+{
+    const QRegularExpression re(pattern);
+    for (const QString& t : texts) {
+        const auto m = re.match(t);
+        if (m.hasMatch())
+            return m.captured(1).toDouble();
+    }
+    return std::nan("");
+}
+
+// A model made with the program's own writers (title, conditions with the remnant block and
+// two standard sizes, cut list, the project's remnant table, the stock types) is run by the
+// plate driver as the run window runs it; its report, built through the preview, shows what
+// the driver wrote.
+TEST_F(PlateReportFromRun, AModelRunByTheDriverIsReportedAsItsResultFilesSay)
+{
+    ApplicationState& st = appState();
+    st.ProjectName = QStringLiteral("工事A.ITA");
+    st.ModelName = QStringLiteral("M1.MDL");
+    // 16 mm has no piece (no section files); the SUS304 row and remnant are another grade.
+    CommaTable types = commaTable(StockTypeTable::FieldCount, {{"SS400", "鋼板", "①板", "9", "", "70.65"},
+                                                               {"SS400", "鋼板", "①板", "12", "", "94.2"},
+                                                               {"SS400", "鋼板", "①板", "16", "", "125.6"},
+                                                               {"SUS304", "ステンレス板", "①板", "9", "", "71.37"}});
+    ReadWriteStockTypes(1, types);
+    CommaTable remnants = commaTable(RemnantTable::FieldCount, {{"R1", "SS400", "9", "1000", "500", "1"},
+                                                                {"R2", "SS400", "9", "800", "650", "2"},
+                                                                {"R3", "SUS304", "9", "2000", "2000", "3"}});
+    ReadWriteRemnants(1, remnants);
+    writeTitle("板取りテスト", "株式会社テスト");
+    // F has no stock type (left uncut), G is within the exclusion size, H fits no plate.
+    writeCutList({piece("A", "9", 1, 600, 400, 5, 0, 1), piece("B", "9", 1, 300, 200, 9, 0, 2),
+                  piece("C", "9", 2, 250, 250, 3, 0, 3), piece("D", "12", 1, 800, 500, 3, 0, 4),
+                  piece("E", "12", 1, 400, 400, 80, 0, 5), piece("F", "25", 1, 100, 100, 1, 0, 6),
+                  piece("G", "9", 1, 10, 10, 5, 0, 7), piece("H", "9", 1, 3000, 3000, 1, 0, 8)});
+    CuttingConditions c;
+    c.HeaderItems = {"", "工事名テスト", "受注先A", "W-001", "P-002", "H-003", "山田"};
+    c.StockKind = "SS400[鋼板]";
+    c.StockSizes[1] = "SS400[1219*2438]";
+    c.StockSizes[2] = "SS400[1524*3048]";
+    c.StockTrim = 5;
+    c.PieceMargin = 2;
+    c.Direction = "自由";
+    c.ExclusionX = 20;
+    c.ExclusionY = 20;
+    c.RemnantUse = 1;
+    c.RemnantTrim = 2.5f;
+    ReadWriteCuttingConditions(1, c);
+
+    RunWarnings runWindow;
+    ASSERT_TRUE(runPreparedModel(&runWindow, 2));
+    ASSERT_TRUE(runWindow.warnings.isEmpty()) << runWindow.warnings.join('\n').toStdString();
+
+    // What the driver wrote, read back with the files' own readers.
+    int16_t n = 0, k = 0, listCount = 0;
+    std::vector<CuttingSection> sections;
+    std::vector<int16_t> remaining;
+    ReadWriteResultParams(0, n, sections, k, remaining);
+    std::vector<CutPieceRecord> list;
+    ReadWriteCutList(0, listCount, list);
+    ASSERT_EQ(listCount, 8);
+    ASSERT_EQ(k, 8);
+    const std::vector<int16_t> classes = {0, 0, 0, 0, 0, 0, 0, 1, 2};
+    for (int r = 1; r <= 8; ++r)
+        EXPECT_EQ(list[size_t(r)].FitClass, classes[size_t(r)]) << r;
+    // The remnant section of 9 mm, then the standard sections of the grade.
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ((std::vector<QString>{sections[1].Name, sections[2].Name, sections[3].Name, sections[4].Name}),
+              (std::vector<QString>{"9", "9", "12", "16"}));
+    EXPECT_EQ(remaining[6], 1);   // F
+
+    // The sections the report shows (a piece file and a layout file), their pages in order of
+    // entry and, within an entry, of the file.
+    struct LayoutPageOf {
+        int section;
+        int entry;
+        LayoutRecord record;
+    };
+    std::vector<LayoutPageOf> layoutPages;
+    std::map<int, LayoutFile> layouts;
+    std::map<int, std::vector<CutPieceRecord>> pieceFiles;
+    for (int i = 1; i <= n; ++i) {
+        LayoutFile f;
+        if (!QFile::exists(resultPieceFilePath(modelFolder(), i)) || !f.read(modelFolder(), i))
+            continue;
+        int16_t count = 0;
+        ReadWriteResultPieces(0, resultPieceFilePath(modelFolder(), i), count, pieceFiles[i]);
+        ASSERT_GT(count, 0);
+        for (int e = 1; e <= f.header.entryCount(); ++e)
+            for (const LayoutRecord& r : f.records)
+                if (r.StockIndex == e)
+                    layoutPages.push_back({i, e, r});
+        layouts[i] = f;
+    }
+    bool repeated = false;
+    for (const LayoutPageOf& page : layoutPages)
+        repeated |= page.record.RepeatCount > 1;
+    EXPECT_TRUE(repeated);   // the sheets of a pattern are counted, not its pages
+    ASSERT_EQ(layouts.size(), 3u);   // not 16 mm
+    ASSERT_EQ(layouts.count(4), 0u);
+    ASSERT_GE(layouts[1].records.size(), 1u);   // the remnants were used
+
+    st.ProjectName.clear();   // the report goes by VOKT.INI
+    st.ModelName.clear();
+    ReadWriteCuttingConditions(0, conditions);   // as the preview reads them
+    build();
+    ASSERT_TRUE(observer.messages.isEmpty()) << observer.messages.join('\n').toStdString();
+
+    // Cover, list page, the uncut pieces, the excluded pieces, one page per pattern.
+    const int pages = 4 + int(layoutPages.size());
+    ASSERT_EQ(doc.PageCount(), pages);
+    auto pageLabel = [&](int page) { return QStringLiteral("Page:%1/%2").arg(page - 1, 3).arg(pages - 1, 3); };
+    EXPECT_EQ(texts(1), (QStringList{"", "タイトル名： 板取りテスト", "物 件 名: 工事A", "モデル名: M1", "板 取 り 結 果",
+                                     "株式会社テスト"}));
+    for (int page = 2; page <= pages; ++page)
+        EXPECT_TRUE(text(page, pageLabel(page))) << pageLabel(page).toStdString();
+
+    // The list page: the remnants registered for the project and the model's standard sizes,
+    // the sheets used of each as the layout headers count them.
+    auto used = [&](int section, int entry) { return QStringLiteral("%1").arg(layouts[section].header.SheetsUsed.at(size_t(entry)), 2); };
+    const QDate d = QDate::currentDate();
+    const QString today = d.toString("yyyy") + "年" + d.toString("MM") + "月" + d.toString("dd") + "日";
+    EXPECT_EQ(texts(2), (QStringList{
+        "板取り結果リスト", pageLabel(2),
+        "【 作 業 名 】 ", "工事名テスト", "  （受 注 先）  ", "受注先A", "  （作業番号）  ", "W-001",
+        "  （注文番号）  ", "P-002", "  （手配番号）  ", "H-003", "  （作 成 者）  ", "山田",
+        "  （定板種類）   ", "SS400[鋼板]", "  （日 付 け）   ", today,
+        "【 板取り指定 】 ", "  （板取り種別）  ", "板取り",
+        "  （残    材）  ", "(1)R1[1000*500] 9", "(2)R2[800*650] 9", "       縁取り寸法：2.5(mm)",
+        "  （定    板）  ", "(  1)", "   9", "SS400[1219*2438]", "(  2)", "   9", "SS400[1524*3048]",
+        "(  3)", "  12", "SS400[1219*2438]", "(  4)", "  12", "SS400[1524*3048]", "       縁取り寸法：5(mm)",
+        "  （切 り 板）  ", "       縁取り寸法：2(mm)", "  （切取方向）    ", "自由",
+        "【 板取り結果 】 ",
+        "（残材必要枚数）", "残材コード", "サイズ(mm)", "板厚(mm)", "使用枚数",
+        "R1", "1000*500", "9", used(1, 1), "R2", "800*650", "9", used(1, 2),
+        "（定板必要枚数）", "定板", "サイズ(mm)", "板厚(mm)", "使用枚数",
+        "SS400", "1219*2438", "9", used(2, 1), "SS400", "1524*3048", "9", used(2, 2),
+        "SS400", "1219*2438", "12", used(3, 1), "SS400", "1524*3048", "12", used(3, 2)}));
+
+    // The lists of the pieces left and excluded, as the classified cut list has them.
+    const QStringList heads{"切板番号", "切板マーク", "板厚(mm)", "Ｘ寸法(mm)", "Ｙ寸法(mm)"};
+    const QStringList notCut = QStringList{"板取り結果リスト", pageLabel(3), "【 残材が足りなくて板取りされなかった切り板リスト 】"}
+                               + heads
+                               + QStringList{"残り枚数", "   6", "F", "25", "100.0", "100.0", "   1", "  （除外ｻｲｽﾞ）", "20*20"};
+    EXPECT_EQ(texts(3), notCut);
+    const QStringList excluded = QStringList{"板取り結果リスト", pageLabel(4), "【 板取り除外リスト 】"} + heads
+                                 + QStringList{"必要枚数", "除外理由", "   7", "G", "9", "10.0", "10.0", "   5", " 小さい",
+                                               "   8", "H", "9", "3000.0", "3000.0", "   1", " 大きい"};
+    EXPECT_EQ(texts(4), excluded);
+
+    // Each layout page: the types on the plate in order of first appearance with their counts,
+    // the totals of those pieces, the sheets cut, the stock labels, one drawn piece per code.
+    std::map<int, int> cutOfRow;
+    std::map<int, int> sheetsOfSection;
+    std::map<std::pair<int, int>, int> sheetsOfEntry;
+    const std::map<std::pair<float, float>, QString> trimmed = {{{1219, 2438}, "(1214*2433)"},
+                                                                {{1524, 3048}, "(1519*3043)"}};
+    for (size_t p = 0; p < layoutPages.size(); ++p) {
+        const int page = 5 + int(p);
+        SCOPED_TRACE("page " + std::to_string(page));
+        const auto& [section, e, record] = layoutPages[p];
+        const StockEntry& entry = sections[size_t(section)].entry(e);
+        const bool remnant = section == 1;
+        const QStringList t = texts(page);
+
+        std::vector<int> types, counts;
+        int codes = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            int stage = 1;
+            for (int c = 1; c <= record.Placement[0][size_t(pass)]; ++c) {
+                const PlacementCode code = PlacementCode::decode(record.Placement[size_t(c)][size_t(pass)], 10000);
+                if (code.stageEnd) {
+                    ++stage;
+                    continue;
+                }
+                ASSERT_LE(stage, 5);
+                ++codes;
+                const auto it = std::find(types.begin(), types.end(), code.type);
+                if (it == types.end()) {
+                    types.push_back(code.type);
+                    counts.push_back(1);
+                } else {
+                    ++counts[size_t(it - types.begin())];
+                }
+            }
+        }
+        const qsizetype head = t.indexOf("総数");
+        ASSERT_GE(head, 0);
+        QStringList rows;
+        double usedArea = 0;
+        for (size_t K = 0; K < types.size(); ++K) {
+            const CutPieceRecord& q = pieceFiles[section].at(size_t(types[K]));
+            ASSERT_TRUE(q.RowNumber >= 1 && q.RowNumber <= 8);
+            const CutPieceRecord& asked = list[size_t(q.RowNumber)];
+            EXPECT_EQ(q.mark(), asked.mark());
+            EXPECT_EQ(NoSpc(asked.sectionSizeText()), sections[size_t(section)].Name);
+            QString size = QStringLiteral("%1").arg(int(q.X), 10);
+            if (q.Shape == 1)
+                size += QStringLiteral("*%1").arg(int(q.Y), -10);
+            rows << QStringLiteral("%1").arg(q.RowNumber, 4) << QStringLiteral("%1").arg(K + 1, 2) << NoSpc(q.mark())
+                 << NoSpc(q.sectionSizeText()) << size << QStringLiteral("%1").arg(counts[K], 5)
+                 << QStringLiteral("%1").arg(asked.Count, 5);
+            usedArea += counts[K] * (q.Shape == 2 ? M_PI * q.X * q.X / 4 : double(q.X) * q.Y);
+            cutOfRow[q.RowNumber] += counts[K] * record.RepeatCount;
+        }
+        EXPECT_EQ(t.mid(head + 1, rows.size()), rows) << t.join('|').toStdString();
+
+        const double plate = double(entry.X) * entry.Y;
+        const double yield = figure(t, R"(^ 歩留り：(\d+(?:\.\d)?)\(%\) $)");
+        const double weight = figure(t, R"(^重量：(\d+(?:\.\d{1,3})?)\(Kg\)$)");
+        const double area = figure(t, R"(^ 面積：(\d+(?:\.\d{1,3})?)\(m2\) $)");
+        EXPECT_LE(yield, 100 * usedArea / plate + 1e-4);
+        EXPECT_GT(yield, 100 * usedArea / plate - 0.1 - 1e-4);
+        EXPECT_NEAR(weight, sections[size_t(section)].UnitWeight * plate / 1e6 * yield / 100, 0.0015);
+        EXPECT_NEAR(area, plate / 1e6 * yield / 100, 0.0015);
+
+        EXPECT_TRUE(t.contains(QStringLiteral("×%1枚").arg(record.RepeatCount)));
+        sheetsOfSection[section] += record.RepeatCount;
+        sheetsOfEntry[std::make_pair(section, e)] += record.RepeatCount;
+
+        EXPECT_TRUE(t.contains(remnant ? "残材：" : "定板："));
+        const QString name = sections[size_t(section)].Name;
+        EXPECT_TRUE(t.contains(QStringLiteral("%1-%2*%3(SS400[鋼板])").arg(name).arg(entry.X).arg(entry.Y)));
+        EXPECT_TRUE(t.contains(remnant ? entry.Label : trimmed.at(std::pair{entry.X, entry.Y})));
+
+        size_t drawn = ops(page, Op::Ellipse).size();
+        for (const auto* op : ops(page, Op::Rectangle))
+            drawn += op->pen.width == MmToTwips(0.1);
+        EXPECT_EQ(drawn, size_t(codes));
+    }
+
+    // Every piece asked for is on some page or still to be cut (the excluded ones all); the
+    // sheets add up to the headers.
+    for (int r = 1; r <= 8; ++r)
+        EXPECT_EQ(cutOfRow[r] + remaining[size_t(r)], list[size_t(r)].Count) << r;
+    for (const auto& [i, f] : layouts) {
+        EXPECT_EQ(sheetsOfSection[i], f.header.SheetTotal) << i;
+        for (int e = 1; e <= f.header.entryCount(); ++e)
+            EXPECT_EQ(sheetsOfEntry[std::make_pair(i, e)], f.header.SheetsUsed[size_t(e)]) << i << " " << e;
+    }
+    EXPECT_LE(layouts[1].header.SheetsUsed[1], 1);   // as many remnants as registered
+    EXPECT_LE(layouts[1].header.SheetsUsed[2], 2);
 }
 
 }  // namespace

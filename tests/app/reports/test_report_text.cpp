@@ -45,6 +45,8 @@ TEST(PlateTotals, SinglePrecisionStepByStep)
     const Case cases[] = {
         {"floored yield feeds weight and area", 2500000, 1219, 2438, 78.5f, "196.201", "2.499", "84.1"},
         {"yield just below 30.4 in single precision", 903750, 1219, 2438, 78.5f, "70.921", "0.903", "30.4"},
+        {"a floored yield is printed as it is, not as 80.69", 807500, 1000, 1000, 78.5f, "63.349", "0.807", "80.7"},
+        {"nor 2.1 as 2.09", 21000, 1000, 1000, 78.5f, "1.648", "0.021", "2.1"},
         {"a weight below 1 gets its zero", 10000, 1000, 1000, 50, "0.5", "0.01", "1"},
         {"nothing placed prints 0, not 00", 0, 1000, 500, 78.5f, "0", "0", "0"},
     };
