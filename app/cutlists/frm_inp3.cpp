@@ -109,6 +109,9 @@ void frmInp3::Form_Load()
     CuttingConditions conditions;
     ReadWriteCuttingConditions(0, conditions);
     Fit = loadFitContext(conditions);
+    // The configuration comes first: the grid takes its number of rows from it.
+    ThicknessChoices = platelist::ThicknessChoices(StockTypes, conditions.StockKind);
+    setEditConfig(platelist::editConfig(ThicknessChoices));
 
     SetupGrid();
 
@@ -117,15 +120,13 @@ void frmInp3::Form_Load()
         setHeightTwips(s->geometry().height() * twips::perPixelY(this) * 3 / 4);
     centerForm();
 
-    ThicknessChoices = platelist::ThicknessChoices(StockTypes, conditions.StockKind);
-    setEditConfig(platelist::editConfig(ThicknessChoices));
     InputCombo->clear();
 }
 
 void frmInp3::SetupGrid()
 {
     Grid->setCols(platelist::ColumnCount);
-    Grid->setRows(platelist::DataRows + 1);
+    Grid->setRows(editConfig().capacity + 1);
     Grid->setFixedCols(1);
     Grid->setFixedRows(1);
 
