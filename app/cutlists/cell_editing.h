@@ -42,7 +42,7 @@ struct FitColumns {
 // have a fit (the cut lists).
 struct GridEditConfig {
     std::vector<ColumnSpec> columns;
-    int capacity = 0;
+    int capacity = 0;   // data rows of the grid as the form sets it up (below the header row)
     // True: the combo box is refilled with the column's choices whenever it is placed on a
     // combo column (a form with several list columns). False: the form fills it once.
     bool refillChoices = false;

@@ -3,10 +3,10 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <utility>
 
 #include "app_state.h"
 #include "cut_list_file.h"
-#include "cut_list_layout.h"
 #include "cutting_conditions_file.h"
 #include "form_helpers.h"
 #include "frm_icon.h"
@@ -28,7 +28,7 @@ const QString kCannotSaveText = QStringLiteral("切り板データ（KIRIxITAv3.
 
 }  // namespace
 
-frmInp3::frmInp3() : GridEditorForm(QStringLiteral("frmInp3"), true)
+frmInp3::frmInp3() : CutListForm(QStringLiteral("frmInp3"), true)
 {
     setWindowTitle(QStringLiteral("【板取り入力データ】"));
     QFont font(QStringLiteral("ＭＳ ゴシック"));
@@ -75,6 +75,16 @@ frmInp3::frmInp3() : GridEditorForm(QStringLiteral("frmInp3"), true)
         Label1.add(i, band);
     }
 
+    CutListWindow window;
+    window.spec = cutlistlayout::plateListSpec();
+    window.bands = {Label1(0), Label1(1), Label1(2)};
+    window.navigation = {Command2(0), Command2(1)};
+    window.print = cmdPrn;
+    window.bandHeight = kBandHeight;
+    window.buttonWidth = kButtonWidth;
+    window.buttonHeight = kButtonHeight;
+    setWindowLayout(std::move(window));
+
     // Rows are as high as the combo box in the form's font.
     InputCombo->adjustSize();
 
@@ -99,6 +109,9 @@ void frmInp3::Form_Load()
     CuttingConditions conditions;
     ReadWriteCuttingConditions(0, conditions);
     Fit = loadFitContext(conditions);
+    // The configuration comes first: the grid takes its number of rows from it.
+    ThicknessChoices = platelist::ThicknessChoices(StockTypes, conditions.StockKind);
+    setEditConfig(platelist::editConfig(ThicknessChoices));
 
     SetupGrid();
 
@@ -107,15 +120,13 @@ void frmInp3::Form_Load()
         setHeightTwips(s->geometry().height() * twips::perPixelY(this) * 3 / 4);
     centerForm();
 
-    ThicknessChoices = platelist::ThicknessChoices(StockTypes, conditions.StockKind);
-    setEditConfig(platelist::editConfig(ThicknessChoices));
     InputCombo->clear();
 }
 
 void frmInp3::SetupGrid()
 {
     Grid->setCols(platelist::ColumnCount);
-    Grid->setRows(platelist::DataRows + 1);
+    Grid->setRows(editConfig().capacity + 1);
     Grid->setFixedCols(1);
     Grid->setFixedRows(1);
 
@@ -301,43 +312,4 @@ void frmInp3::mniFile_Click(int index)
 {
     if (index == 1)
         cmdPrn_Click();
-}
-
-// ---- layout -----------------------------------------------------------------------------
-
-void frmInp3::Form_Resize()
-{
-    if (isMinimized())
-        return;
-    const cutlistlayout::CutListLayoutSpec spec = cutlistlayout::plateListSpec();
-    if (widthTwips() < spec.minWidth)
-        setWidthTwips(spec.minWidth);
-    if (heightTwips() < spec.minHeight)
-        setHeightTwips(spec.minHeight);
-
-    cutlistlayout::LayoutInput in;
-    in.innerWidth = scaleWidthTwips();
-    in.innerHeight = scaleHeightTwips();
-    for (int c = 0; c < Grid->Cols(); ++c)
-        in.colWidths.push_back(Grid->ColWidth(c));
-    in.rowHeight = Grid->RowHeight(0);
-    in.fixedRows = Grid->FixedRows();
-    in.bandHeight = kBandHeight;
-    in.buttonWidth = kButtonWidth;
-    in.buttonHeight = kButtonHeight;
-    in.navigationButtons = 2;
-    in.twipsPerPixelY = twips::perPixelY(this);
-    const cutlistlayout::Layout layout = cutlistlayout::layOut(spec, in);
-
-    for (int i = 0; i < 3; ++i) {
-        const cutlistlayout::Rect& r = layout.bands[std::size_t(i)];
-        twips::setGeometry(Label1(i), r.left, r.top, r.width, r.height);
-    }
-    twips::setGeometry(Grid, layout.grid.left, layout.grid.top, layout.grid.width, layout.grid.height);
-    for (int i = 0; i < 2; ++i) {
-        const cutlistlayout::Rect& r = layout.navigation[std::size_t(i)];
-        twips::move(Command2(i), r.left, r.top);
-    }
-    twips::move(cmdPrn, layout.print.left, layout.print.top);
-    VisibleRows = int16_t(layout.visibleRows);
 }

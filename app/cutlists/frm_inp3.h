@@ -17,10 +17,10 @@
 #include <QStringList>
 
 #include "control_array.h"
-#include "grid_editor_form.h"
+#include "cut_list_form.h"
 #include "stock_tables.h"
 
-class frmInp3 : public GridEditorForm {
+class frmInp3 : public CutListForm {
     Q_OBJECT
 public:
     frmInp3();
@@ -56,7 +56,6 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(bool& cancel, forms::UnloadMode mode) override;
-    void Form_Resize() override;
     void fillCombo(int col, int row) override;
 
 private:

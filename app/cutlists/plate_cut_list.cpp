@@ -2,8 +2,8 @@
 
 #include <cfloat>
 #include <cmath>
-#include <utility>
 
+#include "choice_sort.h"
 #include "cp932.h"
 #include "number_text.h"
 #include "stock_matching.h"
@@ -49,12 +49,7 @@ QStringList ThicknessChoices(const CommaTable& stockTypes, const QString& stockK
         if (!list.contains(a))
             list.append(a);
     }
-    // The exchange sort of the original: equal values are never exchanged by one comparison,
-    // but the sort as a whole may reorder them; the order it leaves is kept.
-    for (qsizetype k = 0; k < list.size(); ++k)
-        for (qsizetype l = k + 1; l < list.size(); ++l)
-            if (numtext::readNumber(list[l]) < numtext::readNumber(list[k]))
-                std::swap(list[k], list[l]);
+    choicesort::sortByNumber(list);
     return list;
 }
 
