@@ -275,6 +275,36 @@ TEST_F(RunDrivers, BarModelWhosePatternsRepeat)
     });
 }
 
+TEST_F(RunDrivers, BarModelCutFromRemnantsFirst)
+{
+    stockTypes({{"SS400", "丸鋼", "②棒", "", "25", "3.85"}});
+    // Bar remnants: Y reads as 0, so the label holds the length only, as registered.
+    remnants({{"R1", "SS400", "25", "3000", "0", "2"}, {"R2", "SS400", "25", "1200.50", "", "1"}});
+    cutList({piece("P1", "25", 0, 1400, 0, 5, 9, 1)});
+    appState().RemnantOption = 1;
+    CuttingConditions c;
+    c.StockKind = "SS400[丸鋼]";
+    c.StockSizes[1] = "丸鋼[5000]";
+    c.RemnantUse = 1;
+
+    ASSERT_TRUE(run(1, c));
+    EXPECT_TRUE(observer.warnings.isEmpty());
+    const std::vector<CutPieceRecord> classified = {piece("P1", "25", 0, 1400, 0, 5, 0, 1)};
+    // Two pieces on R1, on both of its bars (capped by the bars on hand); the last piece fits
+    // no remnant left and goes to the standard pass.
+    expectFiles({
+        {"KIRIxITAv3.DAT", listBytes(classified)},
+        {"METDxN1.OUT", pieceBytes(classified)},
+        {"METSxN1.OUT", layoutBytes({pattern(1, 2800.0f / 3000.0f * 100.0f, 1, 2, {1, 1, 0, 0, 0, 0, 0})}, {2, 0})},
+        {"METDxN2.OUT", pieceBytes(classified)},
+        {"METSxN2.OUT", layoutBytes({pattern(0, 1400.0f / 5000.0f * 100.0f, 1, 1, {1, 0, 0, 0, 0, 0})}, {1})},
+        {"METDxPRM.OUT", lines({" 2 ", "25", " 3.85 ", "25", " 3.85 ",
+                                " 2 ", " 3000 ", " 0 ", " 2 ", "R1[3000]", " 1200.5 ", " 0 ", " 1 ", "R2[1200.50]",
+                                " 1 ", " 5000 ", " 0 ", " 32767 ", "丸鋼[5000]",
+                                " 1 ", " 0 "})},
+    });
+}
+
 TEST_F(RunDrivers, PiecesThatFitNoSheetOnceTheMarginIsAdded)
 {
     stockTypes({{"SS400", "鋼板", "①板", "9", "", "70.65"}});
