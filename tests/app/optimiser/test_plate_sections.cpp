@@ -179,6 +179,23 @@ TEST(PlateSections, EqualYieldsAreDecidedByTheStripEndAndLeftoverKeys)
     EXPECT_EQ(f.header.SheetsUsed, (std::vector<int16_t>{0, 0, 1}));
 }
 
+TEST(PlateSections, EntriesNarrowerThanTheTrimPlaceNothing)
+{
+    // Trim 5: the first entry's width rounds to 0 (skipped), the second's is negative (its
+    // plans place nothing); the pieces go to the third.
+    TempDir dir;
+    PlateInstance in = oneSection(1, {entry(5.04f, 800, 2), entry(3, 900, 2), entry(600, 400, 2)});
+    in.conditions.RemnantTrim = 5;
+    in.cut.push_back(pieceRecord("A", "9", 1, 200, 100, 3, 1));
+    in.cut.push_back(pieceRecord("B", "9", 2, 50, 50, 2, 2));
+    const PlateRunOutput out = runBoth(in, dir.path());
+    const LayoutFile f = layoutOf(out, 1);
+    ASSERT_FALSE(f.records.empty());
+    for (const LayoutRecord& r : f.records)
+        EXPECT_EQ(r.StockIndex, 3);
+    EXPECT_EQ(out.counts, (std::vector<int16_t>{0, 0}));
+}
+
 TEST(PlateSections, PatternsRepeatAsFarAsQuantitiesAndSheetsAllow)
 {
     struct Case {
