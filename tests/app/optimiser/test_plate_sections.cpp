@@ -152,6 +152,50 @@ TEST(PlateSections, EqualAreasPutTheLargerYFirst)
     EXPECT_EQ(layoutOf(out, 1).records.at(0).Placement[1][0], 1);   // type 1 heads stage 1
 }
 
+TEST(PlateSections, EqualYieldsAreDecidedByTheStripEndAndLeftoverKeys)
+{
+    // One piece of 400 by 300 on two equal sheets of 1000 by 500: every plan that places it
+    // yields 24 %. By the first choice (strip end, leftover area, in tenths²):
+    //   c1 = 1: 18e6, 20e6   c1 = 2: 28e6, 10e6   c1 = 3: 3e6, 35e6   c1 = 4: 8e6, 30e6.
+    // On entry 1: (1,1,1,1,1) is better than nothing; (1,1,1,1,2) ties and wins on the third
+    // key (its leftover 20e6 beats the strip-end key 18e6); (2,1,1,1,1) on the strip end;
+    // (3,1,1,1,1) on the leftover; (3,1,1,1,2) on the leftover against the strip-end key again.
+    // Entry 2 starts with keys of 0, so the same yield takes over there by the same steps.
+    TempDir dir;
+    PlateInstance in = oneSection(0, {entry(1000, 500, 32767), entry(1000, 500, 32767)});
+    in.cut.push_back(pieceRecord("A", "9", 1, 400, 300, 1, 1));
+    const PlateRunOutput out = runBoth(in, dir.path());
+    const LayoutFile f = layoutOf(out, 1);
+    ASSERT_EQ(f.records.size(), 1u);
+    const LayoutRecord& r = f.records[0];
+    EXPECT_EQ(r.StockIndex, 2);
+    const std::array<int16_t, 5> plan = {r.StripPlan[0][0], r.StripPlan[1][0], r.StripPlan[2][0],
+                                         r.StripPlan[3][0], r.StripPlan[4][0]};
+    EXPECT_EQ(plan, (std::array<int16_t, 5>{3, 1, 1, 1, 2}));
+    EXPECT_EQ(r.Yield[0], 24.0f);
+    EXPECT_EQ(r.Placement[0][0], 6);
+    EXPECT_EQ(r.Placement[1][0], 1);
+    EXPECT_EQ(r.Placement[0][1], 0);   // nothing is left for the leftover pass
+    EXPECT_EQ(f.header.SheetsUsed, (std::vector<int16_t>{0, 0, 1}));
+}
+
+TEST(PlateSections, EntriesNarrowerThanTheTrimPlaceNothing)
+{
+    // Trim 5: the first entry's width rounds to 0 (skipped), the second's is negative (its
+    // plans place nothing); the pieces go to the third.
+    TempDir dir;
+    PlateInstance in = oneSection(1, {entry(5.04f, 800, 2), entry(3, 900, 2), entry(600, 400, 2)});
+    in.conditions.RemnantTrim = 5;
+    in.cut.push_back(pieceRecord("A", "9", 1, 200, 100, 3, 1));
+    in.cut.push_back(pieceRecord("B", "9", 2, 50, 50, 2, 2));
+    const PlateRunOutput out = runBoth(in, dir.path());
+    const LayoutFile f = layoutOf(out, 1);
+    ASSERT_FALSE(f.records.empty());
+    for (const LayoutRecord& r : f.records)
+        EXPECT_EQ(r.StockIndex, 3);
+    EXPECT_EQ(out.counts, (std::vector<int16_t>{0, 0}));
+}
+
 TEST(PlateSections, PatternsRepeatAsFarAsQuantitiesAndSheetsAllow)
 {
     struct Case {
