@@ -54,7 +54,7 @@ BarPass::SectionEnd BarPass::layOutSheets(int i, Types& types)
         buffer.clearPass(0);
         m_ob.letEventsRun();
         if (m_ob.stopRequested())
-            return endPass(i, false);
+            return endPass(i);
         m_ob.repaint();
         m_ob.setVisible(Label::Label6, true);
         m_ob.setCaption(Label::Label6, label6);
@@ -91,8 +91,10 @@ BarPass::SectionEnd BarPass::layOutSheets(int i, Types& types)
         const PassSearchResult found = m_search.search(q, entries, true, AcceptRule::StrictlyBetter, *labels);
         if (m_stats)
             m_stats->layouts += found.planCounter;
+        if (found.status == PassSearchResult::Status::CodeLimit)
+            return endPassAtCodeLimit(i, layoutCount, sheetTotal, used);
         if (found.status != PassSearchResult::Status::Finished)
-            return endPass(i, found.status == PassSearchResult::Status::CodeLimit);
+            return endPass(i);
         if (m_stats)
             ++m_stats->sheets;
         if (found.accepted) {

@@ -33,7 +33,8 @@ public:
     virtual void letEventsRun() {}
 
     // True when the host needs the pass to end at once (the program is being closed). The pass
-    // then ends as at the code limit, without a message. ESC never sets it: a batch stops only
-    // after the current model.
+    // then ends without a message: the section being laid out keeps a zero header and the
+    // sections not reached lose their files. ESC never sets it: a batch stops only after the
+    // current model.
     virtual bool stopRequested() { return false; }
 };

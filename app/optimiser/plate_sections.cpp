@@ -57,7 +57,7 @@ PlatePass::SectionEnd PlatePass::layOutSheets(int i, Types& types)
             buffer.clearPass(p);
             m_ob.letEventsRun();
             if (m_ob.stopRequested())
-                return endPass(i, false);
+                return endPass(i);
             m_ob.repaint();
             m_ob.setVisible(Label::Label6, true);
             m_ob.setCaption(Label::Label6, label6);
@@ -103,8 +103,10 @@ PlatePass::SectionEnd PlatePass::layOutSheets(int i, Types& types)
             const PassSearchResult found = m_search.search(q, entries, m_fixed, AcceptRule::PlateTies, *labels);
             if (m_stats)
                 m_stats->layouts += found.planCounter;
+            if (found.status == PassSearchResult::Status::CodeLimit)
+                return endPassAtCodeLimit(i, layoutCount, sheetTotal, used);
             if (found.status != PassSearchResult::Status::Finished)
-                return endPass(i, found.status == PassSearchResult::Status::CodeLimit);
+                return endPass(i);
             if (found.accepted) {
                 kStar = found.kStar;
                 const SearchEntry& e = *std::find_if(entries.begin(), entries.end(),

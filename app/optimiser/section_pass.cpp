@@ -280,8 +280,7 @@ bool SectionPass::gather(int i, Types& types)
     return true;
 }
 
-SectionPass::SectionEnd SectionPass::endSection(int i, int32_t layoutCount, int32_t sheetTotal,
-                                                const std::vector<int32_t>& used)
+void SectionPass::setHeader(int i, int32_t layoutCount, int32_t sheetTotal, const std::vector<int32_t>& used)
 {
     const int m = m_sections[i].entryCount();
     LayoutHeader header;
@@ -291,6 +290,12 @@ SectionPass::SectionEnd SectionPass::endSection(int i, int32_t layoutCount, int3
     for (int k = 1; k <= m; ++k)
         header.SheetsUsed[k] = int16_t(used[k]);
     m_layout.setHeader(header);
+}
+
+SectionPass::SectionEnd SectionPass::endSection(int i, int32_t layoutCount, int32_t sheetTotal,
+                                                const std::vector<int32_t>& used)
+{
+    setHeader(i, layoutCount, sheetTotal, used);
     QString error;
     const QString path = layoutFilePath(m_folder, i);
     if (!writeFile(path, m_layout.write(path, &error), error)) {
@@ -300,18 +305,27 @@ SectionPass::SectionEnd SectionPass::endSection(int i, int32_t layoutCount, int3
     return SectionEnd::Next;
 }
 
-SectionPass::SectionEnd SectionPass::endPass(int sectionReached, bool showLimitMessage)
+SectionPass::SectionEnd SectionPass::endPass(int sectionReached)
 {
-    // The limit is given in plates (板枚数) for bars too.
-    if (showLimitMessage)
-        warn(QStringLiteral("一枚の") + m_kindWord + QStringLiteral("から切り取れる板枚数が限度（３０００）を超えました。"),
-             m_failureTitle);
     QString error;
     const QString path = layoutFilePath(m_folder, sectionReached);
     const bool ok = m_layout.write(path, &error);
     removeFrom(sectionReached + 1);
     writeFile(path, ok, error);
     return SectionEnd::EndPass;
+}
+
+SectionPass::SectionEnd SectionPass::endPassAtCodeLimit(int i, int32_t layoutCount, int32_t sheetTotal,
+                                                        const std::vector<int32_t>& used)
+{
+    // The limit is given in plates (板枚数) for bars too.
+    warn(QStringLiteral("一枚の") + m_kindWord + QStringLiteral("から切り取れる板枚数が限度（３０００）を超えました。"),
+         m_failureTitle);
+    // The written patterns' pieces are already off the cut records and their sheets off the
+    // stock: the header shows them, as a section that ends there would.
+    if (layoutCount > 0)
+        setHeader(i, layoutCount, sheetTotal, used);
+    return endPass(i);
 }
 
 void SectionPass::storeQuantities(const Types& types)

@@ -12,7 +12,8 @@
 // A pass that ends early (the code limit, a stop request, a file that cannot be written)
 // keeps the layout file of the section it was laying out with a zero header, and removes the
 // files of the sections it did not reach, so an earlier run's layouts are never taken for
-// this run's.
+// this run's. At the code limit, patterns the section has already written were cut and
+// counted: that section's header is written for them instead.
 
 #include "layout_file.h"
 #include "optimiser_observer.h"
@@ -66,9 +67,12 @@ protected:
     // The section ends: the header (layout count, sheet total, entries and their use 1..m) is
     // written with the patterns.
     SectionEnd endSection(int i, int32_t layoutCount, int32_t sheetTotal, const std::vector<int32_t>& used);
-    // The pass ends early while section i is laid out (see above); the code-limit message is
-    // shown when asked for.
-    SectionEnd endPass(int sectionReached, bool showLimitMessage);
+    // The pass ends early while section i is laid out (see above).
+    SectionEnd endPass(int sectionReached);
+    // A plan of section i passed the code limit: the message is shown and the pass ends; the
+    // patterns already written keep their header.
+    SectionEnd endPassAtCodeLimit(int i, int32_t layoutCount, int32_t sheetTotal,
+                                  const std::vector<int32_t>& used);
 
     // Every type's cut record gets |q| as the quantity still to be cut.
     void storeQuantities(const Types& types);
@@ -107,6 +111,7 @@ protected:
     LayoutFileWriter m_layout;   // the layout file of the section being laid out
 
 private:
+    void setHeader(int i, int32_t layoutCount, int32_t sheetTotal, const std::vector<int32_t>& used);
     bool gather(int i, Types& types);
     bool writeFile(const QString& path, bool ok, const QString& error);
     void removeFrom(int section);

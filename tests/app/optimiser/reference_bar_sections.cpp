@@ -239,7 +239,11 @@ void referenceRunBarSections(int16_t passFlag, std::vector<CutPieceRecord>& cut,
                                                     ob.warning("一枚の" + kind
                                                                    + "から切り取れる板枚数が限度（３０００）を超えました。",
                                                                "棒取り実行失敗");
-                                                atomicfile::write(layoutPath, file.bytes);
+                                                // Patterns already written keep their header.
+                                                if (layoutCount > 0)
+                                                    writeHeader();
+                                                else
+                                                    atomicfile::write(layoutPath, file.bytes);
                                                 for (int s = i + 1; s <= last; ++s)
                                                     removeFiles(folder, s);
                                                 result = 0;

@@ -284,25 +284,58 @@ TEST(BarSections, RemnantPassHandsWhatNoRemnantTakesToTheStandardPass)
     EXPECT_EQ(pieces[1].Count, 3);   // the required quantity, not what is left
 }
 
-TEST(BarSections, CodeLimitSpeaksOfPlatesEndsThePassAndRemovesFilesNotReached)
+TEST(BarSections, CodeLimitSpeaksOfPlatesKeepsWrittenPatternsAndRemovesFilesNotReached)
 {
-    TempDir dir;
-    PlateInstance in = oneSection(0, {length(6000, 32767)});
-    in.sections.push_back(in.sections[1]);
-    in.sections[2].Name = "32";
-    in.last = 2;
-    in.cut.push_back(pieceRecord("Tiny", "25", 0, 1, 0, 30000, 1));
-    in.cut.push_back(pieceRecord("Other", "32", 0, 100, 0, 3, 2));
-    in.staleSections = {1, 2};
-    const PlateRunOutput out = runBoth(in, dir.path());
-    EXPECT_EQ(out.warnings,
-              QStringList{"棒取り実行失敗: 一枚の定尺から切り取れる板枚数が限度（３０００）を超えました。"});
-    ASSERT_TRUE(out.files.count("METSxN1.OUT"));
-    EXPECT_EQ(out.files.at("METSxN1.OUT"), QByteArray(12038, '\0'));
-    EXPECT_TRUE(out.files.count("METDxN1.OUT"));
-    for (const char* name : {"METSxN2.OUT", "METHxN2.OUT", "METDxN2.OUT", "METHxN1.OUT"})
-        EXPECT_FALSE(out.files.count(name)) << name;
-    EXPECT_EQ(out.counts, (std::vector<int16_t>{30000, 3}));
+    // Bars of whole-length pieces come first (none: the limit is passed on the first bar);
+    // then 1 mm pieces, 6000 of them on one bar.
+    struct Case {
+        int16_t wholeBars;
+    };
+    for (const Case& c : {Case{0}, Case{1}, Case{4}}) {
+        SCOPED_TRACE(c.wholeBars);
+        TempDir dir;
+        PlateInstance in = oneSection(0, {length(6000, 32767)});
+        in.sections.push_back(in.sections[1]);
+        in.sections[2].Name = "32";
+        in.last = 2;
+        int16_t row = 0;
+        if (c.wholeBars > 0)
+            in.cut.push_back(pieceRecord("Whole", "25", 0, 6000, 0, c.wholeBars, ++row));
+        in.cut.push_back(pieceRecord("Tiny", "25", 0, 1, 0, 30000, ++row));
+        in.cut.push_back(pieceRecord("Other", "32", 0, 100, 0, 3, ++row));
+        in.staleSections = {1, 2};
+        const PlateRunOutput out = runBoth(in, dir.path());
+        EXPECT_EQ(out.warnings,
+                  QStringList{"棒取り実行失敗: 一枚の定尺から切り取れる板枚数が限度（３０００）を超えました。"});
+        ASSERT_TRUE(out.files.count("METSxN1.OUT"));
+        ASSERT_TRUE(out.files.count("METDxN1.OUT"));
+        EXPECT_EQ(piecesOf(out, 1, dir.path()).size(), size_t(row));   // 1..n after element 0
+        if (c.wholeBars == 0) {
+            EXPECT_EQ(out.files.at("METSxN1.OUT"), QByteArray(12038, '\0'));
+            EXPECT_EQ(out.counts, (std::vector<int16_t>{30000, 3}));
+            EXPECT_EQ(out.entryCounts[0], (std::vector<int16_t>{32767}));
+        } else {
+            // The bars cut before the limit are kept with their header.
+            const LayoutFile f = layoutOf(out, 1);
+            EXPECT_EQ(f.header.LayoutCount, 1);
+            EXPECT_EQ(f.header.SheetTotal, c.wholeBars);
+            EXPECT_EQ(f.header.SheetsUsed, (std::vector<int16_t>{0, c.wholeBars}));
+            ASSERT_EQ(f.records.size(), 1u);
+            EXPECT_EQ(f.records[0].RepeatCount, c.wholeBars);
+            EXPECT_EQ(f.records[0].StockIndex, 1);
+            std::vector<int> pieces;
+            for (int k = 1; k <= f.records[0].Placement[0][0]; ++k) {
+                const PlacementCode code = PlacementCode::decode(f.records[0].Placement[k][0], 10000);
+                if (!code.stageEnd)
+                    pieces.push_back(code.type);
+            }
+            EXPECT_EQ(pieces, std::vector<int>{1});
+            EXPECT_EQ(out.counts, (std::vector<int16_t>{0, 30000, 3}));
+            EXPECT_EQ(out.entryCounts[0], (std::vector<int16_t>{int16_t(32767 - c.wholeBars)}));
+        }
+        for (const char* name : {"METSxN2.OUT", "METHxN2.OUT", "METDxN2.OUT", "METHxN1.OUT"})
+            EXPECT_FALSE(out.files.count(name)) << name;
+    }
 }
 
 TEST(BarSections, StopRequestEndsThePassWithoutMessage)

@@ -291,29 +291,65 @@ TEST(PlateSections, StandardSheetPlacingNothing)
     }
 }
 
-TEST(PlateSections, CodeLimitEndsThePassAndRemovesFilesOfSectionsNotReached)
+TEST(PlateSections, CodeLimitEndsThePassKeepsWrittenPatternsAndRemovesFilesNotReached)
 {
-    TempDir dir;
-    PlateInstance in = oneSection(0, {entry(1000, 1000, 32767)});
-    in.sections.push_back(in.sections[1]);
-    in.sections[2].Name = "12";
-    in.last = 2;
-    // A tall head and tiny pieces in columns beside it: far more than 3000 codes.
-    in.cut.push_back(pieceRecord("Tall", "9", 1, 4, 990, 1, 1));
-    in.cut.push_back(pieceRecord("Tiny", "9", 1, 4, 4, 30000, 2));
-    in.cut.push_back(pieceRecord("Other", "12", 1, 100, 100, 3, 3));
-    in.staleSections = {1, 2};
-    const PlateRunOutput out = runBoth(in, dir.path());
-    EXPECT_EQ(out.warnings,
-              QStringList{"板取り実行失敗: 一枚の定板から切り取れる板枚数が限度（３０００）を超えました。"});
-    // Section 1: its piece file, and a layout file holding a zero header and nothing else.
-    ASSERT_TRUE(out.files.count("METSxN1.OUT"));
-    EXPECT_EQ(out.files.at("METSxN1.OUT"), QByteArray(12038, '\0'));
-    EXPECT_TRUE(out.files.count("METDxN1.OUT"));
-    // Section 2 was not reached: none of its earlier files is left.
-    for (const char* name : {"METSxN2.OUT", "METHxN2.OUT", "METDxN2.OUT", "METHxN1.OUT"})
-        EXPECT_FALSE(out.files.count(name)) << name;
-    EXPECT_EQ(out.counts, (std::vector<int16_t>{1, 30000, 3}));
+    // Sheet after sheet of whole-sheet pieces comes first (none: the limit is passed on the
+    // first sheet); then a tall head and tiny pieces in columns beside it: far more than 3000
+    // codes.
+    struct Case {
+        int16_t wholeSheets;
+    };
+    for (const Case& c : {Case{0}, Case{1}, Case{3}}) {
+        SCOPED_TRACE(c.wholeSheets);
+        TempDir dir;
+        PlateInstance in = oneSection(0, {entry(1000, 1000, 32767)});
+        in.sections.push_back(in.sections[1]);
+        in.sections[2].Name = "12";
+        in.last = 2;
+        int16_t row = 0;
+        if (c.wholeSheets > 0)
+            in.cut.push_back(pieceRecord("Whole", "9", 1, 1000, 1000, c.wholeSheets, ++row));
+        in.cut.push_back(pieceRecord("Tall", "9", 1, 4, 990, 1, ++row));
+        in.cut.push_back(pieceRecord("Tiny", "9", 1, 4, 4, 30000, ++row));
+        in.cut.push_back(pieceRecord("Other", "12", 1, 100, 100, 3, ++row));
+        in.staleSections = {1, 2};
+        const PlateRunOutput out = runBoth(in, dir.path());
+        EXPECT_EQ(out.warnings,
+                  QStringList{"板取り実行失敗: 一枚の定板から切り取れる板枚数が限度（３０００）を超えました。"});
+        // Section 1 keeps its piece file, and its layout file holds what was cut before the
+        // limit: a zero header and nothing else when nothing was.
+        ASSERT_TRUE(out.files.count("METSxN1.OUT"));
+        ASSERT_TRUE(out.files.count("METDxN1.OUT"));
+        EXPECT_EQ(piecesOf(out, 1, dir.path()).size(), size_t(row));   // 1..n after element 0
+        if (c.wholeSheets == 0) {
+            EXPECT_EQ(out.files.at("METSxN1.OUT"), QByteArray(12038, '\0'));
+            EXPECT_EQ(out.counts, (std::vector<int16_t>{1, 30000, 3}));
+            EXPECT_EQ(out.entryCounts[0], (std::vector<int16_t>{32767}));
+        } else {
+            const LayoutFile f = layoutOf(out, 1);
+            EXPECT_EQ(f.header.LayoutCount, 1);
+            EXPECT_EQ(f.header.SheetTotal, c.wholeSheets);
+            EXPECT_EQ(f.header.SheetsUsed, (std::vector<int16_t>{0, c.wholeSheets}));
+            ASSERT_EQ(f.records.size(), 1u);
+            EXPECT_EQ(f.records[0].RepeatCount, c.wholeSheets);
+            EXPECT_EQ(f.records[0].StockIndex, 1);
+            // The pattern holds the whole-sheet piece (type 1) and nothing else.
+            std::vector<int> pieces;
+            for (int p = 0; p < 2; ++p)
+                for (int k = 1; k <= f.records[0].Placement[0][p]; ++k) {
+                    const PlacementCode code = PlacementCode::decode(f.records[0].Placement[k][p], 10000);
+                    if (!code.stageEnd)
+                        pieces.push_back(code.type);
+                }
+            EXPECT_EQ(pieces, std::vector<int>{1});
+            // Its pieces are cut and its sheets used; what the limit stopped stays to be cut.
+            EXPECT_EQ(out.counts, (std::vector<int16_t>{0, 1, 30000, 3}));
+            EXPECT_EQ(out.entryCounts[0], (std::vector<int16_t>{int16_t(32767 - c.wholeSheets)}));
+        }
+        // Section 2 was not reached: none of its earlier files is left.
+        for (const char* name : {"METSxN2.OUT", "METHxN2.OUT", "METDxN2.OUT", "METHxN1.OUT"})
+            EXPECT_FALSE(out.files.count(name)) << name;
+    }
 }
 
 TEST(PlateSections, SectionsWithoutPiecesLeaveNoFiles)
