@@ -363,6 +363,32 @@ TEST_F(RunDrivers, CodeLimitEndsThePassButNotTheRun)
     });
 }
 
+TEST_F(RunDrivers, CodeLimitAfterWrittenPatternsKeepsThemInTheLayoutAndTheRemainingCounts)
+{
+    stockTypes({{"SS400", "鋼板", "①板", "9", "", "70.65"}});
+    // Two whole sheets are cut first; the next sheet passes the code limit.
+    cutList({piece("Whole", "9", 1, 1000, 1000, 2, 0, 1), piece("Tiny", "9", 1, 4, 4, 30000, 0, 2),
+             piece("Tall", "9", 1, 4, 990, 1, 0, 3)});
+    CuttingConditions c;
+    c.StockKind = "SS400[鋼板]";
+    c.StockSizes[1] = "SS400[1000*1000]";
+    c.Direction = "固定";
+
+    ASSERT_TRUE(run(0, c));
+    EXPECT_EQ(observer.warnings, QStringList{"板取り実行失敗: 一枚の定板から切り取れる板枚数が限度（３０００）を超えました。"});
+    LayoutFile f;
+    f.parse(readFile(model() + "METSxN1.OUT"), 10000);
+    EXPECT_EQ(f.header.LayoutCount, 1);
+    EXPECT_EQ(f.header.SheetTotal, 2);
+    EXPECT_EQ(f.header.SheetsUsed, (std::vector<int16_t>{0, 2}));
+    ASSERT_EQ(f.records.size(), 1u);
+    EXPECT_EQ(f.records[0].RepeatCount, 2);
+    // The whole sheets are cut: nothing of them remains; the rest does.
+    EXPECT_EQ(readFile(model() + "METDxPRM.OUT"),
+              lines({" 1 ", "9", " 70.65 ", " 1 ", " 1000 ", " 1000 ", " 32767 ", "SS400[1000*1000]",
+                     " 3 ", " 0 ", " 30000 ", " 1 "}));
+}
+
 TEST_F(RunDrivers, SectionTablesOfEdgeModels)
 {
     struct Case {
