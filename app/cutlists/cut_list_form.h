@@ -17,7 +17,7 @@
 // controls; the layout moves them without resizing the buttons.
 struct CutListWindow {
     cutlistlayout::CutListLayoutSpec spec;
-    std::vector<QWidget*> bands;        // one per column group of the spec, left to right
+    std::vector<QWidget*> bands;        // one per column group of the layout, left to right
     std::vector<QWidget*> navigation;   // from the right edge leftwards: 次へ, 前画面, ...
     QWidget* print = nullptr;           // 印刷
     int bandHeight = 0;
