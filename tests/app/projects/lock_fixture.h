@@ -3,6 +3,7 @@
 // file system and the privileges allow it (root ignores folder permissions), else a read-only
 // folder around it.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -57,5 +58,17 @@ private:
     bool m_immutable = false;
     bool m_readOnlyFolder = false;
 };
+
+// True when the text names a file that is still in the folder. With the immutable flag only the
+// locked file stays; with a read-only folder every file in it does, and the report names the
+// first one the delete met.
+inline bool namesAFileThatStayed(const QString& text, const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (text.contains(dir.filePath(name)))
+            return true;
+    return false;
+}
 
 }  // namespace lockfixture

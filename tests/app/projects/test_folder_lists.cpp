@@ -212,7 +212,7 @@ TEST_F(FolderLists, APartialDeleteNamesTheFileThatStayed)
         GTEST_SKIP() << "no way to keep a file from being deleted here";
     QString error;
     EXPECT_FALSE(folderlists::deleteFolder(data(), "P.ITA", &error));
-    EXPECT_TRUE(error.contains(data("P.ITA/M1.MDL/METSxN1.OUT"))) << error.toStdString();
+    EXPECT_TRUE(lockfixture::namesAFileThatStayed(error, data("P.ITA/M1.MDL"))) << error.toStdString();
     EXPECT_TRUE(QFileInfo(data("P.ITA/M1.MDL")).isDir());
 }
 

@@ -401,7 +401,7 @@ TEST_F(ProjectForms, APartialDeleteSaysWhichFileStayed)
     f->mniDel->trigger();
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_TRUE(boxes.shown[1].text.startsWith("物件 [abc] を削除できませんでした。\r\n"));
-    EXPECT_TRUE(boxes.shown[1].text.contains(data("abc.ITA/M1.MDL/METSxN1.OUT")));
+    EXPECT_TRUE(lockfixture::namesAFileThatStayed(boxes.shown[1].text, data("abc.ITA/M1.MDL")));
     EXPECT_TRUE(QFileInfo(data("abc.ITA/M1.MDL")).isDir());
     EXPECT_EQ(columnTexts(f->ListView, 0), QStringList({"abc"}));
 }
