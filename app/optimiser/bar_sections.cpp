@@ -55,21 +55,10 @@ BarPass::SectionEnd BarPass::layOutSheets(int i, Types& types)
         m_ob.letEventsRun();
         if (m_ob.stopRequested())
             return endPass(i);
-        m_ob.repaint();
-        m_ob.setVisible(Label::Label6, true);
-        m_ob.setCaption(Label::Label6, label6);
-        int32_t toCut = 0;
-        for (int t = 1; t <= n; ++t)
-            if (q[t] > 0)
-                toCut += q[t];
-        m_ob.setVisible(Label::Label9, true);
-        m_ob.setCaption(Label::Label9, QString::number(toCut));
         const QString sheetText = m_kindWord + QStringLiteral("  ") + QString::number(sheetTotal + 1)
                                   + QStringLiteral(" 本目を検討中");
         const float step = 438.0f / float(m * 1024);
-        m_ob.showProgress(true);
-        m_ob.drawProgress(101.0f / 539.0f * 100.0f, sheetText);
-        m_ob.letEventsRun();
+        showSheetStatus(label6, q, n, sheetText);
 
         // Every stock length with bars on hand, trimmed; the yield is taken of the untrimmed
         // length.

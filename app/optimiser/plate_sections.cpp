@@ -58,22 +58,11 @@ PlatePass::SectionEnd PlatePass::layOutSheets(int i, Types& types)
             m_ob.letEventsRun();
             if (m_ob.stopRequested())
                 return endPass(i);
-            m_ob.repaint();
-            m_ob.setVisible(Label::Label6, true);
-            m_ob.setCaption(Label::Label6, label6);
-            int32_t toCut = 0;
-            for (int t = 1; t <= n; ++t)
-                if (q[t] > 0)
-                    toCut += q[t];
-            m_ob.setVisible(Label::Label9, true);
-            m_ob.setCaption(Label::Label9, QString::number(toCut));
             const QString sheetText = m_kindWord + QStringLiteral("  ") + QString::number(sheetTotal + 1)
                                       + QStringLiteral(" 枚目（第") + QString::number(p + 1)
                                       + QStringLiteral("段回目）を検討中");
             const float step = 438.0f / float(m * 1024);
-            m_ob.showProgress(true);
-            m_ob.drawProgress(101.0f / 539.0f * 100.0f, sheetText);
-            m_ob.letEventsRun();
+            showSheetStatus(label6, q, n, sheetText);
 
             std::vector<SearchEntry> entries;
             if (p == 0) {

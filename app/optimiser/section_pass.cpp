@@ -87,6 +87,23 @@ private:
     float m_step;
 };
 
+void SectionPass::showSheetStatus(const QString& sectionLabel, const std::vector<int16_t>& q, int n,
+                                  const QString& sheetText)
+{
+    m_ob.repaint();
+    m_ob.setVisible(OptimiserObserver::Label::Label6, true);
+    m_ob.setCaption(OptimiserObserver::Label::Label6, sectionLabel);
+    int32_t toCut = 0;
+    for (int t = 1; t <= n; ++t)
+        if (q[t] > 0)
+            toCut += q[t];
+    m_ob.setVisible(OptimiserObserver::Label::Label9, true);
+    m_ob.setCaption(OptimiserObserver::Label::Label9, QString::number(toCut));
+    m_ob.showProgress(true);
+    m_ob.drawProgress(101.0f / 539.0f * 100.0f, sheetText);
+    m_ob.letEventsRun();
+}
+
 std::unique_ptr<PassSearchListener> SectionPass::entryLabels(const CuttingSection& section,
                                                              const std::vector<int32_t>& used,
                                                              const QString& sheetText, float step)

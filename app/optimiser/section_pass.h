@@ -80,6 +80,11 @@ protected:
     // (q = −|q|): it is never placed again in this section.
     void withdrawUnfit(const CuttingSection& section, Types& types);
 
+    // Before a sheet (or bar) is searched: the section label, the quantity still to cut, and the
+    // progress panel with the sheet text; then events are let run.
+    void showSheetStatus(const QString& sectionLabel, const std::vector<int16_t>& q, int n,
+                         const QString& sheetText);
+
     // The labels of the stock entries and the progress while the search reduces.
     class EntryLabels;
     std::unique_ptr<PassSearchListener> entryLabels(const CuttingSection& section,
