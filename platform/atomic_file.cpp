@@ -59,10 +59,12 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
         p += n;
         left -= n;
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int saved = errno;
+    // The descriptor is closed whether or not the sync went through.
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    if (synced != 0 || closed != 0) {
         ::unlink(pattern.constData());
-        errno = saved;
+        errno = synced != 0 ? synced : closed;
         return fail(error, QStringLiteral("cannot write %1").arg(path));
     }
     if (::rename(pattern.constData(), target.constData()) != 0) {
