@@ -5,13 +5,14 @@
 #include <QString>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "cell_editing.h"
 
 class CellGrid {
 public:
     // Sets cells (row, 1), (row, 2), ... from the texts given.
-    void setRow(int row, std::initializer_list<const char*> texts)
+    void setRow(int row, const std::vector<const char*>& texts)
     {
         int col = 1;
         for (const char* t : texts)

@@ -10,7 +10,7 @@ using tableedit::CellFailure;
 
 struct Case {
     const char* name;
-    std::vector<std::pair<int, std::initializer_list<const char*>>> rows;
+    std::vector<std::pair<int, std::vector<const char*>>> rows;
     int row;   // 0: the table may be stored
     int col;
     QString message;

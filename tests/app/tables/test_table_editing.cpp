@@ -39,7 +39,7 @@ TEST(TableEditing, ValuesATableFileCannotHoldAreRefusedLeftToRight)
 {
     const QStringList names{"一", "二", "三"};
     struct Case {
-        std::initializer_list<const char*> cells;
+        std::vector<const char*> cells;
         int col;   // 0: stored as it is
     };
     const Case cases[] = {
