@@ -12,6 +12,7 @@
 #include "project_forms.h"
 #include "single_instance.h"
 #include "start_up.h"
+#include "table_forms.h"
 #include "workflow_forms.h"
 
 int main(int argc, char** argv)
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     registerOptimiserForms();
     registerPreviewForms();
     registerCutListForms();
+    registerTableForms();
     registerWorkflowForms();
     registerPlateResultReport();
     printoutput::installPaperQuery();

@@ -32,7 +32,8 @@ namespace memberstock {
 inline const QString QuestionText = QStringLiteral(
     "ＣＳＶファイルより材料名と断面サイズを抽出します。現在のデータは消去されますが、よろしいですか。");
 inline const QString DialogTitle = QStringLiteral("ＣＳＶファイルを指定してください");
-inline const QString DialogFilter = QStringLiteral("ＣＳＶﾌｧｲﾙ|*.CSV|全てのﾌｧｲﾙ(*.*)|*.*");
+// Both letter cases: names on Linux are case-sensitive.
+inline const QString DialogFilter = QStringLiteral("ＣＳＶﾌｧｲﾙ|*.CSV;*.csv|全てのﾌｧｲﾙ(*.*)|*.*");
 inline const QString ProgressText = QStringLiteral("ＣＳＶファイル読み込み中．．．");
 inline const QString UnreadableText = QStringLiteral("ＣＳＶファイルを読み込めませんでした。");
 inline const QString NothingReadText = QStringLiteral("ＣＳＶファイルから材料を読み取れませんでした。");
