@@ -9,6 +9,7 @@
 #include "event_pump.h"
 #include "flex_grid.h"
 #include "form_helpers.h"
+#include "frm_printer_set.h"
 #include "print_document.h"
 #include "print_output.h"
 #include "print_preview_view.h"
@@ -306,5 +307,6 @@ void frmAna3::Form_Resize()
 void registerPreviewForms()
 {
     forms::registerForm(QStringLiteral("frmAna3"), [] { return new frmAna3; });
+    registerPrinterSetForm();
     registerPreviewPrintouts();
 }
