@@ -222,7 +222,7 @@ QPixmap frmPrinterSet::orientationPicture(int image, const QSize& size)
     p.setBrush(QColor(0xC0, 0xC0, 0xC0));
     p.drawPath(corner);
 
-    QFont font(QStringLiteral("IPAGothic"));
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
     font.setPixelSize(int(std::min(w, h) * 0.62));
     font.setBold(true);
     p.setFont(font);
