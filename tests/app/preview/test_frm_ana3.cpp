@@ -530,4 +530,17 @@ TEST_F(Preview, WithoutPrintersTheSettingsOfferThePdfFileAndLandscapeRebuildsThe
     EXPECT_TRUE(QFile::exists(path));
 }
 
+TEST_F(Preview, AllInputOfAModelWithoutConditionsSaysSoAndClosesThePreview)
+{
+    registerPreviewPrintouts();
+    appState().PrintKind = 20;   // WorkFolder holds no KANRIv3.DAT
+    ASSERT_TRUE(forms::show(QStringLiteral("frmAna3"), forms::ShowMode::Modal));   // returns once closed
+    drain();
+    EXPECT_EQ(forms::find(QStringLiteral("frmAna3")), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("入力データはありません。"));
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("ＶＯＫＴ For Windows"));
+    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Information);
+}
+
 }  // namespace
