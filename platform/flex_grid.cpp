@@ -220,6 +220,20 @@ void FlexGrid::setCellForeColorAt(int row, int col, const QColor& color)
     refreshCell(row, col);
 }
 
+QColor FlexGrid::cellBackColorAt(int row, int col) const
+{
+    const QColor back = validCell(row, col) ? cell(row, col).back : QColor();
+    return back.isValid() ? back : QColor(255, 255, 255);
+}
+
+void FlexGrid::setCellBackColorAt(int row, int col, const QColor& color)
+{
+    if (!validCell(row, col))
+        return;
+    cell(row, col).back = color;
+    refreshCell(row, col);
+}
+
 void FlexGrid::refreshCell(int row, int col)
 {
     // Only a cell in view is repainted; the walk stops at the bottom and right edges, so
@@ -637,7 +651,8 @@ void FlexGrid::paintEvent(QPaintEvent*)
             const bool fixed = r < m_fixedRows || c < m_fixedCols;
             const bool current = r == m_row && c == m_col;
             const bool selected = !fixed && !current && r >= r1 && r <= r2 && c >= c1 && c <= c2;
-            QColor back = fixed ? fixedBack : (selected ? pal.color(QPalette::Highlight) : dataBack);
+            QColor back = selected ? pal.color(QPalette::Highlight)
+                                   : (cl.back.isValid() ? cl.back : (fixed ? fixedBack : dataBack));
             QColor fore = selected ? pal.color(QPalette::HighlightedText)
                                    : (cl.fore.isValid() ? cl.fore : pal.color(fixed ? QPalette::ButtonText : QPalette::Text));
             p.fillRect(rect, back);
