@@ -79,8 +79,9 @@ void FlexGrid::reshape(int rows, int cols)
         m_colAlign.resize(std::size_t(cols), 9);
         m_rowHeight.resize(std::size_t(rows), m_defaultRowHeight);
     }
-    m_fixedRows = std::clamp(m_fixedRows, 0, std::max(rows - 1, 0));
-    m_fixedCols = std::clamp(m_fixedCols, 0, std::max(cols - 1, 0));
+    // A grid may be all header (no data rows yet): the fixed rows and columns stay.
+    m_fixedRows = std::clamp(m_fixedRows, 0, rows);
+    m_fixedCols = std::clamp(m_fixedCols, 0, cols);
 
     // Keep the current cell, the selection and the scroll position inside the grid.
     m_rowSel = std::clamp(m_rowSel, 0, std::max(rows - 1, 0));
@@ -99,7 +100,7 @@ void FlexGrid::setCols(int cols) { reshape(m_rows, cols); }
 
 void FlexGrid::setFixedRows(int n)
 {
-    if (n < 0 || n >= m_rows)
+    if (n < 0 || n > m_rows)
         return;
     m_fixedRows = n;
     reshape(m_rows, m_cols);
@@ -107,7 +108,7 @@ void FlexGrid::setFixedRows(int n)
 
 void FlexGrid::setFixedCols(int n)
 {
-    if (n < 0 || n >= m_cols)
+    if (n < 0 || n > m_cols)
         return;
     m_fixedCols = n;
     reshape(m_rows, m_cols);
@@ -808,7 +809,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton) || m_rows <= m_fixedRows || m_cols <= m_fixedCols)
         return;
     const QPoint pos = event->position().toPoint();
     const QSize area = dataAreaPx();

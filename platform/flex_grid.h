@@ -37,7 +37,9 @@ class FlexGrid : public QAbstractScrollArea {
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
 
-    // Shape. Changing Rows or Cols keeps the texts of the cells that remain.
+    // Shape. Changing Rows or Cols keeps the texts of the cells that remain. A grid may have
+    // no rows beyond its fixed ones (a list with only its header row); fewer rows than fixed
+    // rows lower the fixed rows with them (columns alike).
     int Rows() const { return m_rows; }
     void setRows(int rows);
     int Cols() const { return m_cols; }

@@ -109,6 +109,30 @@ TEST_F(GridFixture, DefaultsAndShape)
     EXPECT_EQ(grid->Rows(), 10);
 }
 
+TEST_F(GridFixture, AGridOfOnlyItsHeaderRowKeepsItFixed)
+{
+    show();
+    grid->setRows(1);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->TextMatrix(0, 2), "0,2");
+    grid->SetFocus();
+    log.clear();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(grid->viewport()->width() / 2, 5));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(grid->viewport()->width() / 2, 60));
+    EXPECT_EQ(grid->Row(), 0);   // nothing to move to
+    EXPECT_EQ(log, (Log{"KeyDown 40,0", "MouseDown 1,0", "MouseDown 1,0"}));
+
+    // Data rows again: the header stays fixed and the current cell comes back to the data.
+    grid->setRows(4);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->TextMatrix(1, 1), "");
+
+    grid->setRows(0);   // fewer rows than fixed ones lower them
+    EXPECT_EQ(grid->FixedRows(), 0);
+}
+
 TEST_F(GridFixture, TextClipAndColours)
 {
     grid->setRow(2);
