@@ -185,6 +185,7 @@ void frmReadMarloCSV::Command1_Click()
 {
     ApplicationState& s = appState();
     const QString savedDataPath = s.DataPath;
+    const QString savedImportFolder = s.LastImportFolder;
     // The tree opens at the folder shown; each folder clicked in it becomes DataPath, so after
     // a refused folder it opens there again.
     s.DataPath = trimBlanks(lblPathName->text());
@@ -192,8 +193,14 @@ void frmReadMarloCSV::Command1_Click()
         s.BrowseMode = 1;
         const bool shown = openForm(QStringLiteral("SetDataPath"), forms::ShowMode::Modal);
         s.BrowseMode = 0;
-        if (!shown || s.LastImportFolder.isEmpty())
+        if (!shown)
             break;
+        if (s.LastImportFolder.isEmpty()) {
+            // Cancelled: nothing was picked, so the folder kept for the next time stays (the
+            // tree hands back "", which 取込 would store and read back as the data path).
+            s.LastImportFolder = savedImportFolder;
+            break;
+        }
         if (s.LastImportFolder.right(5).toUpper() == QStringLiteral(".ITA/")) {
             setPathName(trimBlanks(s.LastImportFolder));
             break;

@@ -307,12 +307,14 @@ TEST_F(MarloForm, BrowseTakesOnlyProjectFoldersAndClearsTheSelection)
     f->Command3(0)->click();
     ASSERT_TRUE(f->isSelected(1));
 
-    // Cancelled: the folder and the list stay.
-    answers = {""};
+    // Cancelled, also after a refused folder: the folder, the list and the folder kept for the
+    // next time stay.
+    answers = {data(), ""};
     f->Command1->click();
     EXPECT_EQ(f->lblPathName->text(), project("P.ITA"));
     EXPECT_TRUE(f->isSelected(1));
-    EXPECT_EQ(appState().LastImportFolder, "");
+    EXPECT_EQ(appState().LastImportFolder, project("P.ITA"));
+    boxes.shown.clear();
 
     // A folder that is not a project is refused and the tree opens there again.
     pickerLog.clear();
