@@ -199,7 +199,7 @@ QString problemsText(const std::vector<ModelResult>& results)
     }
     if (lines.isEmpty())
         return {};
-    return QStringLiteral("次のモデルは取り込めなかったか、一部の行を取り込めませんでした。\r\n\r\n")
+    return QStringLiteral("取込で次の問題がありました。\r\n\r\n")
            + lines.join(QStringLiteral("\r\n"));
 }
 

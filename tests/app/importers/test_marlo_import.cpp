@@ -306,7 +306,7 @@ TEST_F(MarloImport, EachModelGetsOnlyItsOwnPiecesAndTheProblemsAreListed)
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].icon, msgbox::Icon::Warning);
     EXPECT_EQ(boxes.shown[1].text.split("\r\n"),
-              QStringList({"次のモデルは取り込めなかったか、一部の行を取り込めませんでした。", "",
+              QStringList({"取込で次の問題がありました。", "",
                            "C.MDL：取り込める行がありません。",
                            "D.MDL：ＣＳＶファイルが見つかりません。",
                            "E.MDL：数量が 32767 を超える 1 行は取り込みませんでした。",
