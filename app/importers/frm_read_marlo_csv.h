@@ -1,8 +1,9 @@
 #pragma once
 // frmReadMarloCSV: the Marlo cut-data import (板取データ取込), opened modeless by the main
 // window of the edition with MarloOption 1. The user picks a project folder (参照, the data
-// path tree as a folder picker), selects models of the list by clicking their rows (only models
-// with a cut-data file, "有") and imports them (取込); marlo_import.h does the work.
+// path tree as a folder picker), selects models of the list by clicking their rows or with the
+// space bar (only models with a cut-data file, "有") and imports them (取込); marlo_import.h
+// does the work.
 //
 // A row's selection lives only in the background colour of its cells in columns 1 to 3: white
 // not selected, blue selected; an imported row's current cell turns red. Every way out (取込,
