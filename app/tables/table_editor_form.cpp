@@ -21,7 +21,6 @@ const QString kChangedQuestion = QStringLiteral("データは変更されてい�
 TableEditorForm::TableEditorForm(const QString& name, bool withCombo, TableEditorSpec spec)
     : GridEditorForm(name, withCombo), m_spec(std::move(spec))
 {
-    Grid->setObjectName(QStringLiteral("Grid"));   // the table printouts find the grid by this name
     setWindowTitle(m_spec.caption);
     QFont font(QStringLiteral("ＭＳ ゴシック"));
     font.setPointSizeF(9.75);
