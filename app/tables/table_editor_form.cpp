@@ -110,11 +110,11 @@ void TableEditorForm::growGrid(int rows)
     if (rows + 1 <= first)
         return;
     Grid->setRows(rows + 1);
-    const int height = Grid->RowHeight(0);
-    for (int r = first; r < Grid->Rows(); ++r) {
-        Grid->setRowHeight(r, height);
+    // Every row as high as the header row, set at once (row by row would re-measure the grid
+    // for each row).
+    Grid->setRowHeight(-1, Grid->RowHeight(0));
+    for (int r = first; r < Grid->Rows(); ++r)
         Grid->setTextMatrix(r, 0, QString::number(r));
-    }
 }
 
 void TableEditorForm::showTable(const CommaTable& table)

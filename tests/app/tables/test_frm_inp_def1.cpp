@@ -354,6 +354,22 @@ TEST_F(StockTypeEditor, ALongTableGrowsTheGridAndIsStoredWhole)
     EXPECT_EQ(readFile(tablePath()), sjis(table.constData()));
 }
 
+TEST_F(StockTypeEditor, RowsBeyondTheGridsBoundAreNotReadAndTheUserIsTold)
+{
+    QByteArray table;
+    for (int i = 1; i <= 32770; ++i)
+        table += "G" + QByteArray::number(i) + ",M,S,,,,\r\n";
+    writeFile(tablePath(), table);
+    frmInpDef1* f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Grid->Rows(), 32768);
+    EXPECT_EQ(f->Grid->TextMatrix(32767, 1), "G32767");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "データが32767行を超えているため、32768行目以降（3行）は読み込まれていません。");
+    EXPECT_EQ(f->GridChanged, 0);
+    EXPECT_EQ(f->Grid->Row(), 1);
+}
+
 TEST_F(StockTypeEditor, TypeDigitsPickTheTypeAndSizesTakeOnlyDigitsAndThePoint)
 {
     frmInpDef1* f = open();
