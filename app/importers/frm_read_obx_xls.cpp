@@ -126,6 +126,8 @@ void frmReadOBXXLS::Command1_Click()
     if (!chosen)
         return;
     xlsFileName->setText(*chosen);
+    // The conversion blocks for seconds: the form is drawn now, without the closed dialog on it.
+    repaint();
 
     busycursor::Scope hourglass;
     ImportFormObserver observer(*this);
