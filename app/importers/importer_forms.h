@@ -1,4 +1,5 @@
 #pragma once
-// Registers the forms of the customer data importers by name.
+// The forms of the customer data importers, registered by the names the main window opens.
 
+// Registers frmReadMarloCSV and frmReadOBXXLS.
 void registerImporterForms();
