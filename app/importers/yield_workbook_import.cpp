@@ -15,6 +15,7 @@
 #include "cp932.h"
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
+#include "file_names.h"
 #include "folder_lists.h"
 #include "model_title_file.h"
 #include "new_name.h"
@@ -255,14 +256,10 @@ bool WriteYieldModel(const QString& projectFolder, bool aluminium, const YieldPr
         && atomicfile::write(temporary + QString::fromLatin1(cutlistfile::PiecesName),
                              cutlistfile::encode(int16_t(pieces.size()), records), &why);
     if (written) {
-        const QFileInfo existing(target);
-        if (existing.exists() || existing.isSymLink()) {
+        bool taken = false;
+        written = filenames::renameNoReplace(QFile::decodeName(pattern), target, &taken, &why);
+        if (taken)
             why = QStringLiteral("%1 は既にあります。").arg(target);
-            written = false;
-        } else if (::rename(pattern.constData(), QFile::encodeName(target).constData()) != 0) {
-            why = QStringLiteral("%1 を作成できません（%2）。").arg(target, QString::fromLocal8Bit(std::strerror(errno)));
-            written = false;
-        }
     }
     if (!written) {
         QDir(temporary).removeRecursively();
