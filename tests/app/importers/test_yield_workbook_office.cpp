@@ -46,8 +46,9 @@ QByteArray table(const char* name, const QByteArray& rows, bool hidden = false)
          + rows + "</table:table>";
 }
 
-// A workbook with a hidden sheet, the wood sheet, and the two aluminium sheets named with
-// blanks around (in that order, so the stainless sheet comes after the wood sheet).
+// A workbook with a hidden extra sheet, the wood sheet, and the two aluminium sheets named with
+// blanks around (in that order, so the stainless sheet comes after the wood sheet); the black
+// sheet is hidden too, and counts all the same.
 QByteArray workbookXml()
 {
     QByteArray xml =
@@ -71,7 +72,8 @@ QByteArray workbookXml()
                      + row(blank(1) + cell("1") + cell("山田邸") + blank(8) + number(1234567, true) + number(2) + cell("a,\"b\"")));
     xml += table("  ＡＬ歩留表（ﾌﾞﾗｯｸ）",
                  row(blank(1) + cell("物件ＮＯ")) + row(blank(1) + cell("見出し"))
-                     + row(blank(1) + cell("5") + cell("鈴木邸") + blank(8) + number(1500) + number(1)));
+                     + row(blank(1) + cell("5") + cell("鈴木邸") + blank(8) + number(1500) + number(1)),
+                 true);
     xml += "</office:spreadsheet></office:body></office:document>\n";
     return xml;
 }
