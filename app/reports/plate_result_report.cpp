@@ -139,6 +139,7 @@ void PlateReport::conditionsBlock()
     }
     conditionsRow(kStandardLabel, QString(), 1);
     advance(kStandardLabel);
+    breakIfPastFrame();
     if (m_standardEntryCount == 0)
         text(L + mm(5), yy, QStringLiteral("使用しない"), 6);
     else

@@ -185,10 +185,19 @@ void ResultReport::conditionsPageBreak()
     yy = T + mm(10);
 }
 
+void ResultReport::breakIfPastFrame()
+{
+    // A line stands on yy (bottom-aligned): past the frame's bottom it goes to a new page.
+    if (yy > B)
+        conditionsPageBreak();
+}
+
 void ResultReport::conditionsRow(const QString& label, const QString& value, int lines)
 {
-    if (lines > 0)
+    if (lines > 0) {
         advance(label, lines);
+        breakIfPastFrame();
+    }
     text(L + mm(7), yy, label, 6);
     if (!value.isNull())
         text(L + mm(35), yy, value, 6);
@@ -214,6 +223,7 @@ void ResultReport::entryAt(double& x, const QString& entryText, const QString& l
     if (x + m_prn.TextWidth(entryText) > R) {
         yy = yy + m_prn.TextHeight(lineLabel) + mm(1);
         x = L + mm(35);
+        breakIfPastFrame();
     }
     text(x, yy, entryText, 6);
 }

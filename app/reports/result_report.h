@@ -98,19 +98,20 @@ protected:
     virtual void layoutPages() = 0;
     // The load step; a report that needs more calls this first.
     virtual void load();
-    // A page break in the cutting-conditions block.
+    // A page break in the cutting-conditions block, before a line that would run past the frame.
     virtual void conditionsPageBreak();
 
     // The cover with its big heading (drawing pass only).
     void cover();
     // The job header, the stock kind and today's date: the first lines of the first list page.
     void headerRows();
-    // One line of the cutting-conditions block: advance, its label at L + 7 mm and a value
-    // (when not null) at L + 35 mm.
+    // One line of the cutting-conditions block: advance, a new page when the line would stand
+    // below the frame, its label at L + 7 mm and a value (when not null) at L + 35 mm.
     void conditionsRow(const QString& label, const QString& value, int lines);
     // The stock entries of a conditions line in fixed 40 mm steps from L + 35 mm, wrapped to a
-    // new line when an entry would pass the frame's right edge.
+    // new line (and page) when an entry would pass the frame's right edge.
     void entryAt(double& x, const QString& entryText, const QString& lineLabel);
+    void breakIfPastFrame();
     void notCutList();
     void exclusionSizeLine();
     void exclusionList();
