@@ -6,6 +6,7 @@
 #include "cutlist_forms.h"
 #include "fonts.h"
 #include "frm_ana3.h"
+#include "importer_forms.h"
 #include "message_box.h"
 #include "plate_result_report.h"
 #include "optimiser_forms.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     registerBarResultReport();
     printoutput::installPaperQuery();
     registerProjectForms();
+    registerImporterForms();
     Main();
     return app.exec();
 }
