@@ -502,6 +502,27 @@ TEST_F(BarReport, ManyPieceTypesKeepEveryRowInsideItsBlock)
     }
 }
 
+TEST_F(BarReport, APageWithoutRoomForARowStopsTheRowFontAtOnePoint)
+{
+    // A paper just so high that the ruled height of a portrait block is 0.
+    const double T = MmToTwips(15) + MmToTwips(1) + height(12) + MmToTwips(1);
+    const double ruled = MmToTwips(50) + MmToTwips(10) + MmToTwips(10) + 2 * MmToTwips(5);
+    doc.setPaperWidth(11906);
+    doc.setPaperHeight(T + 2 * ruled + MmToTwips(15));
+    writeModel();
+    build(3);
+    ASSERT_TRUE(observer.messages.isEmpty());
+    ASSERT_EQ(doc.PageCount(), 3);
+    const Op* row = text(3, "A-1");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(std::isfinite(row->y1));
+    EXPECT_GE(row->fontSize, resultreport::kMinimumFontSize);
+    EXPECT_LT(row->fontSize, resultreport::kMinimumFontSize + 0.3);
+    for (int page = 1; page <= 3; ++page)
+        for (const auto* op : ops(page, Op::Line))
+            EXPECT_TRUE(std::isfinite(op->y1) && std::isfinite(op->y2));
+}
+
 TEST_F(BarReport, ALongPieceLabelShrinksTo28Millimetres)
 {
     SectionFiles s = pipes();
