@@ -1,9 +1,7 @@
 #include "bar_result_report.h"
 
-#include "app_state.h"
 #include "bar_report.h"
 #include "cutting_conditions_file.h"
-#include "drawing_primitives.h"
 #include "preview_build.h"
 #include "print_document.h"
 #include "report_text.h"
