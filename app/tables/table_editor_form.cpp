@@ -78,7 +78,7 @@ void TableEditorForm::SetupGrid()
 {
     const int cols = int(m_spec.columns.size());
     Grid->setCols(cols);
-    Grid->setRows(tableedit::DataRows + 1);
+    Grid->setRows(editConfig().capacity + 1);
     Grid->setFixedCols(1);
     Grid->setFixedRows(1);
     int total = 0;

@@ -4,7 +4,8 @@
 // comma table file. What the three share is here once; what differs is a TableEditorSpec and
 // each form's check.
 //
-//  - Loading: the grid is set up from the spec's columns (1000 data rows), the window sized
+//  - Loading: the grid is set up from the spec's columns and the editing configuration's
+//    capacity (1000 data rows), the window sized
 //    and centred; the first activation reads the table into the grid, cursor on (1, 1),
 //    GridChanged 0. A table of more rows makes the grid grow (tableedit::gridRowsFor); rows
 //    beyond the bound are not read, and the user is told. A table that cannot be read is
