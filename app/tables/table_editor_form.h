@@ -5,11 +5,10 @@
 // each form's check.
 //
 //  - Loading: the grid is set up from the spec's columns and the editing configuration's
-//    capacity (1000 data rows), the window sized
-//    and centred; the first activation reads the table into the grid, cursor on (1, 1),
-//    GridChanged 0. A table of more rows makes the grid grow (tableedit::gridRowsFor); rows
-//    beyond the bound are not read, and the user is told. A table that cannot be read is
-//    reported and the editor opens empty.
+//    capacity (1000 data rows), the window sized and centred; the first activation reads the
+//    table into the grid, cursor on (1, 1), GridChanged 0. A table of more rows makes the grid
+//    grow (tableedit::gridRowsFor); rows beyond the bound are not read, and the user is told.
+//    A table that cannot be read is reported and the editor opens empty.
 //  - 登録 (Command1): the check (the form's findFailure: message, current cell, focus), then
 //    the stored rows (column 1 not empty, cells trimmed) replace the table file through the
 //    table's own writer, then the form leaves. A file that cannot be written is reported with
