@@ -118,6 +118,9 @@ TEST(MarloCutCsv, AHugeFileCostsLittleMoreThanItsText)
     // A wrong file of millions of short items (none taken: Y is 0) is read item by item: the
     // memory stays within a few times the file's size, where one string per item of the whole
     // file took sixteen times its size and a file of a few gigabytes exhausted the machine.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine, which hides the measure";
+#endif
     const QByteArray file = QByteArray("PIECE-0001,12,300,0,1\r\n").repeated(1000000);
     const long long before = peakBytes();
     const marlocsv::Contents c = marlocsv::read(file);
