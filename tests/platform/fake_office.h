@@ -47,8 +47,11 @@ public:
     // Puts the fake first on PATH.
     void install(const QString& versionLine = "LibreOffice 7.4.7.2 40(Build:2)", Behaviour behaviour = Behaviour::Convert)
     {
+        // Like soffice, the hanging fake keeps a folder of its own under $TMPDIR (noted).
         const QString hang = behaviour == Behaviour::Hang
-            ? QString("sleep 60 &\necho $! > '%1'\necho $$ >> '%1'\nwait\n").arg(pidFile())
+            ? QString("mkdir -p \"${TMPDIR:-/tmp}/lu-fake.tmp\"; echo \"${TMPDIR:-/tmp}/lu-fake.tmp\" > '%2'\n"
+                      "sleep 60 &\necho $! > '%1'\necho $$ >> '%1'\nwait\n")
+                  .arg(pidFile(), tempNoteFile())
             : QString();
         const QString script = QString(
             "#!/bin/sh\n"
@@ -119,6 +122,9 @@ public:
         return pids;
     }
 
+    // The temporary folder the hanging fake made ("" when it made none).
+    QString hangingTempFolder() const { return QString::fromUtf8(testsupport::readFile(tempNoteFile()).trimmed()); }
+
     QString cache() const { return m_dir.path() + "/cache"; }
     QString path() const { return m_dir.path(); }
 
@@ -127,6 +133,7 @@ private:
     QString sheets() const { return m_dir.path() + "/sheets"; }
     QString logFile() const { return m_dir.path() + "/calls.log"; }
     QString pidFile() const { return m_dir.path() + "/pids"; }
+    QString tempNoteFile() const { return m_dir.path() + "/tempfolder"; }
 
     testsupport::TempDir m_dir;
     QByteArray m_oldPath;

@@ -172,6 +172,13 @@ TEST(SpreadsheetConversion, ARunThatHangsIsEndedWithEveryProcessItStarted)
     ASSERT_EQ(pids.size(), 2);
     for (const qint64 pid : pids)
         EXPECT_TRUE(fakeoffice::processGone(pid)) << pid;
+
+    // What the killed run kept under its temporary folder goes with the private folder.
+    const QString left = fake.hangingTempFolder();
+    ASSERT_FALSE(left.isEmpty());
+    EXPECT_TRUE(QFileInfo(left).isDir()) << left.toStdString();
+    office.close();
+    EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
 }
 
 }  // namespace
