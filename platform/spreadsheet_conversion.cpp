@@ -53,6 +53,16 @@ QString lastWords(const QString& output)
     return QString();
 }
 
+// The line in which soffice says that it gave up ("Error: ..."), "" when there is none.
+QString errorLine(const QString& output)
+{
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        if (line.trimmed().startsWith(QLatin1String("Error:")))
+            return line.trimmed().left(200);
+    return QString();
+}
+
 }  // namespace
 
 std::optional<Version> parseVersion(const QString& text)
@@ -249,6 +259,14 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
         const QString said = lastWords(output);
         setError(error, QStringLiteral("LibreOfficeがファイルを読み込めませんでした。")
                             + (said.isEmpty() ? QString() : QStringLiteral("（%1）").arg(said)));
+        return false;
+    }
+    // soffice stops at a file it cannot write (and writes none after it) but still ends with
+    // code 0: what it wrote before that is not the whole result.
+    const QString failure = errorLine(output);
+    if (!failure.isEmpty()) {
+        written.clear();
+        setError(error, QStringLiteral("LibreOfficeが変換の途中でエラーになりました。（%1）").arg(failure));
         return false;
     }
     return true;

@@ -12,7 +12,8 @@
 //  - The CSV files are CP932, comma separated, texts quoted when needed (a quote doubled),
 //    cells written as shown, rows ended by CR LF (a line break inside a quoted cell stays LF).
 //  - soffice ends with code 0 even when it converted nothing: a run is judged by the files it
-//    left. A run that outlasts the timeout is ended together with its whole process group.
+//    left, and fails when it said "Error:" (it stops at the first file it cannot write). A run
+//    that outlasts the timeout is ended together with its whole process group.
 //
 // Failures come back as a reason in Japanese, for the caller's message.
 

@@ -71,7 +71,8 @@ public:
             "    if [ -f \"$f\" ]; then cp \"$f\" \"$out/$base-$(basename \"$f\")\"; fi\n"
             "  done ;;\n"
             "esac\n"
-            "exit 0\n").arg(logFile(), versionLine, hang, sheets());
+            "if [ -f '%5' ]; then cat '%5' >&2; fi\n"
+            "exit 0\n").arg(logFile(), versionLine, hang, sheets(), sayFile());
         testsupport::writeFile(bin() + "/soffice", script.toUtf8());
         QFile::setPermissions(bin() + "/soffice", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         onlyOnPath(true);
@@ -106,6 +107,10 @@ public:
         QDir().mkpath(sheets());
     }
 
+    // What each conversion prints on its error output once it has written its files, as
+    // soffice does when it gives up after some sheets.
+    void sayAfterConverting(const QByteArray& text) { testsupport::writeFile(sayFile(), text); }
+
     // One line per call of the fake: its arguments.
     QStringList calls() const
     {
@@ -134,6 +139,7 @@ private:
     QString logFile() const { return m_dir.path() + "/calls.log"; }
     QString pidFile() const { return m_dir.path() + "/pids"; }
     QString tempNoteFile() const { return m_dir.path() + "/tempfolder"; }
+    QString sayFile() const { return m_dir.path() + "/say"; }
 
     testsupport::TempDir m_dir;
     QByteArray m_oldPath;
