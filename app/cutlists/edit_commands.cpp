@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <numeric>
 
 #include "number_text.h"
 #include "stock_matching.h"
@@ -106,16 +105,18 @@ int sortedRowCount(const CellReader& cell, int dataRows)
 
 namespace {
 
-// What the comparison needs of a row, read once.
+// What the comparison needs of a row, read once. Texts are replaced by numbers that compare
+// the same way: equal key texts share a number, and marks are ranked in code-unit order.
 struct SortKey {
     double a = 0;
     double b = 0;
-    int text = 0;   // the key text as it stands, as a number: equal texts have equal numbers
-    QString mark;
+    int text = 0;
+    int mark = 0;
+    int row = 0;
 };
 
 // Whether row j (key x) must come after row k (key y).
-bool comesAfter(const SortKey& x, const SortKey& y)
+inline bool comesAfter(const SortKey& x, const SortKey& y)
 {
     if (x.a != y.a)
         return x.a > y.a;
@@ -128,11 +129,14 @@ bool comesAfter(const SortKey& x, const SortKey& y)
 
 std::vector<int> sortOrder(const CellReader& cell, int rowCount, SortRule rule)
 {
-    std::vector<SortKey> keys(std::size_t(std::max(rowCount, 0)));
+    const std::size_t n = std::size_t(std::max(rowCount, 0));
+    std::vector<SortKey> keys(n);
+    std::vector<QString> marks(n);
     QHash<QString, int> texts;
-    for (int r = 1; r <= rowCount; ++r) {
-        SortKey& k = keys[std::size_t(r - 1)];
-        const QString key = cell(r, 2);
+    for (std::size_t i = 0; i < n; ++i) {
+        SortKey& k = keys[i];
+        k.row = int(i) + 1;
+        const QString key = cell(k.row, 2);
         if (rule == SortRule::SectionSize) {
             k.a = numtext::readNumber(LeftOfStar(key));
             k.b = numtext::readNumber(RightOfStar(key));
@@ -143,19 +147,27 @@ std::vector<int> sortOrder(const CellReader& cell, int rowCount, SortRule rule)
         if (known == texts.constEnd())
             known = texts.insert(key, int(texts.size()));
         k.text = known.value();
-        k.mark = cell(r, 1);
+        marks[i] = cell(k.row, 1);
     }
-    // Each exchange of two rows' cells becomes an exchange of their places in the order.
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
+    std::vector<QString> ranked = marks;
+    std::sort(ranked.begin(), ranked.end());
+    ranked.erase(std::unique(ranked.begin(), ranked.end()), ranked.end());
+    for (std::size_t i = 0; i < n; ++i)
+        keys[i].mark = int(std::lower_bound(ranked.begin(), ranked.end(), marks[i]) - ranked.begin());
+
+    // The exchange loops, exchanging the rows' keys instead of their cells.
     if (rule != SortRule::None) {
-        for (std::size_t j = 0; j + 1 < order.size(); ++j)
-            for (std::size_t k = j + 1; k < order.size(); ++k)
-                if (comesAfter(keys[std::size_t(order[j])], keys[std::size_t(order[k])]))
-                    std::swap(order[j], order[k]);
+        for (std::size_t j = 0; j + 1 < n; ++j) {
+            SortKey atJ = keys[j];
+            for (std::size_t k = j + 1; k < n; ++k)
+                if (comesAfter(atJ, keys[k]))
+                    std::swap(atJ, keys[k]);
+            keys[j] = atJ;
+        }
     }
-    for (int& row : order)
-        ++row;
+    std::vector<int> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = keys[i].row;
     return order;
 }
 
