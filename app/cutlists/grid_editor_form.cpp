@@ -112,12 +112,12 @@ GridEditorForm::GridEditorForm(const QString& name, bool withCombo) : Form(name)
     Grid->onScroll = [this] { Grid_Scroll(); };
     Grid->onMouseDown = [this](int button, int shift, int x, int y) { Grid_MouseDown(button, shift, x, y); };
 
-    auto* events = new EditorEvents(this);
+    m_events = new EditorEvents(this);
     InpBox = new QLineEdit(client());
     // No length limit: the box takes every cell's whole text and writes it back on leaving.
     InpBox->setMaxLength(std::numeric_limits<int>::max());
     InpBox->setFocusPolicy(Qt::ClickFocus);
-    InpBox->installEventFilter(events);
+    InpBox->installEventFilter(m_events);
     gridedit::keepFormShortcuts(InpBox);
     InpBox->hide();
     if (withCombo) {
@@ -126,10 +126,17 @@ GridEditorForm::GridEditorForm(const QString& name, bool withCombo) : Form(name)
         InputCombo->setInsertPolicy(QComboBox::NoInsert);
         InputCombo->setCompleter(nullptr);   // the text is what was typed, never completed
         InputCombo->setFocusPolicy(Qt::ClickFocus);
-        InputCombo->installEventFilter(events);
+        InputCombo->installEventFilter(m_events);
         gridedit::keepFormShortcuts(InputCombo);
         InputCombo->hide();
     }
+}
+
+GridEditorForm::~GridEditorForm()
+{
+    // The editors outlive this part of the form while the window is taken down, and their last
+    // events (losing the focus, say) must not reach handlers of a form that is gone.
+    delete m_events;
 }
 
 void GridEditorForm::setEditConfig(celledit::GridEditConfig config)

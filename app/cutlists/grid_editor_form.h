@@ -98,6 +98,8 @@ public:
 
     const celledit::GridEditConfig& editConfig() const { return m_config; }
 
+    ~GridEditorForm() override;
+
 protected:
     GridEditorForm(const QString& name, bool withCombo);
 
@@ -159,4 +161,5 @@ private:
     bool m_boxShown = false;
     bool m_comboShown = false;
     QAction* m_sortSeparator = nullptr;
+    EditorEvents* m_events = nullptr;
 };
