@@ -5,6 +5,7 @@
 #include "cutlist_forms.h"
 #include "fonts.h"
 #include "frm_ana3.h"
+#include "importer_forms.h"
 #include "message_box.h"
 #include "plate_result_report.h"
 #include "optimiser_forms.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     registerPlateResultReport();
     printoutput::installPaperQuery();
     registerProjectForms();
+    registerImporterForms();
     Main();
     return app.exec();
 }
