@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "app_state.h"
+#include "bar_result_report.h"
 #include "cutlist_forms.h"
 #include "fonts.h"
 #include "frm_ana3.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     registerCutListForms();
     registerWorkflowForms();
     registerPlateResultReport();
+    registerBarResultReport();
     printoutput::installPaperQuery();
     registerProjectForms();
     registerImporterForms();
