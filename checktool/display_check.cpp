@@ -28,10 +28,45 @@ bool HasDisplay(const QString& platform, const QString& x11Display, const QStrin
     return false;
 }
 
+namespace {
+
+QString environment(const char* name) { return QString::fromLocal8Bit(std::getenv(name)); }
+
+}  // namespace
+
 bool HasDisplay()
 {
-    const auto value = [](const char* name) { return QString::fromLocal8Bit(std::getenv(name)); };
-    return HasDisplay(value("QT_QPA_PLATFORM"), value("DISPLAY"), value("WAYLAND_DISPLAY"));
+    return HasDisplay(environment("QT_QPA_PLATFORM"), environment("DISPLAY"), environment("WAYLAND_DISPLAY"));
+}
+
+QByteArray PlatformList(const QString& platform, const QString& x11Display, const QString& waylandDisplay,
+                        const QString& sessionType)
+{
+    QStringList platforms;
+    if (!platform.trimmed().isEmpty()) {
+        platforms << platform.trimmed();
+    } else {
+        const bool waylandFirst = sessionType == QLatin1String("wayland");
+        if (waylandFirst && !waylandDisplay.isEmpty())
+            platforms << QStringLiteral("wayland");
+        if (!x11Display.isEmpty())
+            platforms << QStringLiteral("xcb");
+        if (!waylandFirst && !waylandDisplay.isEmpty())
+            platforms << QStringLiteral("wayland");
+    }
+    platforms << QStringLiteral("offscreen");
+    return platforms.join(QLatin1Char(';')).toLocal8Bit();
+}
+
+QByteArray PlatformList()
+{
+    return PlatformList(environment("QT_QPA_PLATFORM"), environment("DISPLAY"), environment("WAYLAND_DISPLAY"),
+                        environment("XDG_SESSION_TYPE"));
+}
+
+bool ShowsWindows(const QString& platformName)
+{
+    return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
 }
 
 }  // namespace kestrin

@@ -42,15 +42,23 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    if (!kestrin::HasDisplay()) {
+    // Without a screen the answer goes to standard output.
+    const auto answerWithoutScreen = [&request] {
         if (request.help)
             printLines(kestrin::HelpText(kestrin::LegalNotice()), stdout);
         else
             printLines(kestrin::ReportText(kestrin::BuildCheckReport(request, kestrin::SystemMeasurements())), stdout);
         return 0;
-    }
+    };
+    if (!kestrin::HasDisplay())
+        return answerWithoutScreen();
 
+    // A display that is set but cannot be reached leaves Qt on the offscreen platform instead
+    // of aborting; nobody would see a window there.
+    qputenv("QT_QPA_PLATFORM", kestrin::PlatformList());
     QApplication app(argc, argv);
+    if (!kestrin::ShowsWindows(QGuiApplication::platformName()))
+        return answerWithoutScreen();
     QApplication::setApplicationName(QStringLiteral("Kestrin"));
     fonts::installSubstitutions();
     fonts::installJapaneseTranslation(app);

@@ -30,19 +30,24 @@ int32_t countOf(const QString& item)
                : 0;
 }
 
-}  // namespace
+// Walks the items of a text one at a time, so that reading a file costs no more than its
+// text: a file of millions of short items must not become millions of strings at once.
+class ItemReader {
+public:
+    explicit ItemReader(const QString& text) : m_text(text) {}
 
-std::vector<QString> items(const QString& text)
-{
-    std::vector<QString> out;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    for (;;) {
+    // The next item; false at the end of the text.
+    bool next(QString& item)
+    {
+        const QString& text = m_text;
+        const qsizetype n = text.size();
+        qsizetype i = m_pos;
         while (i < n && (isBlank(text[i]) || isLineEnd(text[i])))
             ++i;
-        if (i >= n)
-            break;
-        QString item;
+        if (i >= n) {
+            m_pos = n;
+            return false;
+        }
         if (text[i] == QLatin1Char('"')) {
             const qsizetype close = text.indexOf(QLatin1Char('"'), i + 1);
             const qsizetype end = close < 0 ? n : close;
@@ -61,28 +66,51 @@ std::vector<QString> items(const QString& text)
         }
         if (i < n && text[i] == QLatin1Char(','))
             ++i;
-        out.push_back(item);
+        m_pos = i;
+        return true;
     }
+
+private:
+    const QString& m_text;
+    qsizetype m_pos = 0;
+};
+
+}  // namespace
+
+std::vector<QString> items(const QString& text)
+{
+    std::vector<QString> out;
+    ItemReader reader(text);
+    QString item;
+    while (reader.next(item))
+        out.push_back(item);
     return out;
 }
 
 Contents read(const QByteArray& bytes)
 {
-    const std::vector<QString> all = items(cp932::decode(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+    const QString text = cp932::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    ItemReader reader(text);
     Contents c;
-    std::size_t k = 0;
-    for (; k + 5 <= all.size(); k += 5) {
+    QString item[5];
+    for (;;) {
+        int filled = 0;
+        while (filled < 5 && reader.next(item[filled]))
+            ++filled;
+        if (filled < 5) {
+            c.leftoverItems = filled;
+            break;
+        }
         Record r;
-        r.mark = all[k];
-        r.thickness = singleOf(all[k + 1]);
-        r.x = singleOf(all[k + 2]);
-        r.y = singleOf(all[k + 3]);
-        r.count = countOf(all[k + 4]);
+        r.mark = item[0];
+        r.thickness = singleOf(item[1]);
+        r.x = singleOf(item[2]);
+        r.y = singleOf(item[3]);
+        r.count = countOf(item[4]);
         ++c.records;
         if (r.x > 0 && r.y > 0 && r.count > 0)
             c.taken.push_back(r);
     }
-    c.leftoverItems = int(all.size() - k);
     return c;
 }
 

@@ -29,4 +29,26 @@ TEST(DisplayCheck, FromTheEnvironment)
     }
 }
 
+TEST(DisplayCheck, PlatformsFallBackToOffscreen)
+{
+    struct Case { const char* platform; const char* x11; const char* wayland; const char* session; const char* list; };
+    const Case cases[] = {
+        {"", ":0", "", "", "xcb;offscreen"},
+        {"", ":0", "", "wayland", "xcb;offscreen"},
+        {"", "", "wayland-0", "", "wayland;offscreen"},
+        {"", ":0", "wayland-0", "x11", "xcb;wayland;offscreen"},
+        {"", ":0", "wayland-0", "wayland", "wayland;xcb;offscreen"},
+        {"xcb", ":0", "wayland-0", "wayland", "xcb;offscreen"},       // a platform named stays first
+        {" wayland;xcb ", ":0", "wayland-0", "", "wayland;xcb;offscreen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.platform) + " / " + c.x11 + " / " + c.wayland + " / " + c.session);
+        EXPECT_EQ(kestrin::PlatformList(c.platform, c.x11, c.wayland, c.session), QByteArray(c.list));
+    }
+    EXPECT_TRUE(kestrin::ShowsWindows("xcb"));
+    EXPECT_TRUE(kestrin::ShowsWindows("wayland"));
+    EXPECT_FALSE(kestrin::ShowsWindows("offscreen"));
+    EXPECT_FALSE(kestrin::ShowsWindows("minimal"));
+}
+
 }  // namespace

@@ -153,6 +153,28 @@ TEST(Kestrin, ReportOnStandardOutputWithoutADisplay)
     }
 }
 
+TEST(Kestrin, ADisplayThatCannotBeReachedAnswersOnStandardOutput)
+{
+    // A stale DISPLAY (after a remote login, say): the report or the option list on standard
+    // output and exit 0, not an abort of the tool inside Qt.
+    Tool tool;
+    ASSERT_TRUE(tool.ok);
+    for (const char* platform : {"", "xcb"}) {
+        SCOPED_TRACE(platform);
+        QProcessEnvironment env = withoutDisplay();
+        env.insert("DISPLAY", ":93");
+        if (*platform)
+            env.insert("QT_QPA_PLATFORM", platform);
+        const Outcome report = tool.run({"/ossp", "/ram*1"}, env);
+        EXPECT_EQ(report.exitCode, 0);
+        EXPECT_EQ(report.out, QByteArray("OS ServicePack : NG\nMomory : OK\n"));
+        const Outcome help = tool.run({}, env);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.out.startsWith("--- Command Line Options ---\n")) << help.out.toStdString();
+        EXPECT_FALSE(QFile::exists(tool.log()));
+    }
+}
+
 TEST(Kestrin, AReadOnlyToolFolderFailsLoudly)
 {
     Tool tool;

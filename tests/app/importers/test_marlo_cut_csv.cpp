@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <ostream>
+#include <sys/resource.h>
 
 #include "marlo_cut_csv.h"
 #include "test_support.h"
@@ -16,6 +17,14 @@ void PrintTo(const Record& r, std::ostream* os)
 }  // namespace marlocsv
 
 namespace {
+
+// The largest resident size the process has had so far, in bytes.
+long long peakBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (long long)usage.ru_maxrss * 1024;
+}
 
 QStringList itemsOf(const char* utf8)
 {
@@ -102,6 +111,23 @@ TEST(MarloCutCsv, ATrailingRecordOfFewerThanFiveItemsIsNotTaken)
     EXPECT_EQ(c.taken[0].mark, "A");
     EXPECT_EQ(c.records, 1);
     EXPECT_EQ(c.leftoverItems, 4);
+}
+
+TEST(MarloCutCsv, AHugeFileCostsLittleMoreThanItsText)
+{
+    // A wrong file of millions of short items (none taken: Y is 0) is read item by item: the
+    // memory stays within a few times the file's size, where one string per item of the whole
+    // file took sixteen times its size and a file of a few gigabytes exhausted the machine.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory in quarantine, which hides the measure";
+#endif
+    const QByteArray file = QByteArray("PIECE-0001,12,300,0,1\r\n").repeated(1000000);
+    const long long before = peakBytes();
+    const marlocsv::Contents c = marlocsv::read(file);
+    const long long grown = peakBytes() - before;
+    EXPECT_EQ(c.records, 1000000);
+    EXPECT_TRUE(c.taken.empty());
+    EXPECT_LT(grown, 6 * file.size()) << grown / 1000000 << " MB for a file of " << file.size() / 1000000 << " MB";
 }
 
 }  // namespace
