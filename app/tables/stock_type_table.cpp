@@ -31,6 +31,7 @@ celledit::GridEditConfig editConfig(int capacity)
     config.capacity = capacity;
     config.refillChoices = false;
     config.comboKeys = false;
+    config.sortRule = editcmd::SortRule::None;   // the table has no sort entry
     return config;
 }
 

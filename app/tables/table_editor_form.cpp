@@ -31,19 +31,13 @@ TableEditorForm::TableEditorForm(const QString& name, bool withCombo, TableEdito
     mniFile.add(1, mnuFile->addAction(QStringLiteral("定義ファイル読み込み(&O)")));
     mniFile.add(2, mnuFile->addAction(m_spec.saveAsCaption));
     mniFile.add(3, mnuFile->addAction(QStringLiteral("印刷(&P)")));
-    mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-    mnuCutItem = mnuEdit->addAction(QStringLiteral("切り取り(&T)"));
-    mnuCopyItem = mnuEdit->addAction(QStringLiteral("コピー(&C)"));
-    mnuPasteItem = mnuEdit->addAction(QStringLiteral("貼り付け(&P)"));
-    mnuEdit->addSeparator();
-    mnuAddRowItem = mnuEdit->addAction(QStringLiteral("行挿入(&I)"));
-    mnuDelRowItem = mnuEdit->addAction(QStringLiteral("行削除(&D)"));
-    // The file and edit commands are not available in the table editors yet: their items show
-    // disabled rather than doing nothing.
+    // The file commands are not available in the table editors yet: their items show disabled
+    // rather than doing nothing.
     for (int i : mniFile.indexes())
         mniFile(i)->setEnabled(false);
-    for (QAction* item : {mnuCutItem, mnuCopyItem, mnuPasteItem, mnuAddRowItem, mnuDelRowItem})
-        item->setEnabled(false);
+    // Cut, copy, paste, insert and delete rows; the tables have no sort entry (their editing
+    // configuration has no sort rule).
+    addEditMenu();
 
     Command1 = new QPushButton(QStringLiteral("登録"), client());
     Command2 = new QPushButton(QStringLiteral("キャンセル"), client());

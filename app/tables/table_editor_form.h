@@ -19,6 +19,8 @@
 //    write failed) the close is refused.
 //  - While a long command runs (runBusy), 登録, キャンセル and the close box do nothing, so
 //    nothing acts on a half-built grid.
+//  - The Edit menu is the grid editors' own (cut, copy, paste, insert and delete rows, no
+//    sort); an insert into a full grid says "最大データ数＝１０００です。これ以上挿入できません。".
 //  - Resizing: tablelayout with the spec's layout; the form hands over the extra controls it
 //    places (setWindowControls).
 
@@ -71,11 +73,6 @@ public:
     QPushButton* Command2;   // キャンセル
     QMenu* mnuFile;
     forms::ControlArray<QAction> mniFile;   // 1 定義ファイル読み込み, 2 別名で保存, 3 印刷
-    QAction* mnuCutItem;
-    QAction* mnuCopyItem;
-    QAction* mnuPasteItem;
-    QAction* mnuAddRowItem;
-    QAction* mnuDelRowItem;
 
     // True when the grid may be stored; otherwise the first failure is shown and its cell made
     // current, with the focus on the grid.

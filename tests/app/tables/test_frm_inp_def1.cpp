@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "app_state.h"
+#include "clipboard_service.h"
 #include "event_pump.h"
 #include "file_dialogs.h"
 #include "form.h"
@@ -55,10 +57,12 @@ protected:
             return dialogAnswer;
         });
         writeFile(tablePath(), sjis(SavedTable));
+        clipboard::setBackend(&clip);
     }
     void TearDown() override
     {
         events::setHandler(nullptr);
+        clipboard::setBackend(nullptr);
         forms::endProgram(0);
         drain();
         forms::setEndHandler(nullptr);
@@ -111,6 +115,7 @@ protected:
     };
     std::vector<Dialog> dialogs;
     std::optional<QString> dialogAnswer;
+    clipboard::MemoryClipboard clip;
 };
 
 // Runs the step once the editor has been shown and filled (inside the table menu's modal loop).
@@ -368,6 +373,53 @@ TEST_F(StockTypeEditor, RowsBeyondTheGridsBoundAreNotReadAndTheUserIsTold)
     EXPECT_EQ(boxes.shown[0].text, "データが32767行を超えているため、32768行目以降（3行）は読み込まれていません。");
     EXPECT_EQ(f->GridChanged, 0);
     EXPECT_EQ(f->Grid->Row(), 1);
+}
+
+TEST_F(StockTypeEditor, TheEditMenuPastesInsertsAndDeletesWithoutASortEntry)
+{
+    frmInpDef1* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    QStringList menus;
+    for (QAction* a : f->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, QStringList({"ファイル(&F)", "編集(&E)"}));
+    QStringList items;
+    for (QAction* a : f->mnuEdit->actions())
+        if (a->isVisible())
+            items << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(items, QStringList({"切り取り(&T)", "コピー(&C)", "貼り付け(&P)", "-", "行挿入(&I)", "行削除(&D)"}));
+
+    // A pasted grade with a comma is refused when stored; the file stays as it was.
+    goTo(f, 1, 1);
+    clip.setText("SS,400");
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(1, 1), "SS,400");
+    EXPECT_EQ(f->GridChanged, -1);
+    f->Command1->click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "材質名に使用できない文字が含まれています。");
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(readFile(tablePath()), sjis(SavedTable));
+
+    // Insert and delete move the rows below.
+    goTo(f, 2, 1);
+    f->mnuAddRowItem->trigger();
+    EXPECT_EQ(g->TextMatrix(2, 1), "");
+    EXPECT_EQ(g->TextMatrix(3, 1), "STK400");
+    goTo(f, 1, 1);
+    f->mnuDelRowItem->trigger();
+    EXPECT_EQ(g->TextMatrix(1, 1), "");
+    EXPECT_EQ(g->TextMatrix(2, 1), "STK400");
+
+    // A full grid refuses an insert with the tables' own words.
+    g->setTextMatrix(1000, 1, "LAST");
+    goTo(f, 5, 1);
+    f->mnuAddRowItem->trigger();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "最大データ数＝１０００です。これ以上挿入できません。");
+    EXPECT_EQ(g->TextMatrix(1000, 1), "LAST");
 }
 
 TEST_F(StockTypeEditor, TypeDigitsPickTheTypeAndSizesTakeOnlyDigitsAndThePoint)
