@@ -239,7 +239,7 @@ void TableEditorForm::mniFile_Click(int index)
         saveTableAs();
         break;
     case 3:
-        printTable();
+        printGrid();
         break;
     default:
         break;
@@ -309,7 +309,7 @@ void TableEditorForm::saveTableAs()
                      msgbox::Icon::Critical);
 }
 
-void TableEditorForm::printTable()
+void TableEditorForm::printGrid()
 {
     appState().PrintKind = m_spec.printKind;
     openForm(QStringLiteral("frmAna3"), forms::ShowMode::Modal);

@@ -145,7 +145,7 @@ protected:
 private:
     void openTableFile();
     void saveTableAs();
-    void printTable();
+    void printGrid();
     filedialogs::Request fileRequest(const QString& title) const;
 
     void growGrid(int rows);
