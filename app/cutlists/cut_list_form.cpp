@@ -124,12 +124,12 @@ void CutListForm::growTo(int dataRows)
 {
     if (dataRows <= Grid->Rows() - 1)
         return;
+    // New rows take the height set for every row (setUpColumns); setting each row's height
+    // again would re-measure the whole grid once per row.
     const int first = Grid->Rows();
     Grid->setRows(dataRows + 1);
-    for (int r = first; r < Grid->Rows(); ++r) {
-        Grid->setRowHeight(r, Grid->RowHeight(0));
+    for (int r = first; r < Grid->Rows(); ++r)
         Grid->setTextMatrix(r, 0, QString::number(r));
-    }
 }
 
 // ---- checking, saving and leaving --------------------------------------------------------
