@@ -93,7 +93,7 @@ GridEditorForm::GridEditorForm(const QString& name, bool withCombo) : Form(name)
     Grid->onScroll = [this] { Grid_Scroll(); };
     Grid->onMouseDown = [this](int button, int shift, int x, int y) { Grid_MouseDown(button, shift, x, y); };
 
-    auto* events = new EditorEvents(this);
+    auto* events = m_events = new EditorEvents(this);
     InpBox = new QLineEdit(client());
     // No length limit: the box takes every cell's whole text and writes it back on leaving.
     InpBox->setMaxLength(std::numeric_limits<int>::max());
@@ -112,6 +112,10 @@ GridEditorForm::GridEditorForm(const QString& name, bool withCombo) : Form(name)
         InputCombo->hide();
     }
 }
+
+// The editors outlive this part of the form while the window is taken down; their events
+// must not reach the handlers then.
+GridEditorForm::~GridEditorForm() { delete m_events; }
 
 void GridEditorForm::setEditConfig(celledit::GridEditConfig config)
 {

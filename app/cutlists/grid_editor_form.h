@@ -74,6 +74,7 @@ public:
 
 protected:
     GridEditorForm(const QString& name, bool withCombo);
+    ~GridEditorForm() override;
 
     // The configuration of the cell editing; without refillChoices the combo box takes the
     // choices of the first combo column now, once.
@@ -108,6 +109,7 @@ private:
     bool filterCommitted(QWidget* editor, class QInputMethodEvent* event);
 
     celledit::GridEditConfig m_config;
+    EditorEvents* m_events = nullptr;
     bool m_boxShown = false;
     bool m_comboShown = false;
 };
