@@ -12,24 +12,30 @@
 namespace atomicfile {
 namespace {
 
-bool fail(QString* error, const QString& what)
+// Reports the failure of a step; code is the errno the step left, taken before anything else
+// could change it.
+bool fail(QString* error, int* errorNumber, int code, const QString& what)
 {
+    if (errorNumber)
+        *errorNumber = code;
     if (error)
-        *error = what + ": " + QString::fromLocal8Bit(std::strerror(errno));
+        *error = what + ": " + QString::fromLocal8Bit(std::strerror(code));
     return false;
 }
 
 }  // namespace
 
-bool write(const QString& path, const QByteArray& bytes, QString* error)
+bool write(const QString& path, const QByteArray& bytes, QString* error, int* errorNumber)
 {
     const QByteArray target = QFile::encodeName(path);
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     QByteArray pattern = folder + "/.vokt-XXXXXX";
 
     const int fd = mkstemp(pattern.data());
-    if (fd < 0)
-        return fail(error, QStringLiteral("cannot create a temporary file in %1").arg(QFile::decodeName(folder)));
+    if (fd < 0) {
+        const int code = errno;
+        return fail(error, errorNumber, code, QStringLiteral("cannot create a temporary file in %1").arg(QFile::decodeName(folder)));
+    }
 
     // The new file keeps the old one's permissions; a new file gets the usual 0666 & ~umask.
     struct stat old;
@@ -53,23 +59,23 @@ bool write(const QString& path, const QByteArray& bytes, QString* error)
             const int saved = errno;
             ::close(fd);
             ::unlink(pattern.constData());
-            errno = saved;
-            return fail(error, QStringLiteral("cannot write %1").arg(path));
+            return fail(error, errorNumber, saved, QStringLiteral("cannot write %1").arg(path));
         }
         p += n;
         left -= n;
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int saved = errno;
+    // The descriptor is closed whether or not the sync went through.
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    if (synced != 0 || closed != 0) {
+        const int saved = synced != 0 ? synced : closed;
         ::unlink(pattern.constData());
-        errno = saved;
-        return fail(error, QStringLiteral("cannot write %1").arg(path));
+        return fail(error, errorNumber, saved, QStringLiteral("cannot write %1").arg(path));
     }
     if (::rename(pattern.constData(), target.constData()) != 0) {
         const int saved = errno;
         ::unlink(pattern.constData());
-        errno = saved;
-        return fail(error, QStringLiteral("cannot replace %1").arg(path));
+        return fail(error, errorNumber, saved, QStringLiteral("cannot replace %1").arg(path));
     }
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPrinterInfo>
 #include <QThread>
 
 #include "app_state.h"
@@ -15,6 +14,7 @@
 #include "frm_start.h"
 #include "frm_table_menu.h"
 #include "frm_version.h"
+#include "print_output.h"
 #include "work_folder.h"
 
 void registerCoreForms()
@@ -35,7 +35,7 @@ bool Main(const StartOptions& options)
     // TABLE/, WORK/ and DATA/ beside the program.
     const bool folders = appfolders::setUp();
 
-    s.PrnDeviceName = QPrinterInfo::defaultPrinterName();
+    s.PrnDeviceName = printoutput::defaultPrinterName();
     s.PrnPaperSize = 9;
     s.PrnLandscape = 0;
     s.PrnColorMode = 2;

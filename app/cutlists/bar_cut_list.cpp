@@ -25,6 +25,7 @@ celledit::GridEditConfig editConfig(const QStringList& sectionChoices)
     config.refillChoices = false;
     config.comboKeys = true;
     config.fit = celledit::FitColumns{LengthColumn, 0, 0, 2, SectionColumn};
+    config.sortRule = editcmd::SortRule::SectionSize;
     return config;
 }
 

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "edit_commands.h"
+
 namespace celledit {
 
 // The editor floated over a column's cells.
@@ -38,8 +40,8 @@ struct FitColumns {
 };
 
 // What one grid editor edits: its columns (index = grid column; 0 is the row-number column),
-// how many data rows its list holds, how its combo box gets its choices and whether the rows
-// have a fit (the cut lists).
+// how many data rows its list holds, how its combo box gets its choices, whether the rows have
+// a fit and how the Edit menu sorts them (the cut lists).
 struct GridEditConfig {
     std::vector<ColumnSpec> columns;
     int capacity = 0;   // data rows of the grid as the form sets it up (below the header row)
@@ -50,6 +52,8 @@ struct GridEditConfig {
     // grid (the cut lists). False: the combo box takes any text and Enter does nothing there.
     bool comboKeys = true;
     std::optional<FitColumns> fit;
+    // The Edit menu's sort entry and its order; None: no sort entry (the table editors).
+    editcmd::SortRule sortRule = editcmd::SortRule::None;
 
     const ColumnSpec& column(int col) const;
 };

@@ -26,6 +26,7 @@ celledit::GridEditConfig editConfig(const QStringList& sectionChoices)
     config.refillChoices = false;
     config.comboKeys = true;
     config.fit = celledit::FitColumns{WidthColumn, HeightColumn, 0, 2, SectionColumn};
+    config.sortRule = editcmd::SortRule::SectionSize;
     return config;
 }
 

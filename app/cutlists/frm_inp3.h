@@ -24,12 +24,6 @@ public:
     forms::ControlArray<QLabel> Label1;           // the bands over the column groups
     QMenu* mnuFile;
     forms::ControlArray<QAction> mniFile;         // 1 印刷(&P)
-    QAction* mnuCutItem;
-    QAction* mnuCopyItem;
-    QAction* mnuPasteItem;
-    QAction* mnuAddRowItem;
-    QAction* mnuDelRowItem;
-    QAction* mnuAlignItem;
 
     QStringList ThicknessChoices;
 

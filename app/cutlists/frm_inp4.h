@@ -26,12 +26,6 @@ public:
     QPushButton* cmdPrn;                          // 印刷
     QMenu* mnuFile;
     forms::ControlArray<QAction> mniFile;         // 1 印刷(&P)
-    QAction* mnuCutItem;
-    QAction* mnuCopyItem;
-    QAction* mnuPasteItem;
-    QAction* mnuAddRowItem;
-    QAction* mnuDelRowItem;
-    QAction* mnuAlignItem;
 
     QStringList SectionChoices;
     int SectionKind = 0;        // sectionchoices::Kind of the list

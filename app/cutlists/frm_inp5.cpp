@@ -39,19 +39,7 @@ frmInp5::frmInp5() : CutListForm(QStringLiteral("frmInp5"), true)
 
     mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     mniFile.add(1, mnuFile->addAction(QStringLiteral("印刷(&P)")));
-    mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-    mnuCutItem = mnuEdit->addAction(QStringLiteral("切り取り(&T)"));
-    mnuCopyItem = mnuEdit->addAction(QStringLiteral("コピー(&C)"));
-    mnuPasteItem = mnuEdit->addAction(QStringLiteral("貼り付け(&P)"));
-    mnuEdit->addSeparator();
-    mnuAddRowItem = mnuEdit->addAction(QStringLiteral("行挿入(&I)"));
-    mnuDelRowItem = mnuEdit->addAction(QStringLiteral("行削除(&D)"));
-    mnuEdit->addSeparator();
-    mnuAlignItem = mnuEdit->addAction(QStringLiteral("棒径で整列(&A)"));
-    // Cut, copy, paste and the row commands are not available in this editor yet: their
-    // items show disabled rather than doing nothing.
-    for (QAction* item : {mnuCutItem, mnuCopyItem, mnuPasteItem, mnuAddRowItem, mnuDelRowItem, mnuAlignItem})
-        item->setEnabled(false);
+    addEditMenu();
     mniFile.connectEach(&QAction::triggered, this, [this](int index) { mniFile_Click(index); });
 
     const char* captions[] = {"次へ", "前画面", "棒入力確認"};

@@ -29,6 +29,7 @@ celledit::GridEditConfig editConfig(const QStringList& thicknessChoices)
     config.refillChoices = true;
     config.comboKeys = true;
     config.fit = celledit::FitColumns{XColumn, YColumn, ShapeColumn, 2, ThicknessColumn};
+    config.sortRule = editcmd::SortRule::Thickness;
     return config;
 }
 

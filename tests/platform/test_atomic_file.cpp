@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -56,6 +57,18 @@ TEST(AtomicFile, AWriteIntoAMissingFolderFails)
 {
     testsupport::TempDir dir;
     EXPECT_FALSE(atomicfile::write(dir.path() + "/no/such/folder/x", "x"));
+    int code = 0;
+    QString error;
+    EXPECT_FALSE(atomicfile::write(dir.path() + "/no/such/folder/x", "x", &error, &code));
+    EXPECT_EQ(code, ENOENT);
+    EXPECT_TRUE(error.contains(dir.path() + "/no/such/folder")) << error.toStdString();
+
+    // A folder in the place of the file: the rename step's error comes back.
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/taken/inner"));
+    code = 0;
+    EXPECT_FALSE(atomicfile::write(dir.path() + "/taken", "x", nullptr, &code));
+    EXPECT_EQ(code, EISDIR);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});   // no temporary left
     QByteArray bytes;
     EXPECT_FALSE(atomicfile::read(dir.path() + "/none", bytes));
 }

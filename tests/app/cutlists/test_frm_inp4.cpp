@@ -63,8 +63,15 @@ TEST_F(BarEditor, LoadsTheListAndItsChoices)
     EXPECT_TRUE(f->Command2(1)->isVisible());
     EXPECT_TRUE(f->mnuEdit->menuAction()->isVisible());
     EXPECT_EQ(f->mnuAlignItem->text(), "棒径で整列(&A)");
+    EXPECT_TRUE(f->mnuAlignItem->isVisible());
     EXPECT_EQ(f->GridChanged, 0);
     EXPECT_TRUE(g->hasFocus());
+
+    // The Edit menu acts here: Ctrl+A sorts by the section size.
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(1, 1), "B");
+    EXPECT_EQ(g->TextMatrix(2, 1), "A-1");
+    EXPECT_EQ(f->GridChanged, -1);
 }
 
 TEST_F(BarEditor, TypedRowIsSavedByteForByte)

@@ -85,6 +85,13 @@ TEST_F(FrameEditor, LoadsTheFramesAndTheChoicesOfTheGrade)
     EXPECT_EQ(twips::left(f->Command2(1)) + 1335, twips::left(f->Command2(0)) - 50);
     EXPECT_EQ(twips::left(f->Command2(2)) + 1335, twips::left(f->Command2(1)) - 50);
     EXPECT_EQ(f->Command2(2)->text(), "棒入力確認");
+
+    // The Edit menu acts here: Ctrl+Insert opens a row at the current one.
+    EXPECT_EQ(f->mnuAlignItem->text(), "棒径で整列(&A)");
+    goTo(f, 1, 1);
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(1, 1), "");
+    EXPECT_EQ(g->TextMatrix(2, 1), "W1");
 }
 
 TEST_F(FrameEditor, OneTypedFrameIsSavedAndConvertedToItsBars)
