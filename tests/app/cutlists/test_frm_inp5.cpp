@@ -291,6 +291,21 @@ TEST_F(FrameEditor, ShowBarsRefusesWhatARecordCannotHoldBeforeAnyWrite)
     EXPECT_FALSE(QFileInfo::exists(framesPath()));
     EXPECT_FALSE(QFileInfo::exists(barsPath()));
     EXPECT_EQ(forms::find("frmInp4"), nullptr);
+
+    // A pasted section size CP932 cannot hold would be stored with "?" in its place.
+    setRow(f, 4, {"", "", "", "", ""});
+    clip.setText("W5\t25😀\t900\t900\t1");
+    goTo(f, 5, 1);
+    press(Qt::Key_V, Qt::ControlModifier);
+    boxes.shown.clear();
+    f->Command2(2)->click();
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "断面サイズに使用できない文字が含まれています。");
+    EXPECT_EQ(f->Grid->Row(), 5);
+    EXPECT_EQ(f->Grid->Col(), 2);
+    EXPECT_FALSE(QFileInfo::exists(framesPath()));
+    EXPECT_FALSE(QFileInfo::exists(barsPath()));
 }
 
 TEST_F(FrameEditor, LeavingUnsavedPutsBothFilesBackAsTheyWere)
