@@ -109,8 +109,7 @@ bool ReadWriteCuttingConditions(int16_t mode, CuttingConditions& conditions, QSt
     if (!QFileInfo::exists(path))
         return true;
     QByteArray bytes;
-    if (!atomicfile::read(path, bytes) && error)
-        *error = QStringLiteral("cannot read %1").arg(path);
+    atomicfile::read(path, bytes, error);
     read(conditions, bytes);
     return false;
 }

@@ -89,11 +89,8 @@ void ReadWriteCsvInfo(int16_t mode, int16_t& choice, QString& path, QString* err
     if (!QFileInfo::exists(file))
         return;
     TextLineReader r;
-    if (!r.load(file)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1").arg(file);
+    if (!r.load(file, error))
         return;
-    }
     if (auto v = r.numberItem())
         choice = numtext::toInt16(*v);
     if (auto v = r.textItem())

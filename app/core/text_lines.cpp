@@ -124,10 +124,10 @@ TextLineReader::TextLineReader(const QByteArray& bytes)
         m_lines << text.mid(start);
 }
 
-bool TextLineReader::load(const QString& path)
+bool TextLineReader::load(const QString& path, QString* error)
 {
     QByteArray bytes;
-    if (!atomicfile::read(path, bytes)) {
+    if (!atomicfile::read(path, bytes, error)) {
         *this = TextLineReader();
         return false;
     }

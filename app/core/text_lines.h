@@ -52,8 +52,9 @@ public:
     TextLineReader() = default;
     explicit TextLineReader(const QByteArray& bytes);
 
-    // Reads the file; false when it does not exist or cannot be read (the reader is then empty).
-    bool load(const QString& path);
+    // Reads the file; false (error says why) when it does not exist or cannot be read (the
+    // reader is then empty).
+    bool load(const QString& path, QString* error = nullptr);
 
     bool atEnd() const { return m_next >= m_lines.size(); }
     int lineCount() const { return int(m_lines.size()); }
