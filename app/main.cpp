@@ -42,6 +42,7 @@ int main(int argc, char** argv)
     registerPlateResultReport();
     printoutput::installPaperQuery();
     registerProjectForms();
-    Main();
+    if (Main() == StartResult::Refused)
+        return 1;
     return app.exec();
 }

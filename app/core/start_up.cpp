@@ -15,6 +15,7 @@
 #include "frm_start.h"
 #include "frm_table_menu.h"
 #include "frm_version.h"
+#include "message_box.h"
 #include "work_folder.h"
 
 void registerCoreForms()
@@ -27,10 +28,22 @@ void registerCoreForms()
     forms::registerForm(QStringLiteral("frmIcon"), [] { return new frmIcon; });
 }
 
-bool Main(const StartOptions& options)
+StartResult Main(const StartOptions& options)
 {
     editionoptions::load();
     ApplicationState& s = appState();
+
+    // WORK/ is emptied at every start: a link there would empty the folder it points to.
+    const QString work = appfolders::programFolder() + QStringLiteral("WORK");
+    if (appfolders::isLink(work)) {
+        msgbox::show(msgbox::kProgramTitle,
+                     QStringLiteral("作業フォルダ %1 がシンボリックリンクになっています。\r\n"
+                                    "作業フォルダは起動のたびに空にするため、リンク先のファイルを守って終了します。\r\n"
+                                    "リンクを普通のフォルダに置き換えてから起動してください。")
+                         .arg(work),
+                     msgbox::Buttons::Ok, msgbox::Icon::Critical);
+        return StartResult::Refused;
+    }
 
     // TABLE/, WORK/ and DATA/ beside the program.
     const bool folders = appfolders::setUp();
@@ -62,5 +75,5 @@ bool Main(const StartOptions& options)
         splash->unload();
     s.PiValue = 3.14159265358979;
     forms::show(QStringLiteral("frmStart"));
-    return folders;
+    return folders ? StartResult::Running : StartResult::FoldersMissing;
 }

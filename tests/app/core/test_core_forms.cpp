@@ -503,7 +503,7 @@ TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
     appState().PrnPaperSize = 8;
     StartOptions quick;
     quick.splashMillis = 0;
-    EXPECT_TRUE(Main(quick));
+    EXPECT_EQ(Main(quick), StartResult::Running);
     drain();
     for (const char* folder : {"TABLE", "WORK", "DATA"})
         EXPECT_TRUE(QFileInfo(program(folder)).isDir()) << folder;
@@ -522,6 +522,31 @@ TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
     EXPECT_TRUE(start->isVisible());
     EXPECT_FALSE(start->Command1(1)->isHidden());
     EXPECT_EQ(forms::activeForm(), start);
+}
+
+// WORK/ as a link to a folder of the user's: the start says so and ends, and the folder keeps
+// every file (the link is left too).
+TEST_F(CoreForms, MainRefusesAWorkFolderThatIsALink)
+{
+    testsupport::TempDir mine;
+    ASSERT_TRUE(writeFile(mine.file("keep.txt"), "mine"));
+    ASSERT_TRUE(writeFile(mine.file("sub/deep.txt"), "deep"));
+    QDir(program("WORK")).removeRecursively();
+    ASSERT_TRUE(QFile::link(mine.path(), program("WORK")));
+    resetApplicationState();
+    StartOptions quick;
+    quick.splashMillis = 0;
+    EXPECT_EQ(Main(quick), StartResult::Refused);
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(program("WORK"))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
+    EXPECT_EQ(readFile(mine.file("keep.txt")), "mine");
+    EXPECT_EQ(readFile(mine.file("sub/deep.txt")), "deep");
+    EXPECT_TRUE(QFileInfo(program("WORK")).isSymLink());
+    EXPECT_EQ(forms::find("frmStart"), nullptr);
+    EXPECT_EQ(forms::find("frmSplash"), nullptr);
+    QFile::remove(program("WORK"));
 }
 
 }  // namespace
