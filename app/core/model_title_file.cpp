@@ -15,8 +15,8 @@ bool ReadWriteTitleFile(int16_t mode, int16_t& kind, QString& title, QString& co
     if (mode != 0) {
         TextLineWriter w;
         w.numberLine(int32_t(kind));
-        w.textLine(title);
-        w.textLine(company);
+        w.textLine(title, QStringLiteral("タイトル名"));
+        w.textLine(company, QStringLiteral("会社名"));
         w.commit(path, error);
         return false;
     }

@@ -22,7 +22,7 @@ void writeTable(const CommaTable& table, int fields, const QString& path, QStrin
         QString line;
         for (int field = 1; field <= fields; ++field)
             line += table.value(field, row) + QChar(',');
-        w.textLine(line);
+        w.textLine(line, QStringLiteral("%1 行目").arg(row));
     }
     w.commit(path, error);
 }

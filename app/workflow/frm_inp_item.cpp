@@ -210,7 +210,7 @@ void frmInpItem::saveNamesAs()
     }
     TextLineWriter w;
     for (int i = 1; i <= 6; ++i)
-        w.quotedLine(NoSpc(Text1(i)->text()));
+        w.quotedLine(NoSpc(Text1(i)->text()), QStringLiteral("項目%1").arg(i));
     QString why;
     if (!w.commit(path, &why))
         reportFailure(WriteFailedText, why);
