@@ -14,6 +14,7 @@
 #include "message_box.h"
 #include "new_name.h"
 #include "stock_matching.h"
+#include "storable_text.h"
 #include "trim_text.h"
 #include "twips.h"
 
@@ -288,6 +289,15 @@ void ListFormBase::Command2_Click()
 void ListFormBase::showMessage(const QString& text)
 {
     msgbox::show(msgbox::kProgramTitle, text, msgbox::Buttons::Ok, msgbox::Icon::None);
+}
+
+bool ListFormBase::refuseUnheldFolder(const QString& folder)
+{
+    const QString refusal = storabletext::refusal(m_spec.deleteWhat + QStringLiteral("名"), folder);
+    if (refusal.isEmpty())
+        return false;
+    showMessage(refusal);
+    return true;
 }
 
 void ListFormBase::Cmnd_Click(int Index)

@@ -126,6 +126,10 @@ protected:
 
     void updateMenu();
 
+    // A listed folder whose name VOKT.INI could not hold (made outside the program) cannot be
+    // taken: says so and returns true.
+    bool refuseUnheldFolder(const QString& folder);
+
 private:
     void populate(const QString& selectFolder);
     void showMessage(const QString& text);

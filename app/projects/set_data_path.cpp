@@ -16,7 +16,9 @@
 #include "form_helpers.h"
 #include "frm_icon.h"
 #include "list_layout.h"
+#include "message_box.h"
 #include "settings_file.h"
+#include "storable_text.h"
 #include "twips.h"
 #include "volumes.h"
 
@@ -204,6 +206,13 @@ void SetDataPath::TreeView_NodeClick(QTreeWidgetItem* node)
     if (!node->data(0, ExpandedRole).toBool())
         ExpandFolderNode(node);
     const QString path = NodeToPath(node);
+    // A path VOKT.INI could not hold is refused: the data path stays the last one taken.
+    const QString refusal =
+        storabletext::refusal(appState().BrowseMode == 1 ? QStringLiteral("フォルダ名") : QStringLiteral("データパス"), path);
+    if (!refusal.isEmpty()) {
+        msgbox::show(msgbox::kProgramTitle, refusal, msgbox::Buttons::Ok, msgbox::Icon::Warning);
+        return;
+    }
     appState().DataPath = path;
     setStatusText(path.size() > 1 ? path.left(path.size() - 1) : path);
 }

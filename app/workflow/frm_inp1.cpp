@@ -288,8 +288,16 @@ void frmInp1::reportLoadFailure(const QString& why)
 
 // The panel's kind, title and company into TITLEv3.DAT of WORK/, and WORK/ into the model
 // folder; a failure is reported and nothing else happens.
+bool frmInp1::titleRefused()
+{
+    return refuseUnheldText(Text1(1), QStringLiteral("タイトル名"), msgbox::kProgramTitle)
+        || refuseUnheldText(Text1(2), QStringLiteral("会社名"), msgbox::kProgramTitle);
+}
+
 bool frmInp1::saveWorkingCopy()
 {
+    if (titleRefused())
+        return false;
     QString why;
     if (SaveWorkingCopy(int16_t(qMax(0, Combo1->currentIndex())), Text1(1)->text(), Text1(2)->text(), &why))
         return true;
@@ -401,6 +409,8 @@ void frmInp1::Command2_Click(int Index)
     switch (m_mode) {
     case 1: {
         s.DataChanged = int16_t(s.DataChanged | KindChanged);
+        if (titleRefused())
+            return;
         s.ModelKind = int16_t(qMax(0, Combo1->currentIndex()));
         int16_t kind = s.ModelKind;
         QString title = Text1(1)->text(), company = Text1(2)->text(), why;

@@ -462,6 +462,26 @@ TEST_F(ProjectForms, RightClickSelectsTheRowAndDoubleClickOpensIt)
     EXPECT_EQ(forms::find("SetJobName"), nullptr);
 }
 
+// A folder made outside the program whose name VOKT.INI could not hold is listed but cannot be
+// taken: the list says so and stays, VOKT.INI keeps the current project.
+TEST_F(ProjectForms, AFolderNameCp932CannotHoldIsNotTaken)
+{
+    folder("abc.ITA");
+    folder("Jürgen.ITA");
+    setIni("abc.ITA");
+    const QByteArray ini = readFile(prog("VOKT.INI"));
+    auto* f = shown<SetJobName>("SetJobName");
+    QTreeWidgetItem* item = f->ListView->findItems("Jürgen", Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(f->ListView->viewport(), Qt::LeftButton, {}, f->ListView->visualItemRect(item).center());
+    f->Command1(0)->click();
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("物件名に使用できない文字「ü」が含まれています！！！"));
+    EXPECT_EQ(forms::find("SetJobName"), f);
+    EXPECT_EQ(readFile(prog("VOKT.INI")), ini);
+}
+
 TEST_F(ProjectForms, ListsLayOutOnResizeAndSpringBackToTheirSmallestSize)
 {
     auto* f = shown<SetJobName>("SetJobName");

@@ -272,6 +272,43 @@ TEST_F(ModelScreen, AFailedSaveIsReportedAndKeepsWorkAndTheScreen)
     EXPECT_TRUE(log.isEmpty());   // the model list was never shown
 }
 
+// A title or company CP932 cannot hold is refused in its box, at 次へ and at a save: nothing is
+// written and the focus is on the box.
+TEST_F(ModelScreen, TextCp932CannotHoldIsRefusedInItsBox)
+{
+    home.makeModel("B.MDL", Title | Conditions);
+    makeCurrent("B.MDL");
+    probe("frmInp2", Probe::Then::Stay);
+    frmInp1* f = open(1);
+    ASSERT_NE(f, nullptr);
+    const QByteArray title = readFile(home.path("WORK/TITLEv3.DAT"));
+    struct Case { int box; const char* text; const char* message; };
+    const Case cases[] = {
+        {1, "Jürgen", "タイトル名に使用できない文字「ü」が含まれています！！！"},
+        {2, "〜社", "会社名に使用できない文字「〜」が含まれています！！！"},
+    };
+    for (const Case& c : cases) {
+        f->Text1(c.box)->setText(QString::fromUtf8(c.text));
+        for (int way = 0; way < 2; ++way) {
+            boxes.shown.clear();
+            if (way == 0) {
+                f->Command2(0)->click();          // 次へ
+            } else {
+                boxes.answer(msgbox::IdYes);      // メニューへ, saving
+                f->Command2(1)->click();
+            }
+            drain();
+            ASSERT_FALSE(boxes.shown.empty()) << c.text << way;
+            EXPECT_EQ(boxes.shown.back().text, QString::fromUtf8(c.message)) << way;
+            EXPECT_EQ(QApplication::focusWidget(), f->Text1(c.box)) << c.text << way;
+            EXPECT_TRUE(screenThere());
+            EXPECT_EQ(readFile(home.path("WORK/TITLEv3.DAT")), title);
+            EXPECT_TRUE(log.isEmpty());
+        }
+        f->Text1(c.box)->setText(QStringLiteral("ok"));
+    }
+}
+
 TEST_F(ModelScreen, AModelJustCreatedInTheListComesBackEmpty)
 {
     home.makeModel("B.MDL", Title | Conditions, 1);
