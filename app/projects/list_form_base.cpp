@@ -51,7 +51,7 @@ ListFormBase::ListFormBase(const QString& name, const ListFormSpec& spec) : Form
 {
     setWindowTitle(spec.caption);
 
-    ListView = new QTreeWidget(client());
+    ListView = new forms::ListView(client());
     ListView->setRootIsDecorated(false);
     ListView->setItemsExpandable(false);
     ListView->setUniformRowHeights(true);
@@ -67,6 +67,7 @@ ListFormBase::ListFormBase(const QString& name, const ListFormSpec& spec) : Form
     ListView->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(ListView->header(), &QHeaderView::sectionClicked, this, [this](int column) { ListView_ColumnClick(column); });
     connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListView_DblClick(); });
+    connect(ListView, &forms::ListView::keyboardChosen, this, [this] { ListView_Click(); });
     connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { updateMenu(); });
 
     Frame1 = new QGroupBox(client());

@@ -57,7 +57,7 @@ SetDataPath::SetDataPath() : Form(QStringLiteral("SetDataPath"))
     setWindowTitle(QStringLiteral("データパス設定"));
     ImageList = makeImages();
 
-    TreeView = new QTreeWidget(client());
+    TreeView = new forms::ListView(client());
     TreeView->setHeaderHidden(true);
     TreeView->setColumnCount(1);
     TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,6 +65,7 @@ SetDataPath::SetDataPath() : Form(QStringLiteral("SetDataPath"))
     TreeView->setIconSize(QSize(16, 16));
     TreeView->setExpandsOnDoubleClick(false);
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView_NodeClick(item); });
+    connect(TreeView, &forms::ListView::keyboardChosen, this, [this](QTreeWidgetItem* item) { TreeView_NodeClick(item); });
 
     StatusBar1 = new QStatusBar(client());
     StatusBar1->setSizeGripEnabled(false);

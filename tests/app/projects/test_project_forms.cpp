@@ -482,6 +482,47 @@ TEST_F(ProjectForms, AFolderNameCp932CannotHoldIsNotTaken)
     EXPECT_EQ(readFile(prog("VOKT.INI")), ini);
 }
 
+// Choosing a row with the arrow keys does what a click does: the name shows and 次画面 is on.
+TEST_F(ProjectForms, ArrowKeysChooseARowAsAClickDoes)
+{
+    folder("abc.ITA");
+    folder("def.ITA");
+    auto* f = shown<SetJobName>("SetJobName");
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->ListView->setFocus();
+    ASSERT_FALSE(f->Command1(0)->isEnabled());
+    QTest::keyClick(f->ListView, Qt::Key_Down);
+    const int first = f->selectedRow();
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(f->Label2->text(), f->ListView->topLevelItem(first)->text(0));
+    EXPECT_TRUE(f->Command1(0)->isEnabled());
+    QTest::keyClick(f->ListView, first == 0 ? Qt::Key_Down : Qt::Key_Up);
+    const int second = f->selectedRow();
+    EXPECT_NE(second, first);
+    const QString name = f->ListView->topLevelItem(second)->text(0);
+    EXPECT_EQ(f->Label2->text(), name);
+    f->Command1(0)->click();
+    drain();
+    EXPECT_EQ(appState().ProjectName, name + ".ITA");
+    EXPECT_EQ(forms::find("SetJobName"), nullptr);
+
+    // The model list shows the name chosen so.
+    folder("abc.ITA/M1.MDL");
+    folder("abc.ITA/M2.MDL");
+    setIni("abc.ITA");
+    appState().ScreenMode = 1;
+    const QString picked = runModelList("frmMenu", [](SelectProject* list) {
+        list->ListView->setFocus();
+        QTest::keyClick(list->ListView, Qt::Key_Down);   // the first row, none being current
+        EXPECT_EQ(list->Label2->text(), "M1");
+        QTest::keyClick(list->ListView, Qt::Key_Down);
+        EXPECT_EQ(list->Label2->text(), "M2");
+        list->Command1(1)->click();
+    });
+    EXPECT_EQ(picked, "M2.MDL");
+}
+
 TEST_F(ProjectForms, ListsLayOutOnResizeAndSpringBackToTheirSmallestSize)
 {
     auto* f = shown<SetJobName>("SetJobName");

@@ -196,6 +196,22 @@ TEST_F(DataPathTree, AFolderCp932CannotHoldIsRefused)
     EXPECT_EQ(appState().DataPath, path("vol/DATA/"));
 }
 
+// A folder chosen with the arrow keys is taken as a click takes it.
+TEST_F(DataPathTree, ArrowKeysChooseAFolderAsAClickDoes)
+{
+    saveDataPath(path("vol/DATA/"));
+    SetDataPath* f = shownTree();
+    QTreeWidgetItem* data = f->nodeOf(path("vol/DATA"));
+    ASSERT_EQ(f->TreeView->currentItem(), data);
+    f->TreeView->setFocus();
+    QTest::keyClick(f->TreeView, Qt::Key_Down);   // the first folder inside: A
+    EXPECT_EQ(appState().DataPath, path("vol/DATA/A/"));
+    EXPECT_EQ(f->statusText(), path("vol/DATA/A"));
+    QTest::keyClick(f->TreeView, Qt::Key_Down);
+    EXPECT_EQ(appState().DataPath, path("vol/DATA/b/"));
+    EXPECT_EQ(f->statusText(), path("vol/DATA/b"));
+}
+
 TEST_F(DataPathTree, OkKeepsTheFolderAndCancelLeavesTheSavedOne)
 {
     saveDataPath(path("vol/DATA/"));
