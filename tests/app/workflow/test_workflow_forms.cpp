@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
+#include <optional>
 #include <functional>
 
 #include "app_state.h"
@@ -484,17 +486,28 @@ TEST_F(WorkflowForms, NextReadsTheMemberListAskingFirstWhenAListExists)
         EXPECT_EQ(log.last(), "frmInp3");
     }
 
-    // Without a list there is no question.
+    // Without a list there is no question; the progress panel is hidden again once the list
+    // has been read (looked at as the next editor opens: 次画面 then unloads the form).
     QFile::remove(work("KIRIxITAv3.DAT"));
     frmInp2* f = openConditions();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->Option1(1)->isChecked());
     boxes.shown.clear();
+    QPointer<frmInp2> form(f);
+    std::optional<bool> panelShown;
+    forms::unload("frmInp3");   // the editor opened above: loaded afresh below
+    forms::registerForm("frmInp3", [this, &form, &panelShown] {
+        if (form)
+            panelShown = form->StatusBar->isVisible();
+        return new Probe("frmInp3", &log);
+    });
     QTest::mouseClick(f->Command2(0), Qt::LeftButton);
     drain();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(listMark(), "7");
-    EXPECT_FALSE(f->StatusBar->isVisible());
+    EXPECT_EQ(form, nullptr);
+    ASSERT_TRUE(panelShown.has_value());
+    EXPECT_FALSE(*panelShown);
 }
 
 TEST_F(WorkflowForms, BarModelsGoOnToTheirEditorAndFramesIgnoreTheHiddenCsvChoice)
