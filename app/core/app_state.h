@@ -32,6 +32,8 @@ struct ApplicationState {
     int16_t RemnantOption = 1;     // edition switch: remnant registration, use and lists
     int16_t BatchRunning = 0;      // -1 while the batch run goes; no message boxes then
     int16_t AbortRequested = 0;    // -1 when the user asked to stop after the current model
+    int16_t RunCompleted = 0;      // -1 when the run window's last run wrote its whole result
+                                   // (the batch reads it: a failed model is named, not counted run)
     double PiValue = 3.14159265358979;
 };
 

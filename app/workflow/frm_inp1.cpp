@@ -509,8 +509,12 @@ void frmInp1::AnalyzeAllModels()
         msgbox::IdOk)
         return;
     // The run window shows no boxes while BatchRunning is set; ESC in it asks for the stop.
-    const batchanalysis::Outcome outcome =
-        batchanalysis::AnalyzeModels([] { forms::show(QStringLiteral("frmAna2"), forms::ShowMode::Modal); });
+    const batchanalysis::Outcome outcome = batchanalysis::AnalyzeModels([] {
+        ApplicationState& s = appState();
+        s.RunCompleted = 0;
+        forms::show(QStringLiteral("frmAna2"), forms::ShowMode::Modal);
+        return s.RunCompleted != 0;
+    });
     if (outcome.stopped)
         warn(BatchStopped);
 
@@ -520,6 +524,13 @@ void frmInp1::AnalyzeAllModels()
         for (const QString& m : outcome.notCopied)
             names << modelfiles::baseName(m);
         problems << QStringLiteral("次のモデルは作業フォルダへコピーできなかったため、解析していません。") + "\r\n"
+                + names.join(QStringLiteral("\r\n"));
+    }
+    if (!outcome.failed.isEmpty()) {
+        QStringList names;
+        for (const QString& m : outcome.failed)
+            names << modelfiles::baseName(m);
+        problems << QStringLiteral("次のモデルは解析を完了できなかったため、結果がありません。") + "\r\n"
                 + names.join(QStringLiteral("\r\n"));
     }
     if (!outcome.restored)

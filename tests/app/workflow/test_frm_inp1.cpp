@@ -490,6 +490,8 @@ protected:
             [this](frmAna2& w) {
                 const ApplicationState& s = appState();
                 runs << s.ModelName + (s.BatchRunning ? " in a batch" : "");
+                if (failOn == s.ModelName)
+                    return false;
                 writeFile(currentModelFolder() + "METDxN1.OUT", "result");
                 if (escOn == s.ModelName) {
                     w.letEventsRun();   // the run window comes to the front and takes the keys
@@ -504,6 +506,7 @@ protected:
     QMap<QString, QByteArray> workBefore;
     QStringList runs;
     QString escOn;
+    QString failOn;
 };
 
 TEST_F(BatchScreen, RunsEveryCompleteModelSilentlyAndRestoresTheCurrentOne)
@@ -524,6 +527,21 @@ TEST_F(BatchScreen, RunsEveryCompleteModelSilentlyAndRestoresTheCurrentOne)
     EXPECT_TRUE(screenThere());
     EXPECT_EQ(screen->Label2(2)->text(), QString("B"));
     EXPECT_EQ(forms::find("frmAna2"), nullptr);
+}
+
+// A model whose run fails is not counted as run: the batch goes on and names it at the end.
+TEST_F(BatchScreen, AModelWhoseRunFailsIsNamedAtTheEnd)
+{
+    failOn = "A.MDL";
+    boxes.answer(msgbox::IdOk);
+    screen->CmndCSV->click();
+    drain();
+    EXPECT_EQ(runs, QStringList({"A.MDL in a batch", "C.MDL in a batch"}));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, QString("次のモデルは解析を完了できなかったため、結果がありません。\r\nA"));
+    EXPECT_EQ(boxes.shown[1].icon, msgbox::Icon::Warning);
+    EXPECT_EQ(appState().ModelName, "B.MDL");
+    EXPECT_EQ(home.work(), workBefore);
 }
 
 TEST_F(BatchScreen, EscDuringTheFirstModelStopsBeforeTheNext)
