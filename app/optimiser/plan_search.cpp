@@ -1,5 +1,6 @@
 #include "plan_search.h"
 
+#include "optimiser_observer.h"
 #include "worker_pool.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kPlans = 1024;
-constexpr auto kEventInterval = std::chrono::milliseconds(20);
 
 // ---------------------------------------------------------------------------------------------
 // The fit tree: a complete binary tree over the types 1..n whose nodes keep, over the types of
@@ -635,7 +635,7 @@ std::vector<PlanOutcome> PlanSearch::evaluateAll(const std::vector<int16_t>& q, 
     d.startJob();
     const JobEnd jobEnd(d);
     for (int task = 0; task < d.tasksPerEntry(); ++task) {
-        while (!d.pool.waitFor(task, kEventInterval)) {
+        while (!d.pool.waitFor(task, std::chrono::microseconds(kEventInterval))) {
         }
         d.rethrowFailure();
     }

@@ -125,7 +125,7 @@ bool RunDriver::run()
     auto lastEvents = std::chrono::steady_clock::now();
     for (int r = 1; r <= m_k; ++r) {
         // Thousands of pieces against hundreds of remnants take a while: events keep running.
-        if (std::chrono::steady_clock::now() - lastEvents > std::chrono::milliseconds(20)) {
+        if (std::chrono::steady_clock::now() - lastEvents > kEventInterval) {
             m_ob.letEventsRun();
             lastEvents = std::chrono::steady_clock::now();
         }

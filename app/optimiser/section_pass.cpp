@@ -54,7 +54,7 @@ void removeResultFiles(const QString& modelFolder)
 bool whileEventsRun(OptimiserObserver& observer, const std::function<bool()>& work)
 {
     std::future<bool> done = std::async(std::launch::async, work);
-    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+    while (done.wait_for(kEventInterval) != std::future_status::ready)
         observer.letEventsRun();
     return done.get();
 }
@@ -296,7 +296,7 @@ bool SectionPass::gather(int i, Types& types)
     auto lastEvents = std::chrono::steady_clock::now();
     for (int a = 1; a < n; ++a) {
         // Thousands of types take a while: events keep running meanwhile.
-        if (std::chrono::steady_clock::now() - lastEvents > std::chrono::milliseconds(20)) {
+        if (std::chrono::steady_clock::now() - lastEvents > kEventInterval) {
             m_ob.letEventsRun();
             lastEvents = std::chrono::steady_clock::now();
         }

@@ -47,8 +47,8 @@ void removeSectionFiles(const QString& modelFolder, int section);
 void removeResultFiles(const QString& modelFolder);
 
 // Runs work (a file write) on a thread of its own while the calling thread lets the observer's
-// events run every 20 ms: syncing a file to a busy disk can take a second, and the run window
-// must not stop answering meanwhile. An exception of work is thrown again here.
+// events run every kEventInterval: syncing a file to a busy disk can take a second, and the run
+// window must not stop answering meanwhile. An exception of work is thrown again here.
 bool whileEventsRun(OptimiserObserver& observer, const std::function<bool()>& work);
 
 }  // namespace sectionpass
