@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
 #include <QPrinterInfo>
-#include <QThread>
+#include <QTimer>
 
 #include "app_state.h"
 #include "busy_cursor.h"
@@ -55,20 +57,22 @@ StartResult Main(const StartOptions& options)
 
     DeleteTree(s.WorkFolder, false);
 
-    forms::Form* splash = forms::load(QStringLiteral("frmSplash"));
-    if (splash) {
+    QPointer<forms::Form> splash = forms::load(QStringLiteral("frmSplash"));
+    if (splash)
         splash->showForm();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        splash->repaint();
-    }
 
-    // A blocking wait on a monotonic clock: no window events meanwhile.
+    // The wait, on a monotonic clock, keeps window events running (user input excepted): a
+    // window manager maps the start screen only after the first round of events, and it must
+    // be painted then and whenever it is exposed again during the three seconds.
     {
         busycursor::Scope hourglass;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < options.splashMillis)
-            QThread::msleep(quint64(qMin<qint64>(50, options.splashMillis - clock.elapsed())));
+        for (qint64 left = options.splashMillis; left > 0; left = options.splashMillis - clock.elapsed()) {
+            QEventLoop wait;
+            QTimer::singleShot(int(left), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        }
     }
 
     if (splash)

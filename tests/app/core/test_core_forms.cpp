@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTimer>
@@ -522,6 +523,42 @@ TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
     EXPECT_TRUE(start->isVisible());
     EXPECT_FALSE(start->Command1(1)->isHidden());
     EXPECT_EQ(forms::activeForm(), start);
+}
+
+// Under a window manager the start screen is mapped only after the first round of events: it
+// is painted then, while the wait goes on, and stays for its whole time.
+TEST_F(CoreForms, TheStartScreenIsPaintedWhenExposedLate)
+{
+    struct PaintCounter : QObject {
+        int* paints;
+        explicit PaintCounter(QObject* parent, int* count) : QObject(parent), paints(count) { parent->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++*paints;
+            return false;
+        }
+    };
+    int paints = 0;
+    bool exposed = false;
+    QTimer::singleShot(100, [&] {
+        auto* splash = dynamic_cast<frmSplash*>(forms::find("frmSplash"));
+        if (!splash)
+            return;
+        splash->hide();   // not mapped yet: shown for the first time only now
+        new PaintCounter(splash->lblProductName, &paints);
+        splash->show();
+        exposed = true;
+    });
+    StartOptions options;
+    options.splashMillis = 400;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(Main(options), StartResult::Running);
+    EXPECT_GE(clock.elapsed(), 400);
+    EXPECT_TRUE(exposed);
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(forms::find("frmSplash"), nullptr);
 }
 
 // WORK/ as a link to a folder of the user's: the start says so and ends, and the folder keeps
