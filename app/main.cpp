@@ -2,9 +2,11 @@
 #include <QApplication>
 
 #include "app_state.h"
+#include "bar_result_report.h"
 #include "cutlist_forms.h"
 #include "fonts.h"
 #include "frm_ana3.h"
+#include "importer_forms.h"
 #include "message_box.h"
 #include "plate_result_report.h"
 #include "optimiser_forms.h"
@@ -40,8 +42,10 @@ int main(int argc, char** argv)
     registerCutListForms();
     registerWorkflowForms();
     registerPlateResultReport();
+    registerBarResultReport();
     printoutput::installPaperQuery();
     registerProjectForms();
+    registerImporterForms();
     if (Main() == StartResult::Refused)
         return 1;
     return app.exec();

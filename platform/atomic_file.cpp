@@ -194,10 +194,13 @@ bool Batch::commit(QString* error)
     return true;
 }
 
-bool write(const QString& path, const QByteArray& bytes, QString* error)
+bool write(const QString& path, const QByteArray& bytes, QString* error, int* errorNumber)
 {
     Batch batch;
-    return batch.add(path, bytes, error) && batch.commit(error);
+    const bool written = batch.add(path, bytes, error) && batch.commit(error);
+    if (!written && errorNumber)
+        *errorNumber = errno;   // as the failed step left it (fail() sets it last)
+    return written;
 }
 
 bool read(const QString& path, QByteArray& bytes, QString* error)

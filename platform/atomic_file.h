@@ -20,8 +20,10 @@
 namespace atomicfile {
 
 // Writes bytes to path through a temporary file and a rename. On failure returns false and,
-// when error is given, says why; the old file (if any) is untouched.
-bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// when error is given, says why, and when errorNumber is given, sets it to the errno of the
+// step that failed (callers tell a full disk from a busy file by it); the old file (if any)
+// is untouched.
+bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr, int* errorNumber = nullptr);
 
 // Reads a whole file; false (error says why) when it cannot be opened or read.
 bool read(const QString& path, QByteArray& bytes, QString* error = nullptr);

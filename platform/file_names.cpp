@@ -4,7 +4,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace filenames {
 
@@ -70,6 +75,37 @@ int32_t makeDirectory(const QString& path)
         if (i > 0)
             ::mkdir(QFile::encodeName(path.left(i)).constData(), 0777);
     return !path.isEmpty() && ::mkdir(QFile::encodeName(path).constData(), 0777) == 0 ? 0 : -1;
+}
+
+bool renameNoReplace(const QString& from, const QString& to, bool* targetExists, QString* error)
+{
+    const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
+    bool done = ::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0;
+    if (!done && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+        // The file system cannot rename without replacing: a hard link fails as well when the
+        // name is taken.
+        if (::link(f.constData(), t.constData()) == 0) {
+            done = ::unlink(f.constData()) == 0;
+            if (!done) {
+                const int e = errno;
+                ::unlink(t.constData());
+                errno = e;
+            }
+        } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+            // Nor hard links (some network shares): look, then rename.
+            struct stat st;
+            if (::lstat(t.constData(), &st) == 0)
+                errno = EEXIST;
+            else
+                done = ::rename(f.constData(), t.constData()) == 0;
+        }
+    }
+    const int e = errno;
+    if (targetExists)
+        *targetExists = !done && e == EEXIST;
+    if (error)
+        *error = done ? QString() : QStringLiteral("cannot rename %1 to %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(e)));
+    return done;
 }
 
 }  // namespace filenames

@@ -24,4 +24,11 @@ QString firstMatch(const QString& path);
 // be made). A path ending in "/" thus creates everything and still gives -1.
 int32_t makeDirectory(const QString& path);
 
+// Gives a file a new name as the original's Name statement does: never over an existing entry
+// of the new name (file, folder or link, a dangling link too), which Linux rename() would
+// silently replace. The check and the rename are one step where the file system allows it
+// (renameat2 without replacing, else a hard link). On failure returns false, sets
+// targetExists when the new name was taken, and error to the reason; the file keeps its name.
+bool renameNoReplace(const QString& from, const QString& to, bool* targetExists = nullptr, QString* error = nullptr);
+
 }  // namespace filenames

@@ -79,8 +79,9 @@ void FlexGrid::reshape(int rows, int cols)
         m_colAlign.resize(std::size_t(cols), 9);
         m_rowHeight.resize(std::size_t(rows), m_defaultRowHeight);
     }
-    m_fixedRows = std::clamp(m_fixedRows, 0, std::max(rows - 1, 0));
-    m_fixedCols = std::clamp(m_fixedCols, 0, std::max(cols - 1, 0));
+    // A grid may be all header (no data rows yet): the fixed rows and columns stay.
+    m_fixedRows = std::clamp(m_fixedRows, 0, rows);
+    m_fixedCols = std::clamp(m_fixedCols, 0, cols);
 
     // Keep the current cell, the selection and the scroll position inside the grid.
     m_rowSel = std::clamp(m_rowSel, 0, std::max(rows - 1, 0));
@@ -99,7 +100,7 @@ void FlexGrid::setCols(int cols) { reshape(m_rows, cols); }
 
 void FlexGrid::setFixedRows(int n)
 {
-    if (n < 0 || n >= m_rows)
+    if (n < 0 || n > m_rows)
         return;
     m_fixedRows = n;
     reshape(m_rows, m_cols);
@@ -107,7 +108,7 @@ void FlexGrid::setFixedRows(int n)
 
 void FlexGrid::setFixedCols(int n)
 {
-    if (n < 0 || n >= m_cols)
+    if (n < 0 || n > m_cols)
         return;
     m_fixedCols = n;
     reshape(m_rows, m_cols);
@@ -217,6 +218,20 @@ void FlexGrid::setCellForeColorAt(int row, int col, const QColor& color)
     if (!validCell(row, col))
         return;
     cell(row, col).fore = color;
+    refreshCell(row, col);
+}
+
+QColor FlexGrid::cellBackColorAt(int row, int col) const
+{
+    const QColor back = validCell(row, col) ? cell(row, col).back : QColor();
+    return back.isValid() ? back : QColor(255, 255, 255);
+}
+
+void FlexGrid::setCellBackColorAt(int row, int col, const QColor& color)
+{
+    if (!validCell(row, col))
+        return;
+    cell(row, col).back = color;
     refreshCell(row, col);
 }
 
@@ -637,7 +652,8 @@ void FlexGrid::paintEvent(QPaintEvent*)
             const bool fixed = r < m_fixedRows || c < m_fixedCols;
             const bool current = r == m_row && c == m_col;
             const bool selected = !fixed && !current && r >= r1 && r <= r2 && c >= c1 && c <= c2;
-            QColor back = fixed ? fixedBack : (selected ? pal.color(QPalette::Highlight) : dataBack);
+            QColor back = selected ? pal.color(QPalette::Highlight)
+                                   : (cl.back.isValid() ? cl.back : (fixed ? fixedBack : dataBack));
             QColor fore = selected ? pal.color(QPalette::HighlightedText)
                                    : (cl.fore.isValid() ? cl.fore : pal.color(fixed ? QPalette::ButtonText : QPalette::Text));
             p.fillRect(rect, back);
@@ -793,7 +809,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton) || m_rows <= m_fixedRows || m_cols <= m_fixedCols)
         return;
     const QPoint pos = event->position().toPoint();
     const QSize area = dataAreaPx();

@@ -37,7 +37,9 @@ class FlexGrid : public QAbstractScrollArea {
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
 
-    // Shape. Changing Rows or Cols keeps the texts of the cells that remain.
+    // Shape. Changing Rows or Cols keeps the texts of the cells that remain. A grid may have
+    // no rows beyond its fixed ones (a list with only its header row); fewer rows than fixed
+    // rows lower the fixed rows with them (columns alike).
     int Rows() const { return m_rows; }
     void setRows(int rows);
     int Cols() const { return m_cols; }
@@ -77,6 +79,16 @@ public:
     void setCellForeColor(const QColor& color) { setCellForeColorAt(m_row, m_col, color); }
     QColor cellForeColorAt(int row, int col) const;
     void setCellForeColorAt(int row, int col, const QColor& color);
+
+    // Background colour: of the current cell, or of any cell without moving the current cell.
+    // A cell whose background was never set (or was set to an invalid colour) reads white,
+    // RGB(255, 255, 255), the default background, and is drawn in the default colours. The
+    // selected block is drawn highlighted over it. Changing Rows or Cols keeps the colours of
+    // the cells that remain.
+    QColor CellBackColor() const { return cellBackColorAt(m_row, m_col); }
+    void setCellBackColor(const QColor& color) { setCellBackColorAt(m_row, m_col, color); }
+    QColor cellBackColorAt(int row, int col) const;
+    void setCellBackColorAt(int row, int col, const QColor& color);
 
     // Column and row layout, in twips. setRowHeight(-1, h) sets every row.
     int ColWidth(int col) const;
@@ -149,6 +161,7 @@ private:
     struct Cell {
         QString text;
         QColor fore;
+        QColor back;   // invalid: the default background
     };
 
     bool validCell(int row, int col) const { return row >= 0 && row < m_rows && col >= 0 && col < m_cols; }

@@ -38,16 +38,42 @@ QString progressText(const QString& device, const QString& output, int page)
            + QStringLiteral("%1 ﾍﾟｰｼﾞ目を印刷中").arg(page);
 }
 
+PrinterSource& printerSource()
+{
+    static PrinterSource source;
+    return source;
+}
+
+// The paper codes of a printer's queue: the desktop numbers of the sizes it reports (A4 9,
+// A3 8), and 256 beside them when it takes user sizes.
+QList<int> desktopPaperCodes(const QString& printer)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    QList<int> codes;
+    for (const QPageSize& s : info.supportedPageSizes())
+        codes.append(s.windowsId());
+    if (!codes.isEmpty() && info.supportsCustomPageSizes())
+        codes.append(PrintDocument::PaperUser);
+    return codes;
+}
+
 }  // namespace
+
+void setPrinterSource(PrinterSource source)
+{
+    printerSource() = std::move(source);
+}
 
 QStringList installedPrinters()
 {
-    return QPrinterInfo::availablePrinterNames();
+    const PrinterSource& s = printerSource();
+    return s.names ? s.names() : QPrinterInfo::availablePrinterNames();
 }
 
 QString defaultPrinterName()
 {
-    return QPrinterInfo::defaultPrinterName();
+    const PrinterSource& s = printerSource();
+    return s.defaultName ? s.defaultName() : QPrinterInfo::defaultPrinterName();
 }
 
 bool isInstalledPrinter(const QString& name)
@@ -60,23 +86,20 @@ QString pdfDeviceName()
     return QStringLiteral("PDF ファイル");
 }
 
+bool deviceTakesPaper(const QString& device, int code)
+{
+    if (!isInstalledPrinter(device))
+        return true;
+    const PrinterSource& s = printerSource();
+    const QList<int> codes = s.paperCodes ? s.paperCodes(device) : desktopPaperCodes(device);
+    if (codes.isEmpty())
+        return code == PrintDocument::PaperA4 || code == PrintDocument::PaperA3;
+    return codes.contains(code);
+}
+
 void installPaperQuery()
 {
-    PrintDocument::setPaperQuery([](const QString& device, int code) {
-        if (!isInstalledPrinter(device))
-            return true;
-        const QPrinterInfo info = QPrinterInfo::printerInfo(device);
-        if (code == PrintDocument::PaperUser)
-            return info.supportsCustomPageSizes();
-        const QList<QPageSize> sizes = info.supportedPageSizes();
-        if (sizes.isEmpty())
-            return true;
-        const QPageSize::PageSizeId id = code == PrintDocument::PaperA3 ? QPageSize::A3 : QPageSize::A4;
-        for (const QPageSize& s : sizes)
-            if (s.id() == id)
-                return true;
-        return false;
-    });
+    PrintDocument::setPaperQuery(deviceTakesPaper);
 }
 
 PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent,

@@ -10,14 +10,31 @@
 //    document's device, with a progress window ("印刷中...") whose ｷｬﾝｾﾙ stops the job.
 //  - installPaperQuery() makes PrintDocument::setPaperSize ask the installed printer whether it
 //    takes a paper size (a printer that tells nothing takes A4 and A3; a PDF file takes all).
+//  - The printers, the default one and the paper sizes of each come from a printer source: the
+//    desktop's print system (CUPS through Qt) unless a test installs fake printers.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class PrintDocument;
 class QWidget;
 
 namespace printoutput {
+
+// Where the printers come from. A member left empty asks the desktop's print system.
+//  - names: the installed printers in the order the system lists them;
+//  - defaultName: the default printer ("" when none);
+//  - paperCodes: the paper sizes the printer's queue reports, as paper codes (9 A4, 8 A3,
+//    256 user sizes, other sizes by their desktop numbers); empty when it reports none.
+struct PrinterSource {
+    std::function<QStringList()> names;
+    std::function<QString()> defaultName;
+    std::function<QList<int>(const QString& printer)> paperCodes;
+};
+// Replaces the source; PrinterSource() restores the desktop's.
+void setPrinterSource(PrinterSource source);
 
 // The installed printers (possibly none) and the default one ("" when none).
 QStringList installedPrinters();
@@ -35,6 +52,12 @@ enum class PrintResult { Printed, Cancelled, Failed };
 PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent = nullptr,
                           QString* error = nullptr);
 
+// Whether a device takes a paper code: a device that is no installed printer (the PDF file)
+// takes every size; a printer that reports no paper sizes takes A4 and A3; any other takes
+// the sizes it reports.
+bool deviceTakesPaper(const QString& device, int code);
+
+// Makes PrintDocument::setPaperSize ask deviceTakesPaper.
 void installPaperQuery();
 
 // Puts the page as an image on the clipboard (the clipboard service, which tests replace);

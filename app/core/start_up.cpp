@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
-#include <QPrinterInfo>
 #include <QTimer>
 
 #include "app_state.h"
@@ -18,6 +17,7 @@
 #include "frm_table_menu.h"
 #include "frm_version.h"
 #include "message_box.h"
+#include "print_output.h"
 #include "work_folder.h"
 
 void registerCoreForms()
@@ -50,7 +50,7 @@ StartResult Main(const StartOptions& options)
     // TABLE/, WORK/ and DATA/ beside the program.
     const bool folders = appfolders::setUp();
 
-    s.PrnDeviceName = QPrinterInfo::defaultPrinterName();
+    s.PrnDeviceName = printoutput::defaultPrinterName();
     s.PrnPaperSize = 9;
     s.PrnLandscape = 0;
     s.PrnColorMode = 2;

@@ -85,6 +85,7 @@ private:
 GridEditorForm::GridEditorForm(const QString& name, bool withCombo) : Form(name)
 {
     Grid = new FlexGrid(client());
+    Grid->setObjectName(QStringLiteral("Grid"));   // the preview finds the grid it prints by this name
     Grid->onKeyPress = [this](int& keyAscii) { Grid_KeyPress(keyAscii); };
     Grid->onDblClick = [this] { Grid_DblClick(); };
     Grid->onGotFocus = [this] { Grid_GotFocus(); };

@@ -33,6 +33,7 @@ frmZanRes::frmZanRes() : Form(QStringLiteral("frmZanRes"))
     connect(mnuCopyItem, &QAction::triggered, this, [this] { mnuCopyItem_Click(); });
 
     Grid = new FlexGrid(client());
+    Grid->setObjectName(QStringLiteral("Grid"));   // the preview finds the grid it prints by this name
     Grid->onMouseDown = [this](int button, int shift, int x, int y) { Grid_MouseDown(button, shift, x, y); };
 
     Command1 = new QPushButton(QStringLiteral("戻る"), client());

@@ -7,7 +7,9 @@
 #include "app_state.h"
 #include "busy_cursor.h"
 #include "event_pump.h"
+#include "flex_grid.h"
 #include "form_helpers.h"
+#include "frm_printer_set.h"
 #include "print_document.h"
 #include "print_output.h"
 #include "print_preview_view.h"
@@ -106,6 +108,16 @@ PreviewHost frmAna3::host()
                 QMetaObject::invokeMethod(self, [self] { if (self) self->unload(); }, Qt::QueuedConnection);
         },
         &m_observer,
+        [](const QString& formName) {
+            // The grid "Grid" of the loaded form beneath the preview, read through a guard so
+            // that a form gone meanwhile reads as an empty grid.
+            forms::Form* form = forms::find(formName);
+            QPointer<FlexGrid> grid = form ? form->findChild<FlexGrid*>(QStringLiteral("Grid")) : nullptr;
+            if (!grid)
+                return SourceGrid();
+            return SourceGrid([grid] { return grid ? grid->Rows() : 0; },
+                              [grid](int row, int col) { return grid ? grid->TextMatrix(row, col) : QString(); });
+        },
     };
 }
 
@@ -295,4 +307,6 @@ void frmAna3::Form_Resize()
 void registerPreviewForms()
 {
     forms::registerForm(QStringLiteral("frmAna3"), [] { return new frmAna3; });
+    registerPrinterSetForm();
+    registerPreviewPrintouts();
 }

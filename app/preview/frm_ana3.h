@@ -78,5 +78,6 @@ private:
     FormCoreObserver m_observer;   // the reports' message boxes and event pump
 };
 
-// Registers frmAna3 with the forms runtime.
+// Registers frmAna3 and frmPrinterSet with the forms runtime and plugs the table, cut-list and
+// all-input printouts into the preview's printouts.
 void registerPreviewForms();

@@ -1,9 +1,12 @@
 #include "preview_build.h"
 
 #include "app_state.h"
+#include "cut_list_printouts.h"
 #include "drawing_primitives.h"
+#include "model_input_printout.h"
 #include "number_text.h"
 #include "print_document.h"
+#include "table_printouts.h"
 
 #include <algorithm>
 
@@ -11,6 +14,19 @@ PreviewPrintouts& previewPrintouts()
 {
     static PreviewPrintouts printouts;
     return printouts;
+}
+
+void registerPreviewPrintouts()
+{
+    PreviewPrintouts& p = previewPrintouts();
+    p.PrintStockTypeTable = PrintStockTypeTable;
+    p.PrintPlateSizeTable = PrintPlateSizeTable;
+    p.PrintRemnantRegistry = PrintRemnantRegistry;
+    p.PrintRemnantStockList = PrintRemnantStockList;
+    p.PreviewPlateInput = PreviewPlateInput;
+    p.PreviewBarInput = PreviewBarInput;
+    p.PreviewFrameInput = PreviewFrameInput;
+    p.PrintModelInput = PrintModelInput;
 }
 
 int16_t previewKindFor(int16_t printKind, int16_t modelKind)

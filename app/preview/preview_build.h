@@ -13,6 +13,22 @@
 class CoreObserver;
 class PrintDocument;
 
+// Read-only view of the grid of a form beneath the preview (the editor or list that opened
+// it): its row count and cell texts. A default one is a grid of no rows, which prints an
+// empty table; cells outside the grid read as "".
+class SourceGrid {
+public:
+    SourceGrid() = default;
+    SourceGrid(std::function<int()> rows, std::function<QString(int row, int col)> text)
+        : m_rows(std::move(rows)), m_text(std::move(text)) {}
+    int Rows() const { return m_rows ? m_rows() : 0; }
+    QString TextMatrix(int row, int col) const { return m_text ? m_text(row, col) : QString(); }
+
+private:
+    std::function<int()> m_rows;
+    std::function<QString(int, int)> m_text;
+};
+
 // What the preview form offers the printouts it builds.
 struct PreviewHost {
     PrintDocument& Printer1;            // the print component every printout draws on
@@ -21,6 +37,8 @@ struct PreviewHost {
     std::function<void()> closePreview;  // closes the preview after the current event
     // Message boxes and letting events run while a report builds; none: silent, no events.
     CoreObserver* observer = nullptr;
+    // The grid "Grid" of the loaded form of this name; none loaded: a grid of no rows.
+    std::function<SourceGrid(const QString& formName)> sourceGrid = {};
 };
 
 // The printouts by name. Each is empty until the part of the program that prints it registers
@@ -42,6 +60,9 @@ struct PreviewPrintouts {
     std::function<void(PreviewHost&, int16_t& result)> PrintModelInput;
 };
 PreviewPrintouts& previewPrintouts();
+
+// Plugs the table, cut-list and all-input printouts into previewPrintouts().
+void registerPreviewPrintouts();
 
 // 2 plate result report, 3 bar result report (ModelKind 1), or the print kind itself for 10,
 // 11, 12, 13, 14, 15, 20 and 30; any other print kind is a result report.

@@ -16,6 +16,8 @@
 // with each section's piece file METDxN<i>.OUT and layout file METSxN<i>.OUT (or the older
 // METHxN<i>.OUT when that one is missing).
 
+#include "result_report.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -29,15 +31,15 @@ void registerPlateResultReport();
 // The failure boxes: the explanation is the title, the text says the report cannot print.
 namespace platereport {
 inline const QString kNoPiecesTitle = QStringLiteral("切り板データが入力されていません");
-inline const QString kNoPiecesText = QStringLiteral("結果の印刷ができません");
+inline const QString kNoPiecesText = resultreport::kCannotPrintText;
 inline const QString kNothingCutTitle = QStringLiteral("板が一枚も取れませんでした");
-inline const QString kNothingCutText = QStringLiteral("結果の印刷ができません。");
+inline const QString kNothingCutText = resultreport::kCannotPrintStopText;
 // A result file whose indexes point outside what the run wrote (a damaged or foreign file).
-inline const QString kBadFileTitle = QStringLiteral("結果ファイルが正しくありません");
-inline const QString kBadFileText = QStringLiteral("結果の印刷ができません");
+inline const QString kBadFileTitle = resultreport::kBadFileTitle;
+inline const QString kBadFileText = resultreport::kCannotPrintText;
 
 // The smallest font size the fitting of labels and table rows goes down to (points).
-inline constexpr float kMinimumFontSize = 1.0f;
+inline constexpr float kMinimumFontSize = resultreport::kMinimumFontSize;
 }  // namespace platereport
 
 // The totals of one layout page, computed in single precision step by step as printed:

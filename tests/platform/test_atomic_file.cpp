@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -61,8 +62,17 @@ TEST(AtomicFile, AWriteIntoAMissingFolderFails)
 {
     testsupport::TempDir dir;
     QString why;
-    EXPECT_FALSE(atomicfile::write(dir.path() + "/no/such/folder/x", "x", &why));
+    int code = 0;
+    EXPECT_FALSE(atomicfile::write(dir.path() + "/no/such/folder/x", "x", &why, &code));
     EXPECT_EQ(why, dir.path() + "/no/such/folder が見つかりません。");   // the folder is missing
+    EXPECT_EQ(code, ENOENT);
+
+    // A folder in the place of the file: its error comes back.
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/taken/inner"));
+    code = 0;
+    EXPECT_FALSE(atomicfile::write(dir.path() + "/taken", "x", nullptr, &code));
+    EXPECT_EQ(code, EISDIR);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});   // no temporary left
     QByteArray bytes;
     EXPECT_FALSE(atomicfile::read(dir.path() + "/none", bytes, &why));
     EXPECT_EQ(why, dir.path() + "/none が見つかりません。");

@@ -86,6 +86,39 @@ TEST(MakeDirectory, CreatesEachFolderAlongThePath)
     EXPECT_EQ(makeDirectory(dir.file("file/sub")), -1);
 }
 
+TEST(RenameNoReplace, NeverReplacesAnExistingEntry)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.csv"), "new"));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("old.bak"), "old"));
+    QDir(dir.path()).mkdir("folder.bak");
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(dir.file("link.bak")).constData()), 0);
+
+    for (const char* taken : {"old.bak", "folder.bak", "link.bak"}) {
+        bool exists = false;
+        QString error;
+        EXPECT_FALSE(renameNoReplace(dir.file("a.csv"), dir.file(taken), &exists, &error)) << taken;
+        EXPECT_TRUE(exists) << taken;
+        EXPECT_FALSE(error.isEmpty()) << taken;
+        EXPECT_EQ(testsupport::readFile(dir.file("a.csv")), "new") << taken;
+    }
+    EXPECT_EQ(testsupport::readFile(dir.file("old.bak")), "old");
+    EXPECT_TRUE(QFileInfo(dir.file("link.bak")).isSymLink());
+
+    bool exists = true;
+    QString error = "x";
+    EXPECT_TRUE(renameNoReplace(dir.file("a.csv"), dir.file("A_CSV.BAK"), &exists, &error));
+    EXPECT_FALSE(exists);
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir.file("a.csv")));
+    EXPECT_EQ(testsupport::readFile(dir.file("A_CSV.BAK")), "new");
+
+    // Another failure: the file has gone.
+    EXPECT_FALSE(renameNoReplace(dir.file("a.csv"), dir.file("b.bak"), &exists, &error));
+    EXPECT_FALSE(exists);
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(SystemInfo, LoginNameAndDiskSizes)
 {
     EXPECT_EQ(sysinfo::loginName(), QString::fromLocal8Bit(getpwuid(getuid())->pw_name));

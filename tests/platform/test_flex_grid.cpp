@@ -109,6 +109,30 @@ TEST_F(GridFixture, DefaultsAndShape)
     EXPECT_EQ(grid->Rows(), 10);
 }
 
+TEST_F(GridFixture, AGridOfOnlyItsHeaderRowKeepsItFixed)
+{
+    show();
+    grid->setRows(1);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->TextMatrix(0, 2), "0,2");
+    grid->SetFocus();
+    log.clear();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(grid->viewport()->width() / 2, 5));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(grid->viewport()->width() / 2, 60));
+    EXPECT_EQ(grid->Row(), 0);   // nothing to move to
+    EXPECT_EQ(log, (Log{"KeyDown 40,0", "MouseDown 1,0", "MouseDown 1,0"}));
+
+    // Data rows again: the header stays fixed and the current cell comes back to the data.
+    grid->setRows(4);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->TextMatrix(1, 1), "");
+
+    grid->setRows(0);   // fewer rows than fixed ones lower them
+    EXPECT_EQ(grid->FixedRows(), 0);
+}
+
 TEST_F(GridFixture, TextClipAndColours)
 {
     grid->setRow(2);
@@ -141,6 +165,64 @@ TEST_F(GridFixture, TextClipAndColours)
     EXPECT_FALSE(grid->cellForeColorAt(8, 0).isValid());
     EXPECT_EQ(grid->Row(), 3);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(GridFixture, CellBackColourOfTheCurrentCellAndOfAnyCell)
+{
+    EXPECT_EQ(grid->CellBackColor(), QColor(255, 255, 255));   // a fresh cell reads white
+    EXPECT_EQ(grid->cellBackColorAt(0, 0), QColor(255, 255, 255));
+
+    grid->setRow(2);
+    grid->setCol(3);
+    grid->setCellBackColor(QColor(0, 0, 255));
+    EXPECT_EQ(grid->cellBackColorAt(2, 3), QColor(0, 0, 255));
+    EXPECT_EQ(grid->cellBackColorAt(2, 2), QColor(255, 255, 255));
+
+    log.clear();
+    grid->setCellBackColorAt(5, 1, QColor(255, 0, 0));   // any cell: the current one stays
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 3);
+    EXPECT_TRUE(log.empty());
+    grid->setRow(5);
+    grid->setCol(1);
+    EXPECT_EQ(grid->CellBackColor(), QColor(255, 0, 0));
+
+    // Reshaping keeps the colours of the cells that remain; an invalid colour is the default.
+    grid->setRows(4);
+    grid->setRows(21);
+    EXPECT_EQ(grid->cellBackColorAt(2, 3), QColor(0, 0, 255));
+    EXPECT_EQ(grid->cellBackColorAt(5, 1), QColor(255, 255, 255));
+    grid->setCellBackColorAt(2, 3, QColor());
+    EXPECT_EQ(grid->cellBackColorAt(2, 3), QColor(255, 255, 255));
+    grid->setCellBackColorAt(99, 1, Qt::red);   // out of the grid: ignored
+    EXPECT_EQ(grid->cellBackColorAt(99, 1), QColor(255, 255, 255));
+}
+
+TEST_F(GridFixture, CellsAreDrawnInTheirBackColourUnlessSelected)
+{
+    show();
+    for (int r = 1; r < 21; ++r)
+        for (int c = 1; c < 5; ++c)
+            grid->setTextMatrix(r, c, QString());
+    grid->setCellBackColorAt(3, 2, QColor(0, 0, 255));
+    grid->setCellBackColorAt(4, 2, QColor(0, 0, 255));
+    grid->setCellForeColorAt(3, 2, QColor(255, 255, 255));
+    grid->setRow(3);
+    grid->setCol(2);   // the current cell shows its own colours too
+    auto colourAt = [&](int row, int col) {
+        const QPoint c = cellCentre(row, col);
+        return QColor(grid->viewport()->grab().toImage().pixel(c.x() - 10, c.y() - 3));   // clear of a focus frame
+    };
+    EXPECT_EQ(colourAt(3, 2), QColor(0, 0, 255));
+    EXPECT_EQ(colourAt(4, 2), QColor(0, 0, 255));
+    EXPECT_NE(colourAt(4, 3), QColor(0, 0, 255));
+
+    // A selected block is highlighted over the cell's own background.
+    const QColor plain = colourAt(4, 3);
+    grid->setRowSel(4);
+    grid->setColSel(3);
+    EXPECT_NE(colourAt(4, 3), plain);
+    EXPECT_EQ(colourAt(4, 2), colourAt(4, 3));
 }
 
 TEST_F(GridFixture, GeometryInTwips)

@@ -84,6 +84,45 @@ TEST(PrintOutput, ADeviceThatIsNoInstalledPrinterPrintsToTheChosenPdfFile)
     EXPECT_EQ(printoutput::printDocument(empty, 1, 1), printoutput::PrintResult::Failed);
 }
 
+TEST(PrintOutput, FakePrintersDecideThePrinterListAndThePaperSizesTheDocumentTakes)
+{
+    printoutput::setPrinterSource({
+        [] { return QStringList{QStringLiteral("Laser"), QStringLiteral("A4only"), QStringLiteral("Silent")}; },
+        [] { return QStringLiteral("A4only"); },
+        [](const QString& name) -> QList<int> {
+            if (name == QLatin1String("Laser"))
+                return {9, 8, 1, 256};
+            if (name == QLatin1String("A4only"))
+                return {9, 1};
+            return {};   // a queue that reports nothing
+        },
+    });
+    printoutput::installPaperQuery();
+    EXPECT_EQ(printoutput::installedPrinters().size(), 3);
+    EXPECT_EQ(printoutput::defaultPrinterName(), QStringLiteral("A4only"));
+    EXPECT_TRUE(printoutput::isInstalledPrinter(QStringLiteral("Silent")));
+    EXPECT_FALSE(printoutput::isInstalledPrinter(printoutput::pdfDeviceName()));
+
+    struct Case { const char* device; int code; bool taken; };
+    const Case cases[] = {
+        {"Laser", 9, true}, {"Laser", 8, true}, {"Laser", 256, true},
+        {"A4only", 9, true}, {"A4only", 8, false}, {"A4only", 256, false},
+        {"Silent", 9, true}, {"Silent", 8, true}, {"Silent", 256, false},
+        {"PDF ファイル", 8, true}, {"PDF ファイル", 256, true}, {"", 9, true},
+    };
+    for (const Case& c : cases) {
+        const QString device = QString::fromUtf8(c.device);
+        EXPECT_EQ(printoutput::deviceTakesPaper(device, c.code), c.taken) << c.device << " " << c.code;
+        PrintDocument doc;
+        doc.setDevice(device);
+        doc.setPaperSize(c.code);
+        EXPECT_EQ(doc.Error(), c.taken ? 0 : int(PrintDocument::ErrorPaperSize)) << c.device << " " << c.code;
+    }
+
+    PrintDocument::setPaperQuery(nullptr);
+    printoutput::setPrinterSource({});
+}
+
 TEST(PrintOutput, CancelInTheProgressWindowStopsTheJobAndKeepsTheOldFile)
 {
     TempDir dir;

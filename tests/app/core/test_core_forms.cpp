@@ -19,6 +19,7 @@
 #include "frm_version.h"
 #include "message_box.h"
 #include "picture_box.h"
+#include "print_output.h"
 #include "settings_file.h"
 #include "start_up.h"
 #include "test_support.h"
@@ -502,9 +503,13 @@ TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
     ASSERT_TRUE(writeFile(program("OPTIONS.INI"), "MarloOption=1\r\n"));
     resetApplicationState();
     appState().PrnPaperSize = 8;
+    // The default printer comes from the printer source, here two fake printers.
+    printoutput::setPrinterSource({[] { return QStringList{QStringLiteral("Laser"), QStringLiteral("Desk")}; },
+                                   [] { return QStringLiteral("Desk"); }, {}});
     StartOptions quick;
     quick.splashMillis = 0;
     EXPECT_EQ(Main(quick), StartResult::Running);
+    printoutput::setPrinterSource({});
     drain();
     for (const char* folder : {"TABLE", "WORK", "DATA"})
         EXPECT_TRUE(QFileInfo(program(folder)).isDir()) << folder;
@@ -512,6 +517,7 @@ TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
     const ApplicationState& s = appState();
     EXPECT_EQ(s.TableFolder, program("TABLE/"));
     EXPECT_EQ(s.WorkFolder, program("WORK/"));
+    EXPECT_EQ(s.PrnDeviceName, QStringLiteral("Desk"));
     EXPECT_EQ(s.PrnPaperSize, 9);
     EXPECT_EQ(s.PrnLandscape, 0);
     EXPECT_EQ(s.PrnColorMode, 2);

@@ -5,16 +5,22 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "app_state.h"
 #include "clipboard_service.h"
 #include "drawing_primitives.h"
 #include "file_dialogs.h"
+#include "flex_grid.h"
 #include "form.h"
 #include "frm_ana3.h"
+#include "frm_printer_set.h"
 #include "message_box.h"
+#include "optimiser_forms.h"
+#include "cutlist_forms.h"
 #include "preview_build.h"
 #include "print_document.h"
+#include "print_output.h"
 #include "print_preview_view.h"
 #include "test_support.h"
 #include "twips.h"
@@ -47,6 +53,19 @@ protected:
 private:
     int* m_shown;
     std::function<void(Probe*)> m_onActivate;
+};
+
+// A stand-in for an editor or list beneath the preview: a form of that name with a grid "Grid".
+class FakeView : public forms::Form {
+public:
+    FakeView(const QString& name) : Form(name)
+    {
+        Grid = new FlexGrid(client());
+        Grid->setObjectName(QStringLiteral("Grid"));
+        Grid->setCols(7);
+        Grid->setRows(101);
+    }
+    FlexGrid* Grid;
 };
 
 // The test printout of a table: three pages with frame, page number and a line of text.
@@ -120,9 +139,12 @@ protected:
         for (forms::Form* f : forms::loadedForms())
             f->unload();
         drain();
-        for (const char* n : {"frmAna3", "frmMenu", "frmPrinterSet"})
+        for (const char* n : {"frmAna3", "frmMenu", "frmPrinterSet", "frmInpDef1", "frmInpDef2", "frmInpDef3", "frmInp3",
+                              "frmInp4", "frmInp5", "frmZanRes"})
             forms::unregisterForm(QString::fromLatin1(n));
         previewPrintouts() = PreviewPrintouts();
+        PrintDocument::setPaperQuery(nullptr);
+        printoutput::setPrinterSource({});
         filedialogs::setHandler(nullptr);
         clipboard::setBackend(nullptr);
         msgbox::setService(nullptr);
@@ -136,6 +158,27 @@ protected:
         EXPECT_TRUE(forms::show(QStringLiteral("frmAna3")));
         drain();
         return static_cast<frmAna3*>(forms::find(QStringLiteral("frmAna3")));
+    }
+
+    // A loaded stand-in of the form with a row of texts in row 1 (columns 1 and on).
+    FakeView* loadView(const char* name, const QStringList& row)
+    {
+        const QString n = QString::fromLatin1(name);
+        forms::registerForm(n, [n] { return new FakeView(n); });
+        auto* view = static_cast<FakeView*>(forms::load(n));
+        for (int c = 0; c < row.size(); ++c)
+            view->Grid->setTextMatrix(1, c + 1, row[c]);
+        return view;
+    }
+    // The texts of the preview's document.
+    static QStringList documentTexts(frmAna3* f)
+    {
+        QStringList out;
+        for (int p = 1; p <= f->document().PageCount(); ++p)
+            for (const PrintDocument::Op& op : f->document().page(p).ops)
+                if (op.kind == PrintDocument::Op::Text)
+                    out << op.text;
+        return out;
     }
 
     testsupport::TempDir dir;
@@ -378,6 +421,126 @@ TEST_F(Preview, RestoredWindowShrunkBelowItsMinimumGrowsBack)
     EXPECT_GE(f->scaleWidthTwips(), 210 + 2325 + 1024 - twips::perPixelX(f));
     EXPECT_EQ(twips::top(f->Label2), f->scaleHeightTwips() - twips::height(f->Label2));
     EXPECT_EQ(twips::width(f->Label2), f->scaleWidthTwips());
+}
+
+TEST_F(Preview, EachGridPrintoutReadsTheGridOfItsFormAndAMissingFormPrintsTheHeaderOnly)
+{
+    registerPreviewPrintouts();
+    struct Case {
+        int16_t kind;
+        const char* form;
+        const char* caption;   // the table printouts' title; the cut lists leave 結果確認
+        const char* header;
+    };
+    const Case cases[] = {
+        {10, "frmInpDef1", "定板種別定義", "単位重量"},
+        {11, "frmInpDef2", "定板サイズ定義", "材料名"},
+        {12, "frmInpDef3", "残材登録データ", "枚数(本数)"},
+        {13, "frmInp3", "結果確認", "切り板マーク"},
+        {14, "frmInp4", "結果確認", "棒取りマーク"},
+        {15, "frmInp5", "結果確認", "切り棒マーク"},
+        {30, "frmZanRes", "残材の残り一覧表", "残り枚数(本数)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        for (bool loaded : {false, true}) {
+            FakeView* view = loaded ? loadView(c.form, {QStringLiteral("MARK-%1").arg(c.kind), "9", "1:矩形", "100", "200", "3"})
+                                    : nullptr;
+            frmAna3* f = open(c.kind);
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
+            ASSERT_EQ(f->document().PageCount(), 1);
+            const QStringList t = documentTexts(f);
+            EXPECT_TRUE(t.contains(QString::fromUtf8(c.header)));
+            EXPECT_TRUE(t.contains(QStringLiteral("Page:  1")));
+            EXPECT_EQ(t.contains(QStringLiteral("MARK-%1").arg(c.kind)), loaded);
+            EXPECT_EQ(t.contains(QStringLiteral("   1")), loaded);
+            f->unload();
+            if (view)
+                view->unload();
+            drain();
+        }
+    }
+}
+
+TEST_F(Preview, TheRealListsAndEditorsAreFoundByTheirGridsName)
+{
+    registerPreviewPrintouts();
+    appState().TableFolder = dir.path() + QStringLiteral("/");   // the editor reads its tables there
+    registerOptimiserForms();
+    registerCutListForms();
+    struct Case { const char* form; int16_t kind; };
+    for (const Case& c : {Case{"frmZanRes", 30}, Case{"frmInp3", 13}}) {
+        SCOPED_TRACE(c.form);
+        forms::Form* list = forms::load(QString::fromLatin1(c.form));
+        ASSERT_NE(list, nullptr);
+        auto* grid = list->findChild<FlexGrid*>(QStringLiteral("Grid"));
+        ASSERT_NE(grid, nullptr);
+        grid->setTextMatrix(1, 1, QStringLiteral("R-0001"));
+        frmAna3* f = open(c.kind);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(documentTexts(f).contains(QStringLiteral("R-0001")));
+        f->unload();
+        list->unload();
+        drain();
+    }
+}
+
+TEST_F(Preview, WithoutPrintersTheSettingsOfferThePdfFileAndLandscapeRebuildsThePreview)
+{
+    registerPreviewPrintouts();
+    printoutput::setPrinterSource({[] { return QStringList(); }, [] { return QString(); }, {}});
+    printoutput::installPaperQuery();
+    loadView("frmZanRes", {"Z-0001", "SS400", "9", "1000", "500", "2"});
+    frmAna3* f = open(30);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("残材の残り一覧表"));
+    EXPECT_EQ(f->document().page(1).width(), 11906);
+
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto* d = static_cast<frmPrinterSet*>(forms::find(QStringLiteral("frmPrinterSet")));
+        if (!d)
+            return;
+        seen << d->Combo1->currentText() << QString::number(d->Combo2->count()) << d->Combo2->currentText();
+        QTest::mouseClick(d->Option1(1), Qt::LeftButton);
+        QTest::mouseClick(d->OK, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->CmndPrnSet, Qt::LeftButton);   // modal: returns once the dialog has gone
+    drain();
+    EXPECT_EQ(seen, QStringList({"PDF ファイル", "2", "A4"}));
+    EXPECT_EQ(forms::find(QStringLiteral("frmPrinterSet")), nullptr);
+    EXPECT_EQ(appState().PrnLandscape, 1);
+    EXPECT_TRUE(f->Tag.isEmpty());
+    ASSERT_EQ(f->document().PageCount(), 1);
+    EXPECT_EQ(f->document().page(1).width(), 16838);   // rebuilt in landscape
+    EXPECT_EQ(f->document().page(1).height(), 11906);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("残材の残り一覧表"));   // the caption stays
+    EXPECT_TRUE(documentTexts(f).contains(QStringLiteral("Z-0001")));
+
+    // 全印刷 on the PDF file asks for the file.
+    int asked = 0;
+    const QString path = dir.file(QStringLiteral("remnants.pdf"));
+    filedialogs::setHandler([&](filedialogs::Kind, const filedialogs::Request&) -> std::optional<QString> {
+        ++asked;
+        return path;
+    });
+    QTest::mouseClick(f->Ok, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(Preview, AllInputOfAModelWithoutConditionsSaysSoAndClosesThePreview)
+{
+    registerPreviewPrintouts();
+    appState().PrintKind = 20;   // WorkFolder holds no KANRIv3.DAT
+    ASSERT_TRUE(forms::show(QStringLiteral("frmAna3"), forms::ShowMode::Modal));   // returns once closed
+    drain();
+    EXPECT_EQ(forms::find(QStringLiteral("frmAna3")), nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("入力データはありません。"));
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("ＶＯＫＴ For Windows"));
+    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Information);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
-// A plate model with hand-made result files for the report tests: a program folder with
+// A model with hand-made result files for the report tests: a program folder with
 // TABLE/ and WORK/, a project and model under DATA/, VOKT.INI pointing at them, and writers
 // for the title, the cut list, METDxPRM.OUT, the piece files and the layout files.
 
 #include "app_state.h"
+#include "bar_result_report.h"
 #include "core_observer.h"
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
@@ -103,6 +104,7 @@ protected:
         s.ModelName.clear();
         SetPageMargins(0);
         registerPlateResultReport();
+        registerBarResultReport();
     }
     void TearDown() override
     {
@@ -175,11 +177,12 @@ protected:
         }
     }
 
-    // Both passes through the preview's build, as the preview runs them.
-    void build()
+    // Both passes through the preview's build, as the preview runs them: preview kind 2 the
+    // plate report, 3 the bar report.
+    void build(int16_t previewKind = 2)
     {
         PreviewHost host{doc, conditions, {}, {}, &observer};
-        buildDocument(2, host);
+        buildDocument(previewKind, host);
     }
 
     // Texts of a page of the document (1-based, the cover is page 1).

@@ -475,6 +475,48 @@ TEST_F(PlateReport, AStandardLineThatWrapsPastTheFrameDropsTheTitleForGood)
     EXPECT_TRUE(text(pages, QStringLiteral("Page:%1/%1").arg(pages - 1, 3)));
 }
 
+TEST_F(PlateReport, ManyRemnantEntriesContinueTheConditionsOnANewUntitledPage)
+{
+    // 150 remnant entries, three a line: the entry lines alone are taller than the frame.
+    SectionFiles s = section9();
+    s.entries.clear();
+    for (int e = 1; e <= 150; ++e)
+        s.entries.push_back({1000, 500, 1, QStringLiteral("R%1[1000*500]").arg(e, 3, 10, QChar('0'))});
+    s.entries.push_back({1219, 2438, 32767, kStandardLabel});
+    s.patterns = {pattern(151, 1, {1, 1, 1, 1, 1}, {2, 0, 0, 0, 0, 0})};
+    writeResults({s}, {0, 0, 1, 1, 5});
+    build();
+    ASSERT_TRUE(observer.messages.isEmpty());
+    const int pages = doc.PageCount();
+    EXPECT_TRUE(text(pages, QStringLiteral("Page:%1/%1").arg(pages - 1, 3)));
+
+    // Every line of the list pages stands inside the frame; the conditions go on after the
+    // entries on the next page, which (like every later one) has no title.
+    const Op* first = text(2, "(1)R001[1000*500] 9");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->x1, L() + MmToTwips(35));
+    int page3 = 0;
+    for (int page = 2; page <= 3; ++page)
+        for (const auto* op : ops(page, Op::Text)) {
+            EXPECT_LE(op->y1 + doc.TextHeight("あ") * op->fontSize / 9, B() + 0.01) << page << op->text.toStdString();
+            page3 += page == 3;
+        }
+    EXPECT_TRUE(text(2, "板取り結果リスト"));
+    EXPECT_FALSE(text(3, "板取り結果リスト"));
+    for (const char* t : {"(150)R150[1000*500] 9", "       縁取り寸法：2.5(mm)", "  （定    板）  ", "(  1)",
+                          "       縁取り寸法：5(mm)", "  （切取方向）    ", "【 板取り結果 】 "})
+        EXPECT_TRUE(text(3, t)) << t;
+    EXPECT_FALSE(text(2, "(150)R150[1000*500] 9"));
+    // The first entry line of the new page stands where a page's first line does.
+    const Op* wrapped = nullptr;
+    for (const auto* op : ops(3, Op::Text))
+        if (op->text.endsWith("[1000*500] 9") && (!wrapped || op->y1 < wrapped->y1))
+            wrapped = op;
+    ASSERT_TRUE(wrapped);
+    EXPECT_NEAR(wrapped->y1 + doc.TextHeight("あ"), T() + MmToTwips(10), 0.01);
+    EXPECT_EQ(wrapped->x1, L() + MmToTwips(35));
+}
+
 TEST_F(PlateReport, AConditionsBlockEndingLowPutsTheResultHeadingOnANewUntitledPage)
 {
     // 103 standard entries fill the page so far that the block ends below B − 20 mm.

@@ -1,0 +1,367 @@
+#include "result_report.h"
+
+#include "app_state.h"
+#include "core_observer.h"
+#include "cut_list_file.h"
+#include "drawing_primitives.h"
+#include "item_names_file.h"
+#include "model_title_file.h"
+#include "preview_build.h"
+#include "print_document.h"
+#include "report_text.h"
+#include "result_piece_file.h"
+#include "settings_file.h"
+#include "stock_tables.h"
+
+#include <QDate>
+#include <QFile>
+#include <cmath>
+
+using namespace reporttext;
+
+namespace resultreport {
+
+QString modelFolder()
+{
+    const ApplicationState& s = appState();
+    return s.DataPath + s.ProjectName + QStringLiteral("/") + s.ModelName + QStringLiteral("/");
+}
+
+bool isStandardEntry(const StockEntry& entry)
+{
+    return std::fabs(float(entry.Count) - float(resultparamfile::UnlimitedCount)) < 0.001f;
+}
+
+ResultReport::ResultReport(PreviewHost& host, int16_t pages, ReportTexts texts)
+    : m_host(host), m_prn(host.Printer1), m_cond(host.Conditions), m_pages(pages), m_drawing(pages > 0),
+      m_texts(std::move(texts))
+{
+}
+
+void ResultReport::letEventsRun()
+{
+    if (m_host.observer)
+        m_host.observer->letEventsRun();
+}
+
+double ResultReport::mm(double v)
+{
+    return MmToTwips(v);
+}
+
+void ResultReport::text(double x, double y, const QString& s, int alignment, int32_t colour)
+{
+    if (m_drawing)
+        PrnText(m_prn, x, y, s, 0, alignment, colour);
+}
+
+void ResultReport::turnedText(double x, double y, const QString& s, double angle, int alignment)
+{
+    if (m_drawing)
+        PrnText(m_prn, x, y, s, angle, alignment, 0);
+}
+
+void ResultReport::line(double x1, double y1, double x2, double y2)
+{
+    if (m_drawing)
+        PrnLine(m_prn, x1, y1, x2, y2, 0);
+}
+
+void ResultReport::box(double x1, double y1, double x2, double y2)
+{
+    if (m_drawing)
+        PrnLine(m_prn, x1, y1, x2, y2, 0, QStringLiteral("B"));
+}
+
+void ResultReport::newPage()
+{
+    if (m_drawing)
+        m_prn.NewPage();
+    PrnPageFrame(m_prn, m_titleInForce, L, T, R, B, m_pages);
+    ++m_j;
+    if (m_drawing)
+        PrintPageNumber(m_prn, m_j, double(m_pages), R, T);
+    m_prn.setFontSize(9);
+}
+
+void ResultReport::advance(const QString& label, int lines)
+{
+    yy = yy + lines * m_prn.TextHeight(label) + mm(1);
+}
+
+bool ResultReport::fail(const QString& title, const QString& text)
+{
+    if (m_host.observer)
+        m_host.observer->message(text, title, CoreObserver::Icon::Warning);
+    if (m_drawing)
+        m_prn.EndDoc();
+    return false;
+}
+
+void ResultReport::load()
+{
+    ApplicationState& s = appState();
+    if (s.PiValue == 0)
+        s.PiValue = 4 * std::atan(1.0);
+
+    CommaTable stockTypes;
+    ReadWriteStockTypes(0, stockTypes);   // restores a missing DEF1.TBL
+    letEventsRun();
+    ReadWriteIni(0);
+    int16_t kind = 0;
+    ReadWriteTitleFile(0, kind, m_title, m_company);
+    ReadWriteItemNames(0, m_itemNames);
+    m_itemNames.resize(7);
+    ReadWriteCutList(0, m_n, m_cut);
+    if (int(m_cut.size()) <= m_n)
+        m_n = int16_t(m_cut.empty() ? 0 : m_cut.size() - 1);
+    ReadWriteResultParams(0, m_sectionCount, m_sections, m_k, m_remaining);
+    if (int(m_sections.size()) <= m_sectionCount)
+        m_sectionCount = int16_t(m_sections.empty() ? 0 : m_sections.size() - 1);
+
+    const QString folder = modelFolder();
+    for (int i = 1; i <= m_sectionCount; ++i) {
+        const bool pieceFile = QFile::exists(resultPieceFilePath(folder, i));
+        if (!pieceFile)
+            continue;
+        m_anyPieceFile = true;
+        UsedSection used;
+        if (!used.layout.read(folder, i))
+            continue;   // neither METSxN nor METHxN
+        used.number = i;
+        used.name = m_sections[size_t(i)].Name;
+        used.unitWeight = m_sections[size_t(i)].UnitWeight;
+        s.PieceNumberBase = used.layout.PieceNumberBase;
+        m_used.push_back(std::move(used));
+    }
+    for (const UsedSection& used : m_used) {
+        const CuttingSection& section = m_sections[size_t(used.number)];
+        for (int e = 1; e <= section.entryCount(); ++e) {
+            if (isStandardEntry(section.entry(e)))
+                ++m_standardEntryCount;
+            else
+                ++m_remnantEntryCount;
+        }
+    }
+}
+
+void ResultReport::cover()
+{
+    const ApplicationState& s = appState();
+    m_prn.StartDoc();
+    PrnPageFrame(m_prn, QString(), L, T, R, B, m_pages);
+
+    m_prn.setFontSize(16);
+    const QString caption = QStringLiteral("タイトル名： ");
+    QString title = m_title;
+    QString line1 = caption + title;
+    while (L + mm(20) + m_prn.TextWidth(line1) > R && !title.isEmpty()) {
+        title.chop(1);
+        line1 = caption + title;
+        letEventsRun();
+    }
+    m_prn.setFontSize(16);
+    const double y0 = T + (T + B) / 2 - mm(80);
+    text(L + mm(20), y0, line1, 6);
+    double y = y0 + mm(1);
+    line(L + mm(20), y, R - mm(20), y);
+
+    m_prn.setFontSize(12);
+    y = y + mm(10);
+    text(L + mm(30), y, QStringLiteral("物 件 名: ") + left(s.ProjectName, s.ProjectName.size() - 4), 6);
+    y = y + mm(5);
+    text(L + mm(30), y, QStringLiteral("モデル名: ") + left(s.ModelName, s.ModelName.size() - 4), 6);
+
+    m_prn.setFontSize(18);
+    const QString& heading = m_texts.coverHeading;
+    text((L + R) / 2 - m_prn.TextWidth(heading) / 2, (T + B) / 2, heading, 6);
+    m_prn.setFontSize(12);
+    text((L + R) / 2, B - mm(35), m_company, 7);
+}
+
+void ResultReport::conditionsPageBreak()
+{
+    newPage();
+    yy = T + mm(10);
+}
+
+void ResultReport::breakIfPastFrame()
+{
+    // A line stands on yy (bottom-aligned): past the frame's bottom it goes to a new page.
+    if (yy > B)
+        conditionsPageBreak();
+}
+
+void ResultReport::conditionsRow(const QString& label, const QString& value, int lines)
+{
+    if (lines > 0) {
+        advance(label, lines);
+        breakIfPastFrame();
+    }
+    text(L + mm(7), yy, label, 6);
+    if (!value.isNull())
+        text(L + mm(35), yy, value, 6);
+}
+
+void ResultReport::headerRows()
+{
+    conditionsRow(QStringLiteral("【 ") + m_itemNames[1] + QStringLiteral(" 】 "), m_cond.HeaderItems[1], 0);
+    for (int k = 2; k <= 6; ++k)
+        conditionsRow(QStringLiteral("  （") + m_itemNames[size_t(k)] + QStringLiteral("）  "),
+                      m_cond.HeaderItems[size_t(k)], 1);
+    conditionsRow(QStringLiteral("  （定板種類）   "), m_cond.StockKind, 1);
+    const QDate today = QDate::currentDate();
+    conditionsRow(QStringLiteral("  （日 付 け）   "),
+                  today.toString(QStringLiteral("yyyy")) + QStringLiteral("年") + today.toString(QStringLiteral("MM"))
+                      + QStringLiteral("月") + today.toString(QStringLiteral("dd")) + QStringLiteral("日"),
+                  1);
+}
+
+void ResultReport::entryAt(double& x, const QString& entryText, const QString& lineLabel)
+{
+    x = x + mm(40);
+    if (x + m_prn.TextWidth(entryText) > R) {
+        yy = yy + m_prn.TextHeight(lineLabel) + mm(1);
+        x = L + mm(35);
+        breakIfPastFrame();
+    }
+    text(x, yy, entryText, 6);
+}
+
+void ResultReport::pieceListStart(const PieceListLayout& list)
+{
+    newPage();
+    yy = T + mm(10);
+    text(L + mm(10), yy, list.heading, 0);
+    yy = yy + 1.5 * m_prn.TextHeight(QStringLiteral("あ"));
+    for (const PieceListColumn& column : list.columns)
+        text(L + mm(column.x), yy, column.head, 0);
+    yy = yy + 1.5 * m_prn.TextHeight(QStringLiteral("あ"));
+}
+
+void ResultReport::pieceListRow(const PieceListLayout& list, bool& started, const QStringList& cells)
+{
+    const double th = m_prn.TextHeight(QStringLiteral("あ"));
+    // A row that would reach the frame's bottom goes on a new page that begins as the first.
+    if (!started || yy + th > B - mm(1)) {
+        started = true;
+        pieceListStart(list);
+    }
+    if (cells.isEmpty())
+        return;
+    for (size_t c = 0; c < list.columns.size() && c < size_t(cells.size()); ++c)
+        text(L + mm(list.columns[c].x), yy, cells[qsizetype(c)], 0);
+    yy = yy + 1.5 * th;
+}
+
+void ResultReport::notCutList()
+{
+    bool started = false;
+    for (int u = 1; u <= m_n; ++u) {
+        // A record the run gave no remaining count (the list grew since) counts as cut.
+        const int16_t remaining = u <= m_k && u < int(m_remaining.size()) ? m_remaining[size_t(u)] : 0;
+        const CutPieceRecord& r = m_cut[size_t(u)];
+        if (remaining <= 0 || r.FitClass != 0)
+            continue;
+        // The list begins at its first record, also when that one prints no row.
+        if (!started)
+            pieceListRow(m_texts.notCut, started, {});
+        if (r.Count > 0)
+            pieceListRow(m_texts.notCut, started, pieceListCells(r, u, remaining, false));
+    }
+}
+
+void ResultReport::exclusionSizeLine()
+{
+    const QString value = exclusionSizeValue();
+    if (value.isNull())
+        return;
+    const QString label = QStringLiteral("  （除外ｻｲｽﾞ）");
+    advance(label, 2);
+    // A line that would stand below the frame goes to the top of a new page.
+    if (yy > B - mm(1)) {
+        newPage();
+        yy = T + mm(10);
+    }
+    text(L + mm(7), yy, label, 6);
+    text(L + mm(35), yy, value, 6);
+}
+
+void ResultReport::exclusionList()
+{
+    bool started = false;
+    for (int u = 1; u <= m_n; ++u) {
+        const CutPieceRecord& r = m_cut[size_t(u)];
+        if (r.FitClass != 0)
+            pieceListRow(m_texts.excluded, started, pieceListCells(r, u, r.Count, true));
+    }
+}
+
+bool ResultReport::readPieceFilesAndCheck()
+{
+    const QString folder = modelFolder();
+    for (UsedSection& used : m_used) {
+        ReadWriteResultPieces(0, resultPieceFilePath(folder, used.number), used.pieceCount, used.pieces);
+        if (int(used.pieces.size()) <= used.pieceCount)
+            used.pieceCount = int16_t(used.pieces.empty() ? 0 : used.pieces.size() - 1);
+        if (used.pieceCount <= 0)
+            continue;   // no layout page; the layout file is not looked at
+        const CuttingSection& section = m_sections[size_t(used.number)];
+        const int32_t base = used.layout.PieceNumberBase;
+        for (const LayoutRecord& record : used.layout.records) {
+            const int e = record.StockIndex;
+            if (e < 1 || e > section.entryCount())
+                return false;
+            if (!drawableEntry(section.entry(e)))
+                return false;
+            for (int pass = 0; pass < passesRead(); ++pass) {
+                const int count = record.Placement[0][size_t(pass)];
+                if (count < 0 || count > kPlacementSlots - 1)
+                    return false;
+                int stage = 1;
+                for (int c = 1; c <= count; ++c) {
+                    const int code = record.Placement[size_t(c)][size_t(pass)];
+                    if (code == 0) {
+                        ++stage;
+                        continue;
+                    }
+                    if (stage > 5)
+                        continue;
+                    int t = std::abs(code);
+                    if (t > base)
+                        t -= base;
+                    if (t < 1 || t > used.pieceCount)
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool ResultReport::run()
+{
+    load();
+    if (m_drawing)
+        cover();
+
+    conditionsBlock();
+    resultTables();
+    notCutList();
+    exclusionSizeLine();
+
+    if (m_n == 0)
+        return fail(m_texts.noPiecesTitle, kCannotPrintText);
+    exclusionList();
+    if (!m_anyPieceFile)
+        return fail(m_texts.nothingCutTitle, kCannotPrintStopText);
+    if (!readPieceFilesAndCheck())
+        return fail(kBadFileTitle, kCannotPrintText);
+
+    layoutPages();
+    if (m_drawing)
+        m_prn.EndDoc();
+    return true;
+}
+
+}  // namespace resultreport

@@ -1,0 +1,164 @@
+#pragma once
+// What the plate and the bar result report do the same way: the two passes over one page
+// count (the counting pass measures and breaks pages but draws nothing), the load of the
+// model's result files with the used sections, the cover, the page start with its "Page:"
+// number, the running line of a list page, the lists of pieces left uncut and excluded, the
+// failure boxes and the check of every index a result file holds before anything is drawn.
+// Each report supplies its texts, its cutting-conditions block, its result tables and its
+// layout pages.
+
+#include "cut_piece_record.h"
+#include "layout_file.h"
+#include "result_param_file.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class PrintDocument;
+struct CuttingConditions;
+struct PreviewHost;
+
+namespace resultreport {
+
+// The failure boxes carry their explanation in the title bar and these texts.
+inline const QString kCannotPrintText = QStringLiteral("結果の印刷ができません");
+inline const QString kCannotPrintStopText = QStringLiteral("結果の印刷ができません。");
+// A result file whose indexes point outside what the run wrote (a damaged or foreign file).
+inline const QString kBadFileTitle = QStringLiteral("結果ファイルが正しくありません");
+
+// The smallest font size the fitting of labels and table rows goes down to (points).
+inline constexpr float kMinimumFontSize = 1.0f;
+
+// A section with both a piece file and a layout file.
+struct UsedSection {
+    int number = 0;            // i of METDxPRM.OUT and of the section's files
+    QString name;              // the plate thickness or the bar's section size
+    float unitWeight = 0;
+    LayoutFile layout;         // header (sheets or bars cut per entry) and patterns
+    int16_t pieceCount = 0;    // the piece file, read before the layout pages
+    std::vector<CutPieceRecord> pieces;
+
+    // Sheets (plates) or bars cut from stock entry e, as the layout header counts them.
+    int16_t sheetsUsed(int entry) const
+    {
+        const auto& used = layout.header.SheetsUsed;
+        return entry >= 1 && entry < int(used.size()) ? used[size_t(entry)] : 0;
+    }
+    int16_t barsUsed(int entry) const { return sheetsUsed(entry); }
+};
+
+// A standard (unlimited) entry: its count before the run is 32767, compared in single precision.
+bool isStandardEntry(const StockEntry& entry);
+
+// A list of pieces (left uncut, or excluded): its heading and its columns, x in millimetres
+// from the frame's left edge.
+struct PieceListColumn {
+    double x = 0;
+    QString head;
+};
+struct PieceListLayout {
+    QString heading;
+    std::vector<PieceListColumn> columns;
+};
+
+// The texts in which the reports differ in the steps they share.
+struct ReportTexts {
+    QString coverHeading;        // "板 取 り 結 果"
+    QString noPiecesTitle;       // the box of an empty cut list
+    QString nothingCutTitle;     // the box of a model without any piece file
+    PieceListLayout notCut;
+    PieceListLayout excluded;
+};
+
+class ResultReport {
+public:
+    virtual ~ResultReport() = default;
+
+    // Builds the document; true at the normal end (pageCount() then holds the pages after the
+    // cover), false after a failure box.
+    bool run();
+    int16_t pageCount() const { return m_j; }
+
+protected:
+    ResultReport(PreviewHost& host, int16_t pages, ReportTexts texts);
+
+    // The steps in which the reports differ.
+    virtual void conditionsBlock() = 0;
+    virtual void resultTables() = 0;
+    // The cells of a piece list row, one per column: record u with the count the list shows.
+    virtual QStringList pieceListCells(const CutPieceRecord& r, int u, int16_t count, bool exclusion) const = 0;
+    // The exclusion size as the line prints it; a null text when the line is left out.
+    virtual QString exclusionSizeValue() const = 0;
+    // Whether a stock entry a pattern is cut from has a size to draw, and how many layout
+    // passes the report reads of each pattern.
+    virtual bool drawableEntry(const StockEntry& entry) const = 0;
+    virtual int passesRead() const = 0;
+    virtual void layoutPages() = 0;
+    // The load step; a report that needs more calls this first.
+    virtual void load();
+    // A page break in the cutting-conditions block, before a line that would run past the frame.
+    virtual void conditionsPageBreak();
+
+    // The cover with its big heading (drawing pass only).
+    void cover();
+    // The job header, the stock kind and today's date: the first lines of the first list page.
+    void headerRows();
+    // One line of the cutting-conditions block: advance, a new page when the line would stand
+    // below the frame, its label at L + 7 mm and a value (when not null) at L + 35 mm.
+    void conditionsRow(const QString& label, const QString& value, int lines);
+    // The stock entries of a conditions line in fixed 40 mm steps from L + 35 mm, wrapped to a
+    // new line (and page) when an entry would pass the frame's right edge.
+    void entryAt(double& x, const QString& entryText, const QString& lineLabel);
+    void breakIfPastFrame();
+    void notCutList();
+    void exclusionSizeLine();
+    void exclusionList();
+    bool readPieceFilesAndCheck();
+
+    // Page protocol and drawing that only the drawing pass does.
+    void newPage();
+    void advance(const QString& label, int lines = 1);
+    void text(double x, double y, const QString& s, int alignment, int32_t colour = 0);
+    void turnedText(double x, double y, const QString& s, double angle, int alignment);
+    void line(double x1, double y1, double x2, double y2);
+    void box(double x1, double y1, double x2, double y2);
+    void letEventsRun();
+    bool fail(const QString& title, const QString& text);
+    static double mm(double v);
+
+    PreviewHost& m_host;
+    PrintDocument& m_prn;
+    const CuttingConditions& m_cond;
+    const int16_t m_pages;
+    const bool m_drawing;
+    const ReportTexts m_texts;
+
+    QString m_title, m_company;
+    std::vector<QString> m_itemNames;
+    int16_t m_n = 0;                          // cut list records 1 ... n
+    std::vector<CutPieceRecord> m_cut;
+    int16_t m_sectionCount = 0;               // sections 1 ... S of METDxPRM.OUT
+    std::vector<CuttingSection> m_sections;
+    int16_t m_k = 0;                          // remaining counts 1 ... k
+    std::vector<int16_t> m_remaining;
+    std::vector<UsedSection> m_used;
+    bool m_anyPieceFile = false;
+    int m_remnantEntryCount = 0;
+    int m_standardEntryCount = 0;
+
+    int16_t m_j = 0;                          // the page counter
+    QString m_titleInForce;
+    double L = 0, T = 0, R = 0, B = 0;        // the page frame
+    double yy = 0;                            // the running line of a list page
+
+private:
+    void pieceListStart(const PieceListLayout& list);
+    void pieceListRow(const PieceListLayout& list, bool& started, const QStringList& cells);
+};
+
+// The model folder of the current model, ending with "/".
+QString modelFolder();
+
+}  // namespace resultreport

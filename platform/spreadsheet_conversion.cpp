@@ -1,0 +1,308 @@
+#include "spreadsheet_conversion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "atomic_file.h"
+
+namespace spreadsheet {
+namespace {
+
+// The private copy of the input is always called so; soffice names its output after it.
+const QString kBaseName = QStringLiteral("book");
+
+std::optional<QStringList>& folderOverride()
+{
+    static std::optional<QStringList> folders;
+    return folders;
+}
+
+// The root of the private profile and of the lock that makes two programs take turns on it.
+QString cacheRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/vokt");
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// The last line soffice wrote that says something, for the reason of a failed run.
+QString lastWords(const QString& output)
+{
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString line = it->trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1String("Warning: failed to launch javaldx")))
+            return line.left(200);
+    }
+    return QString();
+}
+
+}  // namespace
+
+std::optional<Version> parseVersion(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("(\\d+)\\.(\\d+)"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return Version{m.captured(1).toInt(), m.captured(2).toInt()};
+}
+
+bool isUsable(const Version& v)
+{
+    return v.major > kOldestUsable.major || (v.major == kOldestUsable.major && v.minor >= kOldestUsable.minor);
+}
+
+QStringList installFolders()
+{
+    if (folderOverride())
+        return *folderOverride();
+    QStringList folders{QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
+                        QStringLiteral("/usr/lib/libreoffice/program")};
+    const QDir opt(QStringLiteral("/opt"));
+    const QStringList offices = opt.entryList({QStringLiteral("libreoffice*")}, QDir::Dirs, QDir::Name | QDir::Reversed);
+    for (const QString& office : offices)
+        folders << opt.filePath(office) + QStringLiteral("/program");
+    folders << QStringLiteral("/snap/bin");
+    return folders;
+}
+
+void setInstallFolders(std::optional<QStringList> folders) { folderOverride() = std::move(folders); }
+
+QString findProgram()
+{
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (!onPath.isEmpty())
+        return onPath;
+    for (const QString& folder : installFolders()) {
+        const QFileInfo candidate(folder + QStringLiteral("/soffice"));
+        if (candidate.isFile() && candidate.isExecutable())
+            return candidate.absoluteFilePath();
+    }
+    return QString();
+}
+
+QByteArray withCrLf(const QByteArray& csv)
+{
+    QByteArray out;
+    out.reserve(csv.size() + csv.size() / 16);
+    bool quoted = false;
+    char previous = 0;
+    // Byte by byte is safe for CP932: neither '"' nor LF is ever the second byte of a
+    // double-byte character.
+    for (const char c : csv) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == '\n' && !quoted && previous != '\r')
+            out.append('\r');
+        out.append(c);
+        previous = c;
+    }
+    return out;
+}
+
+Office::Office() = default;
+
+Office::~Office() { close(); }
+
+Office::Status Office::open()
+{
+    m_program = findProgram();
+    m_version = Version{};
+    if (m_program.isEmpty())
+        return Status::Missing;
+    QString output;
+    if (!run({QStringLiteral("--version")}, &output, nullptr))
+        return Status::Missing;
+    const std::optional<Version> v = parseVersion(output);
+    if (!v)
+        return Status::Missing;
+    m_version = *v;
+    return isUsable(m_version) ? Status::Ready : Status::TooOld;
+}
+
+void Office::close()
+{
+    m_private.reset();
+}
+
+QString Office::privateFolder(QString* error)
+{
+    if (!m_private) {
+        m_private = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vokt-office-XXXXXX"));
+        if (!m_private->isValid()) {
+            setError(error, QStringLiteral("一時フォルダを作成できませんでした（%1）。").arg(m_private->errorString()));
+            m_private.reset();
+            return QString();
+        }
+    }
+    return m_private->path();
+}
+
+bool Office::run(const QStringList& arguments, QString* output, QString* error)
+{
+    QProcess process;
+    process.setProgram(m_program);
+    process.setArguments(arguments);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    // A group of its own, so a run that hangs can be ended with every process it started.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.start();
+    if (!process.waitForStarted(30000)) {
+        setError(error, QStringLiteral("LibreOffice（%1）を起動できませんでした。").arg(m_program));
+        return false;
+    }
+    const qint64 group = process.processId();
+    if (!process.waitForFinished(m_timeoutMs)) {
+        ::kill(-pid_t(group), SIGKILL);
+        process.waitForFinished(10000);
+        setError(error, QStringLiteral("LibreOfficeが%1秒たっても終了しませんでした。").arg((m_timeoutMs + 999) / 1000));
+        return false;
+    }
+    if (output)
+        *output = QString::fromLocal8Bit(process.readAll());
+    if (process.exitStatus() != QProcess::NormalExit) {
+        setError(error, QStringLiteral("LibreOfficeが異常終了しました。"));
+        return false;
+    }
+    return true;
+}
+
+bool Office::convert(const QString& input, const QString& filter, QStringList& written, QString* error)
+{
+    written.clear();
+    if (m_program.isEmpty()) {
+        setError(error, QStringLiteral("LibreOfficeが使用できません。"));
+        return false;
+    }
+    const QString root = privateFolder(error);
+    if (root.isEmpty())
+        return false;
+    ++m_runs;
+    const QString in = QStringLiteral("%1/in%2").arg(root).arg(m_runs);
+    const QString out = QStringLiteral("%1/out%2").arg(root).arg(m_runs);
+    if (!QDir().mkpath(in) || !QDir().mkpath(out)) {
+        setError(error, QStringLiteral("一時フォルダ（%1）を作成できませんでした。").arg(root));
+        return false;
+    }
+
+    // soffice reads a private copy: the user's file is never opened by it (nor locked), and no
+    // name of the user's can be taken for an option or a URL.
+    const QString suffix = QFileInfo(input).suffix().toLower();
+    const QString copy = in + QLatin1Char('/') + kBaseName + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    QFile source(input);
+    if (!source.copy(copy)) {
+        setError(error, QStringLiteral("%1 を読み込めませんでした（%2）。").arg(input, source.errorString()));
+        return false;
+    }
+
+    QDir().mkpath(cacheRoot());
+    QLockFile turn(cacheRoot() + QStringLiteral("/libreoffice.lock"));
+    turn.setStaleLockTime(0);
+    if (!turn.tryLock(m_timeoutMs)) {
+        QFile::remove(copy);
+        setError(error, QStringLiteral("他のプログラムがLibreOfficeで変換中です。しばらくしてから、もう一度実行してください。"));
+        return false;
+    }
+    const QString profile = QUrl::fromLocalFile(cacheRoot() + QStringLiteral("/libreoffice")).toString(QUrl::FullyEncoded);
+    QString output;
+    const bool ran = run({QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                          QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault"),
+                          QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), filter,
+                          QStringLiteral("--outdir"), out, copy},
+                         &output, error);
+    turn.unlock();
+    QFile::remove(copy);
+    if (!ran)
+        return false;
+
+    const QDir outDir(out);
+    for (const QString& name : outDir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+        written << outDir.filePath(name);
+    if (written.isEmpty()) {
+        const QString said = lastWords(output);
+        setError(error, QStringLiteral("LibreOfficeがファイルを読み込めませんでした。")
+                            + (said.isEmpty() ? QString() : QStringLiteral("（%1）").arg(said)));
+        return false;
+    }
+    return true;
+}
+
+bool Office::convertSheetsToCsv(const QString& workbook, std::vector<SheetCsv>& sheets, QString* error)
+{
+    sheets.clear();
+    QStringList written;
+    if (!convert(workbook, QString::fromLatin1(kCsvFilter), written, error))
+        return false;
+    // soffice names each file "<base>-<sheet name>.csv".
+    const QString prefix = kBaseName + QLatin1Char('-');
+    const QString suffix = QStringLiteral(".csv");
+    for (const QString& path : written) {
+        const QString name = QFileInfo(path).fileName();
+        if (!name.startsWith(prefix) || !name.endsWith(suffix) || name.size() <= prefix.size() + suffix.size())
+            continue;
+        QByteArray bytes;
+        if (!atomicfile::read(path, bytes) || !atomicfile::write(path, withCrLf(bytes), error))
+            return false;
+        sheets.push_back({name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()), path});
+    }
+    if (sheets.empty()) {
+        setError(error, QStringLiteral("LibreOfficeがブックのシートを書き出しませんでした。"));
+        return false;
+    }
+    return true;
+}
+
+bool Office::sheetOrder(const QString& workbook, QStringList& names, QString* error)
+{
+    names.clear();
+    QStringList written;
+    if (!convert(workbook, QStringLiteral("fods"), written, error))
+        return false;
+    QFile file(written.first());
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("%1 を読み込めませんでした（%2）。").arg(file.fileName(), file.errorString()));
+        return false;
+    }
+    static const QString office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+    static const QString table = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+    // The sheets are the tables directly inside office:spreadsheet; tables elsewhere (a
+    // chart's data) are not sheets.
+    QXmlStreamReader xml(&file);
+    bool found = false;
+    while (!xml.atEnd() && !found) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.namespaceUri() == office && xml.name() == QLatin1String("spreadsheet")) {
+            found = true;
+            while (xml.readNextStartElement()) {
+                if (xml.namespaceUri() == table && xml.name() == QLatin1String("table"))
+                    names << xml.attributes().value(table, QStringLiteral("name")).toString();
+                xml.skipCurrentElement();
+            }
+        }
+    }
+    if (!found || xml.hasError() || names.isEmpty()) {
+        setError(error, QStringLiteral("ブックのシートの順序を読み取れませんでした。"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace spreadsheet

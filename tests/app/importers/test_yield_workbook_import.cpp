@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+#include "../core/file_limit.h"
+#include "../core/recording_observer.h"
+#include "cp932.h"
+#include "yield_fixture.h"
+#include "yield_workbook_import.h"
+
+using namespace yieldfixture;
+using testsupport::readFile;
+using testsupport::writeFile;
+using yieldimport::Outcome;
+
+namespace {
+
+const QString kImportTitle = "VOKT For Windows";
+const QString kConversionTitle = "ＶＯＫＴ For Windows";
+
+class YieldImport : public ::testing::Test {
+protected:
+    void SetUp() override { home.setUp(); }
+    void TearDown() override { home.tearDown(); }
+
+    Outcome import(const QString& workbook, const QString& name, int timeoutMs = 0)
+    {
+        WorkbookConversion conversion(observer);
+        if (timeoutMs > 0)
+            conversion.setTimeout(timeoutMs);
+        return yieldimport::ImportYieldWorkbookFiles(workbook, name, conversion, observer, home.table());
+    }
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const auto& m : observer.messages)
+            texts << m.text;
+        return texts;
+    }
+    QString model(const QString& project, const QString& name, const char* file) const
+    {
+        return home.data(project + ".ITA/" + name + ".MDL/") + file;
+    }
+
+    Home home;
+    RecordingObserver observer;
+};
+
+TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGotPieces)
+{
+    aluminiumWorkbook(home.office);
+    ASSERT_EQ(import("  " + home.workbook() + " ", "  山田様 "), Outcome::Done);
+
+    ASSERT_EQ(observer.messages.size(), 1u);
+    EXPECT_EQ(observer.messages[0].text, "取り込みが終了しました");
+    EXPECT_EQ(observer.messages[0].title, kImportTitle);
+    EXPECT_EQ(observer.messages[0].icon, CoreObserver::Icon::None);
+
+    EXPECT_EQ(QDir(home.data("山田様.ITA")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"A101-BK.MDL", "A101-SC.MDL", "A102-SC.MDL", "A105-SC.MDL", "A107-SC.MDL", "A114-BK.MDL"}));
+    EXPECT_EQ(readFile(model("山田様", "A101-SC", "TITLEv3.DAT")), titleFile("A101-SC"));
+    EXPECT_EQ(readFile(model("山田様", "A101-SC", "KANRIv3.DAT")), conditionsFile("アルミ[A101-SC]", {"A101-SC[6000]"}));
+    EXPECT_EQ(readFile(model("山田様", "A101-SC", "KIRIxITAv3.DAT")),
+              cutList({record("1：山田邸：上枠", "*", 1200, 2, 1),
+                       record("2：：上枠", "*", 1234, 0, 2)}));   // "1,234" quoted; 0.4 passes and rounds to 0
+    EXPECT_EQ(readFile(model("山田様", "A102-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：下枠", "*", 800.5, 4, 1)}));
+    EXPECT_EQ(readFile(model("山田様", "A105-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：上框", "*", 500, 2, 1)}));
+    EXPECT_EQ(readFile(model("山田様", "A107-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：額縁横", "*", 300, 1, 1)}));
+    EXPECT_EQ(readFile(model("山田様", "A101-BK", "TITLEv3.DAT")), titleFile("A101-BK"));
+    EXPECT_EQ(readFile(model("山田様", "A101-BK", "KIRIxITAv3.DAT")), cutList({record("5：鈴木邸：上枠", "*", 1500, 1, 1)}));
+    EXPECT_EQ(readFile(model("山田様", "A114-BK", "KANRIv3.DAT")), conditionsFile("アルミ[A114-BK]", {"A114-BK[6000]"}));
+    EXPECT_EQ(readFile(model("山田様", "A114-BK", "KIRIxITAv3.DAT")), cutList({record("5：鈴木邸：補強材", "*", 600, 2, 1)}));
+
+    // The converted sheets stay in WORK/; the state is not touched.
+    EXPECT_TRUE(readFile(home.work("Tmp1.csv")).startsWith(sjis("ＡＬ歩留表\r\n")));
+    EXPECT_TRUE(readFile(home.work("Tmp2.csv")).startsWith(sjis("ＡＬ歩留表（ﾌﾞﾗｯｸ）\r\n")));
+    EXPECT_TRUE(appState().ProjectName.isEmpty());
+    EXPECT_EQ(home.conversions(), 1);   // an aluminium pair needs no sheet order
+
+    // The progress bar: 10, 30, 50, 80, then a step per product row up to 100, hidden at the end.
+    QStringList expected{"show", "draw 10", "draw 30", "draw 50", "draw 80"};
+    for (int p = 1; p <= 28; ++p)
+        expected << QString("draw %1").arg(std::min(80 + p, 100));
+    expected << "draw 100" << "message" << "hide";
+    EXPECT_EQ(observer.calls, expected);
+}
+
+TEST_F(YieldImport, AWoodWorkbookBecomesAProjectOfWoodModels)
+{
+    woodWorkbook(home.office);
+    ASSERT_EQ(import(home.workbook("B.XLS"), "和室改修"), Outcome::Done);
+    EXPECT_EQ(messages(), QStringList{"取り込みが終了しました"});
+    EXPECT_EQ(QDir(home.data("和室改修.ITA")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"中桟材.MDL", "敷居材.MDL", "縦框材.MDL"}));
+    EXPECT_EQ(readFile(model("和室改修", "縦框材", "TITLEv3.DAT")), titleFile("縦框材"));
+    // Line 4 is the first data line; the short line 5 gives nothing (its fields are empty).
+    EXPECT_EQ(readFile(model("和室改修", "縦框材", "KIRIxITAv3.DAT")), cutList({record("W1：和室：縦框左", "30*105", 900, 2, 1)}));
+    EXPECT_EQ(readFile(model("和室改修", "中桟材", "KIRIxITAv3.DAT")), cutList({record("W1：和室：下桟", "45*105", 450, 1, 1)}));
+    EXPECT_EQ(readFile(model("和室改修", "敷居材", "KIRIxITAv3.DAT")), cutList({record("W1：和室：敷居", "105*105", 1820, 1, 1)}));
+    EXPECT_EQ(readFile(model("和室改修", "敷居材", "KANRIv3.DAT")),
+              conditionsFile("集成材[敷居材]", {"敷居材[3000]", "敷居材[3650]", "敷居材[4000]", "敷居材[6000]"}));
+}
+
+TEST_F(YieldImport, AWorkbookWithoutAKnownSheetMakesAnEmptyProject)
+{
+    home.office.sheet("Sheet1", sheet({csvLine({{2, "物件NO"}, {12, "100"}, {13, "1"}})}));
+    ASSERT_EQ(import(home.workbook(), "空"), Outcome::Done);
+    EXPECT_EQ(messages(), QStringList{"取り込みが終了しました"});
+    EXPECT_EQ(home.dataTree(), QStringList{"空.ITA"});
+}
+
+TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
+{
+    const char* M1 = "指定したエクセルファイルが見つかりませんでした\r\n再度、指定してください";
+    const char* M2 = "物件名は、必ず入力してください";
+    const char* M3 = "既に、指定の物件名が登録されています\r\n物件名を変更してください";
+    const char* M4 = "物件名の登録時にエラーが発生しました\r\n物件名に特殊文字を使用している場合は変更してください";
+    aluminiumWorkbook(home.office);
+    const QString workbook = home.workbook();
+    writeFile(home.path("in/book.xlsx"), "x");
+    QDir().mkpath(home.data("P.ITA"));
+    QDir().mkpath(home.data("q.ita"));
+    writeFile(home.data("F.ITA"), "a file");
+    const QStringList before = home.dataTree();
+
+    struct Case {
+        QString workbook;
+        QString name;
+        const char* message;
+        int conversions;   // the conversion runs before the name is looked at
+    };
+    const Case cases[] = {
+        {"", "X", M1, 0},
+        {home.path("in/none.xls"), "X", M1, 0},
+        {home.path("in/book.xlsx"), "X", M1, 0},
+        {home.path("in"), "X", M1, 0},
+        {workbook, " 　", M2, 1},
+        {workbook, "P", M3, 1},
+        {workbook, "F", M3, 1},
+        {workbook, "../x", M4, 1},
+        {workbook, "a/b", M4, 1},
+        {workbook, "..", M4, 1},
+        {workbook, "a:b", M4, 1},
+        {workbook, "Q", M4, 1},   // q.ita exists: a name differing only in case is not made beside it
+        {workbook, "p", M4, 1},
+    };
+    for (const Case& c : cases) {
+        observer = RecordingObserver();
+        const int conversionsBefore = home.conversions();
+        EXPECT_EQ(import(c.workbook, c.name), Outcome::Refused) << c.name.toStdString();
+        ASSERT_EQ(observer.messages.size(), 1u) << c.name.toStdString();
+        EXPECT_EQ(observer.messages[0].text, QString::fromUtf8(c.message)) << c.name.toStdString();
+        EXPECT_EQ(observer.messages[0].title, kImportTitle);
+        EXPECT_EQ(observer.calls.last(), "hide");
+        EXPECT_EQ(home.conversions() - conversionsBefore, c.conversions) << c.name.toStdString();
+        EXPECT_EQ(home.dataTree(), before) << c.name.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(home.path("x.ITA")));
+}
+
+TEST_F(YieldImport, WithoutAUsableLibreOfficeOneBoxSaysSoAndNothingIsMade)
+{
+    aluminiumWorkbook(home.office);
+    struct Case {
+        const char* version;   // nullptr: no soffice at all
+        const char* text;
+    };
+    const Case cases[] = {
+        {nullptr, "LibreOfficeが使用できません。\r\nlibreoffice-calc をインストールしてから、もう一度実行してください。"},
+        {"LibreOffice 7.1.8.1 10(Build:1)", "LibreOfficeのバージョンが7.2より古いため、データを作成できません。"},
+    };
+    for (const Case& c : cases) {
+        observer = RecordingObserver();
+        if (c.version)
+            home.office.install(c.version);
+        else
+            home.office.onlyOnPath(false);
+        EXPECT_EQ(import(home.workbook(), "X"), Outcome::Refused);
+        ASSERT_EQ(observer.messages.size(), 1u);
+        EXPECT_EQ(observer.messages[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(observer.messages[0].title, kConversionTitle);
+        EXPECT_EQ(observer.messages[0].icon, CoreObserver::Icon::Warning);
+        EXPECT_EQ(observer.calls.last(), "hide");
+        EXPECT_TRUE(home.dataTree().isEmpty());
+    }
+    EXPECT_EQ(home.conversions(), 0);
+}
+
+TEST_F(YieldImport, AConversionThatHangsIsEndedAndReported)
+{
+    home.office.install("LibreOffice 7.4.7.2 40(Build:2)", fakeoffice::Behaviour::Hang);
+    EXPECT_EQ(import(home.workbook(), "X", 300), Outcome::Refused);
+    EXPECT_EQ(messages(), QStringList{"歩留解析表を変換できませんでした。\r\nLibreOfficeが1秒たっても終了しませんでした。"});
+    EXPECT_EQ(observer.messages[0].title, kConversionTitle);
+    for (const qint64 pid : home.office.hangingPids())
+        EXPECT_TRUE(fakeoffice::processGone(pid)) << pid;
+    EXPECT_TRUE(home.dataTree().isEmpty());
+}
+
+TEST_F(YieldImport, ABrokenProductTableRefusesBeforeAnythingIsMade)
+{
+    aluminiumWorkbook(home.office);
+    const QByteArray shipped = readFile(home.table());
+    QByteArray duplicate = shipped;
+    duplicate.replace("A102-SC,6000", "A101-SC,6000");
+    QByteArray short27 = shipped;
+    short27.replace("A114-BK,6000\r\n", "");
+    struct Case {
+        QByteArray table;   // empty: no file
+        const char* problem;
+    };
+    const Case cases[] = {
+        {duplicate, "製品名「A101-SC」が重複しています。"},
+        {short27, "アルミ製品が27行あります（28行必要です）。"},
+        {QByteArray(), "ファイルを読み込めません"},
+    };
+    for (const Case& c : cases) {
+        observer = RecordingObserver();
+        QFile::remove(home.table());
+        if (!c.table.isEmpty())
+            home.tableFile(c.table);
+        EXPECT_EQ(import(home.workbook(), "X"), Outcome::Refused);
+        ASSERT_EQ(observer.messages.size(), 1u);
+        const QString text = observer.messages[0].text;
+        EXPECT_TRUE(text.startsWith("歩留解析表の製品テーブル（" + home.table() + "）が正しくありません。\r\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.problem))) << text.toStdString();
+        EXPECT_TRUE(home.dataTree().isEmpty());
+    }
+    EXPECT_EQ(home.conversions(), 0);
+}
+
+TEST_F(YieldImport, AWorkFolderThatCannotBeEmptiedEndsTheImport)
+{
+    aluminiumWorkbook(home.office);
+    // A Tmp2.csv that cannot be deleted (a folder with something in it) must not be read as
+    // this workbook's black sheet.
+    writeFile(home.work("Tmp2.csv/x"), "stale");
+    EXPECT_EQ(import(home.workbook(), "X"), Outcome::Refused);
+    EXPECT_EQ(messages(), QStringList{"作業フォルダを準備できませんでした。\r\n" + home.work("Tmp2.csv") + " を削除できません。"});
+    EXPECT_EQ(home.conversions(), 0);
+    EXPECT_TRUE(home.dataTree().isEmpty());
+}
+
+TEST_F(YieldImport, ModelsNotWrittenAndPiecesNotTakenAreListedAfterTheClosingMessage)
+{
+    // A105-SC gets 4 × 1502 pairs (6000 kept, 8 beyond), A101-SC a quantity that does not fit
+    // the record; a file limit then lets the big cut list of A105-SC fail.
+    std::vector<QByteArray> lines{csvLine({{2, "物件NO"}}), csvLine({})};
+    for (int i = 1; i <= 1502; ++i)
+        lines.push_back(csvLine({{2, "1"}, {12, "100"}, {13, "40000"}, {19, "100"}, {20, "1"}, {40, "10"}, {41, "1"},
+                                 {47, "20"}, {48, "1"}, {54, "30"}, {55, "1"}, {61, "40"}, {62, "1"}}));
+    home.office.sheet("ＡＬ歩留表ｽﾃﾝｶﾗｰ）", sheet(lines));
+    const QString workbook = home.workbook();
+    Outcome outcome;
+    {
+        FileSizeLimit limit(200 * 1024);
+        outcome = import(workbook, "X");
+    }
+    ASSERT_EQ(outcome, Outcome::Done);
+    ASSERT_EQ(observer.messages.size(), 1u);
+    const QString text = observer.messages[0].text;
+    EXPECT_TRUE(text.startsWith("取り込みが終了しました\r\n\r\n次の製品のモデルを作成できませんでした。\r\n　A105-SC：")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\r\n\r\n次の部材は取り込みませんでした。\r\n"
+                              "　A101-SC：数量が32767を超える部材 1502件\r\n"
+                              "　A105-SC：6000件を超えた部材 8件"))
+        << text.toStdString();
+    // Nothing of the failed model is left; the others are whole.
+    EXPECT_EQ(home.dataTree(), (QStringList{"X.ITA", "X.ITA/A102-SC.MDL", "X.ITA/A102-SC.MDL/KANRIv3.DAT",
+                                            "X.ITA/A102-SC.MDL/KIRIxITAv3.DAT", "X.ITA/A102-SC.MDL/TITLEv3.DAT"}));
+    EXPECT_EQ(readFile(model("X", "A102-SC", "KIRIxITAv3.DAT")).size(), 80 * 1503);
+}
+
+TEST(YieldSheet, FindsTheDataRowsAfterTheHeaderWhereverItIs)
+{
+    YieldModeTable table;
+    table.YieldProductTable.resize(29);
+    for (int p = 1; p <= 28; ++p)
+        table.YieldProductTable[size_t(p)] = {QString("P%1").arg(p), "6000", "*"};
+    table.MemberSuffixList.resize(21);
+    for (int s = 1; s <= 20; ++s)
+        table.MemberSuffixList[size_t(s)] = QString("：s%1").arg(s);
+    testsupport::TempDir dir;
+    CsvFileNames csv = yieldCsvFileNames(dir.path() + "/");
+    const QByteArray piece = csvLine({{2, "k"}, {12, "100"}, {13, "1"}});
+    const QByteArray other = csvLine({{2, "x"}, {12, "7"}, {13, "1"}});
+
+    struct Case {
+        const char* what;
+        std::vector<QByteArray> lines;
+        yieldimport::SheetPass (*pass)(const CsvFileNames&);
+        std::vector<float> lengths;   // of product row 1 (or 15 for the second sheet)
+    };
+    std::vector<QByteArray> noHeader(10, other);
+    noHeader.push_back(piece);
+    const QByteArray header = csvLine({{2, "物件NO"}});
+    const Case cases[] = {
+        {"header on line 3", {other, other, header, other, piece}, yieldimport::aluminiumFirstPass, {100}},
+        {"no header in ten lines", noHeader, yieldimport::aluminiumFirstPass, {100}},
+        {"full-width NO on the black sheet", {csvLine({{2, "ＮＯ物件"}}), other, piece}, yieldimport::aluminiumSecondPass, {100}},
+        {"half-width NO does not head the black sheet", {header, other, piece}, yieldimport::aluminiumSecondPass, {}},
+        {"an empty key ends the rows", {header, other, piece, csvLine({{3, "y"}}), piece}, yieldimport::aluminiumFirstPass, {100}},
+        {"a blank key does not", {header, other, piece, csvLine({{2, " "}, {12, "5"}, {13, "1"}})}, yieldimport::aluminiumFirstPass, {100, 5}},
+    };
+    for (const Case& c : cases) {
+        const yieldimport::SheetPass pass = c.pass(csv);
+        writeFile(pass.file, crlf(c.lines));
+        yieldimport::PieceStore store(28);
+        yieldimport::ReadYieldSheet(pass, table, store);
+        const auto& pieces = store.pieces[size_t(1 + pass.productOffset)];
+        std::vector<float> lengths;
+        for (const CutPieceRecord& r : pieces)
+            lengths.push_back(r.X);
+        EXPECT_EQ(lengths, c.lengths) << c.what;
+        QFile::remove(pass.file);
+    }
+
+    // The wood sheet has no skipped line: with the header on line 3, line 4 is data.
+    YieldModeTable wood;
+    wood.YieldProductTable.assign(8, {"W", "1000,2000", "30*105"});
+    wood.MemberSuffixList.assign(35, "：w");
+    writeFile(csv[1], crlf({csvLine({}), csvLine({}), csvLine({{5, "物件NO"}}), csvLine({{5, "a"}, {10, "10"}, {11, "1"}})}));
+    yieldimport::PieceStore store(7);
+    yieldimport::ReadYieldSheet(yieldimport::woodPass(csv), wood, store);
+    ASSERT_EQ(store.pieces[1].size(), 1u);
+    EXPECT_EQ(store.pieces[1][0].X, 10);
+
+    // A missing sheet gives no rows.
+    yieldimport::PieceStore none(28);
+    yieldimport::ReadYieldSheet(yieldimport::aluminiumSecondPass(csv), table, none);
+    for (const auto& p : none.pieces)
+        EXPECT_TRUE(p.empty());
+}
+
+TEST(YieldSheet, KeepsSixThousandPiecesAProductAndCutsMarksAt32Bytes)
+{
+    YieldModeTable table;
+    table.YieldProductTable.assign(29, {"P", "6000", "*"});
+    table.MemberSuffixList.assign(21, "：上枠");
+    testsupport::TempDir dir;
+    const CsvFileNames csv = yieldCsvFileNames(dir.path() + "/");
+    std::vector<QByteArray> lines{csvLine({{2, "物件NO"}}), csvLine({})};
+    lines.push_back(csvLine({{2, "1"}, {3, "あいうえおかきくけこさしすせそ"}, {12, "10"}, {13, "1"}}));
+    for (int i = 2; i <= 6001; ++i)
+        lines.push_back(csvLine({{2, "1"}, {12, QByteArray::number(i).constData()}, {13, "1"}}));
+    writeFile(csv[1], crlf(lines));
+    yieldimport::PieceStore store(28);
+    yieldimport::ReadYieldSheet(yieldimport::aluminiumFirstPass(csv), table, store);
+    ASSERT_EQ(store.pieces[1].size(), 6000u);
+    EXPECT_EQ(store.beyondLimit[1], 1);
+    EXPECT_EQ(store.pieces[1][5999].RowNumber, 6000);
+    EXPECT_EQ(store.pieces[1][5999].X, 6000);
+    // "1：" (3 bytes) + 15 kana (30 bytes) + "：上枠": the 15th kana would be split at byte 32.
+    const CutPieceRecord::TextField mark = store.pieces[1][0].Mark;
+    EXPECT_EQ(QByteArray(mark.data(), 32), sjis("1：あいうえおかきくけこさしすせ") + " ");
+}
+
+TEST(YieldModel, AModelFolderThatExistsIsLeftAloneAndNothingElseStays)
+{
+    testsupport::TempDir dir;
+    const QString project = dir.path() + "/P.ITA/";
+    writeFile(project + "N.MDL/KIRIxITAv3.DAT", "keep");
+    CutPieceRecord piece;
+    piece.setMark("m");
+    piece.Count = 1;
+    QString error;
+    EXPECT_FALSE(yieldimport::WriteYieldModel(project, true, {"N", "6000", "*"}, {piece}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"N.MDL"});
+    EXPECT_EQ(readFile(project + "N.MDL/KIRIxITAv3.DAT"), QByteArray("keep"));
+
+    EXPECT_TRUE(yieldimport::WriteYieldModel(project, true, {"M", "6000", "*"}, {piece}, &error)) << error.toStdString();
+    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"M.MDL", "N.MDL"}));
+    // The model folder gets the usual permissions, not the private ones of a temporary folder.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    EXPECT_EQ(QFileInfo(project + "M.MDL").permission(QFile::ReadGroup), (mask & 040) == 0);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// The bar result report in the preview: opened for a bar model's results, it counts, draws
+// and pages from the cover; a damaged result file shows its box once and an empty preview.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "bar_result_report.h"
+#include "form.h"
+#include "frm_ana3.h"
+#include "message_box.h"
+#include "report_fixture.h"
+
+using namespace reportfixture;
+
+namespace {
+
+void drain()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class BarReportPreview : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        msgbox::setService(&boxes);
+        registerPreviewForms();
+        CuttingConditions c;
+        c.StockKind = "STK400[鋼管]";
+        c.StockTrim = 5;
+        c.Direction = "自由";
+        ReadWriteCuttingConditions(1, c);
+        writeCutList({piece("A-1", "3.2*60.5", 0, 2421, 0, 4, 0, 1)});
+        appState().PrnDeviceName.clear();
+    }
+    void TearDown() override
+    {
+        for (forms::Form* f : forms::loadedForms())
+            f->unload();
+        drain();
+        forms::unregisterForm(QStringLiteral("frmAna3"));
+        msgbox::setService(nullptr);
+        ReportFixture::TearDown();
+    }
+    frmAna3* open()
+    {
+        appState().PrintKind = 0;
+        appState().ModelKind = 1;
+        EXPECT_TRUE(forms::show(QStringLiteral("frmAna3")));
+        drain();
+        return static_cast<frmAna3*>(forms::find(QStringLiteral("frmAna3")));
+    }
+    static SectionFiles pipes()
+    {
+        SectionFiles s;
+        s.name = "3.2*60.5";
+        s.entries = {{6000, 0, 32767, "鋼管[6000]"}};
+        s.pieces = {piece("A-1", "3.2*60.5", 0, 2421, 0, 4, 0, 1)};
+        s.patterns = {pattern(1, 2, {1, 1, 1, 1, 1}, {1, 1, 0, 0, 0, 0, 0})};
+        return s;
+    }
+
+    msgbox::ScriptedMessageBoxes boxes;
+};
+
+TEST_F(BarReportPreview, ABarModelWithResultsPagesFromTheCover)
+{
+    writeResults({pipes()}, {0});
+    frmAna3* f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->PreviewKind, 3);
+    EXPECT_TRUE(boxes.shown.empty());
+    PrintDocument& doc = f->document();
+    ASSERT_EQ(doc.PageCount(), 3);   // cover, list page, one layout page
+    EXPECT_TRUE(doc.dumpPage(1).contains("\"棒 取 り 結 果\""));
+    EXPECT_TRUE(doc.dumpPage(3).contains("\"Page:  2/  2\""));
+    EXPECT_TRUE(doc.dumpPage(3).contains("\"(5995)\""));   // the conditions the preview read
+    EXPECT_TRUE(doc.dumpPage(3).contains("\"×2本\""));
+    EXPECT_EQ(f->HScroll1->maximum(), 2);
+}
+
+TEST_F(BarReportPreview, ADamagedResultFileShowsItsBoxOnceAndAnEmptyPreview)
+{
+    SectionFiles s = pipes();
+    s.patterns[0].Placement[2][0] = 7;   // a piece type the piece file does not hold
+    writeResults({s}, {0});
+    frmAna3* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, barreport::kBadFileTitle);
+    EXPECT_EQ(boxes.shown[0].text, barreport::kBadFileText);
+    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Warning);
+    EXPECT_EQ(f->document().PageCount(), 0);
+}
+
+}  // namespace

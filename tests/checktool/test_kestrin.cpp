@@ -1,0 +1,199 @@
+// Kestrin as a program: a copy runs from a temporary tool folder (its log goes beside it),
+// without a display unless a case says otherwise.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <fstream>
+#include <unistd.h>
+
+#include "environment_measurements.h"
+#include "test_support.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_QPA_PLATFORM");
+    return env;
+}
+
+class Tool {
+public:
+    Tool()
+    {
+        // Others may pass through the temporary folder, so the tool also runs as another user.
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadOther | QFile::ExeOther);
+        folder = m_dir.path() + "/tool";
+        QDir().mkpath(folder);
+        exe = folder + "/Kestrin";
+        ok = QFile::copy(QStringLiteral(KESTRIN_FILE), exe);
+    }
+
+    QString log() const { return folder + "/Kestrin.log"; }
+
+    Outcome run(const QStringList& args, const QProcessEnvironment& env = withoutDisplay(),
+            const QStringList& prefix = {}) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_dir.path());   // the log does not follow the working folder
+        const QStringList all = prefix + QStringList{exe} + args;
+        process.start(all.first(), all.mid(1));
+        Outcome run;
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    }
+
+    QString folder;
+    QString exe;
+    bool ok = false;
+
+private:
+    testsupport::TempDir m_dir;
+};
+
+std::string memoryOfThisMachine()
+{
+    std::ifstream file("/proc/meminfo");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::optional<uint64_t> megabytes = kestrin::InstalledMegabytes(text);
+    return megabytes ? std::to_string(*megabytes) : "?";
+}
+
+TEST(Kestrin, SilentRunsWriteTheLog)
+{
+    const QByteArray memory = QByteArray::fromStdString("Momory : " + memoryOfThisMachine() + "MB\r\n");
+    struct Case { QStringList args; QByteArray log; };
+    const Case cases[] = {
+        {{"-s", "/ram*1"}, testsupport::hex("4D 6F 6D 6F 72 79 20 3A 20 4F 4B 0D 0A 0D 0A")},
+        {{"-s", "/iever", "/iepath", "/osver", "/osname", "/ossp"},
+         "Internet Explorer Version : NG\r\nInternet Explorer Path : Unknown\r\nOS(Windows) Version : NG\r\n"
+         "OS Name : NG\r\nOS ServicePack : NG\r\n\r\n"},
+        {{"-s", "/ram"}, memory + "\r\n"},
+        {{"-s", "/ram", "/osver", "/ram"}, "OS(Windows) Version : NG\r\n" + memory + "\r\n"},
+        {{"-s", "/osverram"}, "OS(Windows) Version : NG\r\n" + memory + "\r\n"},
+        {{"-s", "/ram", "/ram", "/ram", "/ram", "/ram", "/ram", "/osver"}, memory + "\r\n"},
+        {{"/RAM*999999999/S"}, "Momory : NG\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        Tool tool;
+        ASSERT_TRUE(tool.ok);
+        ASSERT_TRUE(testsupport::writeFile(tool.log(), "an old log that is longer than the new one\r\n\r\n"));
+        const Outcome run = tool.run(c.args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, QByteArray());
+        EXPECT_EQ(run.err, QByteArray());
+        EXPECT_EQ(testsupport::readFile(tool.log()), c.log);
+        EXPECT_EQ(QDir(tool.folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"Kestrin", "Kestrin.log"}));
+    }
+}
+
+TEST(Kestrin, SilentRunsCreateNoWindow)
+{
+    // An X display that is not there: a program that made a window would fail.
+    QProcessEnvironment env = withoutDisplay();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", ":93");
+    Tool tool;
+    ASSERT_TRUE(tool.ok);
+    const Outcome run = tool.run({"/osname", "-s"}, env);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(testsupport::readFile(tool.log()), QByteArray("OS Name : NG\r\n\r\n"));
+}
+
+TEST(Kestrin, HelpPathsWriteNoLog)
+{
+    const QList<QStringList> commands = {{}, {"-s"}, {"/iepath", "-s"}, {"/ram ?"}, {"-s", "/ram", "?"}};
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join('|').toStdString());
+        Tool tool;
+        ASSERT_TRUE(tool.ok);
+        ASSERT_TRUE(testsupport::writeFile(tool.log(), "old\r\n\r\n"));
+        const Outcome run = tool.run(args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.startsWith("--- Command Line Options ---\n/osver  : OS(Windows)"));
+        EXPECT_TRUE(QString::fromUtf8(run.out).contains(QStringLiteral("/ram    : マシーンの設置メモリ容量を調べます\n")));
+        EXPECT_EQ(testsupport::readFile(tool.log()), QByteArray("old\r\n\r\n"));
+    }
+}
+
+TEST(Kestrin, ReportOnStandardOutputWithoutADisplay)
+{
+    Tool tool;
+    ASSERT_TRUE(tool.ok);
+    for (const char* platform : {"", "offscreen"}) {
+        QProcessEnvironment env = withoutDisplay();
+        if (*platform)
+            env.insert("QT_QPA_PLATFORM", platform);
+        const Outcome run = tool.run({"/ossp", "/ram*1", "/iepath"}, env);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, QByteArray("OS ServicePack : NG\nMomory : OK\n"));
+        EXPECT_FALSE(QFile::exists(tool.log()));
+    }
+}
+
+TEST(Kestrin, ADisplayThatCannotBeReachedAnswersOnStandardOutput)
+{
+    // A stale DISPLAY (after a remote login, say): the report or the option list on standard
+    // output and exit 0, not an abort of the tool inside Qt.
+    Tool tool;
+    ASSERT_TRUE(tool.ok);
+    for (const char* platform : {"", "xcb"}) {
+        SCOPED_TRACE(platform);
+        QProcessEnvironment env = withoutDisplay();
+        env.insert("DISPLAY", ":93");
+        if (*platform)
+            env.insert("QT_QPA_PLATFORM", platform);
+        const Outcome report = tool.run({"/ossp", "/ram*1"}, env);
+        EXPECT_EQ(report.exitCode, 0);
+        EXPECT_EQ(report.out, QByteArray("OS ServicePack : NG\nMomory : OK\n"));
+        const Outcome help = tool.run({}, env);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.out.startsWith("--- Command Line Options ---\n")) << help.out.toStdString();
+        EXPECT_FALSE(QFile::exists(tool.log()));
+    }
+}
+
+TEST(Kestrin, AReadOnlyToolFolderFailsLoudly)
+{
+    Tool tool;
+    ASSERT_TRUE(tool.ok);
+    QFile::setPermissions(tool.folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    // Root writes into any folder: run the tool as nobody then.
+    QStringList prefix;
+    if (geteuid() == 0) {
+        if (!QFileInfo::exists("/usr/bin/setpriv"))
+            GTEST_SKIP() << "running as root without setpriv";
+        prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    const Outcome run = tool.run({"-s", "/ram"}, withoutDisplay(), prefix);
+    QFile::setPermissions(tool.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QByteArray());
+    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Kestrin: cannot write %1: Permission denied\n").arg(tool.log()));
+    EXPECT_FALSE(QFile::exists(tool.log()));
+    EXPECT_EQ(QDir(tool.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrin"});
+}
+
+}  // namespace

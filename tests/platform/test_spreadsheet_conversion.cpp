@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+
+#include "fake_office.h"
+#include "spreadsheet_conversion.h"
+#include "test_support.h"
+
+using fakeoffice::FakeOffice;
+using spreadsheet::Office;
+
+namespace {
+
+TEST(SpreadsheetConversion, ReadsTheVersionLine)
+{
+    struct Case {
+        const char* text;
+        int major, minor;   // -1: no version
+        bool usable;
+    };
+    const Case cases[] = {
+        {"LibreOffice 7.4.7.2 40(Build:2)\n", 7, 4, true},
+        {"LibreOffice 7.2.0.4 20(Build:4)", 7, 2, true},
+        {"LibreOffice 7.1.8.1 10(Build:1)", 7, 1, false},
+        {"LibreOffice 6.4.7.2", 6, 4, false},
+        {"LibreOffice 24.2.1.2 420(Build:2)", 24, 2, true},
+        {"soffice: command not found", -1, -1, false},
+        {"", -1, -1, false},
+    };
+    for (const Case& c : cases) {
+        const auto v = spreadsheet::parseVersion(QString::fromUtf8(c.text));
+        if (c.major < 0) {
+            EXPECT_FALSE(v.has_value()) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(v.has_value()) << c.text;
+        EXPECT_EQ(v->major, c.major) << c.text;
+        EXPECT_EQ(v->minor, c.minor) << c.text;
+        EXPECT_EQ(spreadsheet::isUsable(*v), c.usable) << c.text;
+    }
+}
+
+TEST(SpreadsheetConversion, EndsRowsWithCrLfButKeepsLineBreaksInsideQuotes)
+{
+    struct Case {
+        QByteArray in, out;
+    };
+    const Case cases[] = {
+        {"a,b\nc\n", "a,b\r\nc\r\n"},
+        {"\"x\ny\",z\n", "\"x\ny\",z\r\n"},
+        {"\"a,\"\"b\"\"\"\nnext", "\"a,\"\"b\"\"\"\r\nnext"},
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"", ""},
+        {"\x8a\xbf\x8e\x9a\n", "\x8a\xbf\x8e\x9a\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(spreadsheet::withCrLf(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(SpreadsheetConversion, FindsSofficeOnPathAndJudgesItsVersion)
+{
+    FakeOffice fake;
+    Office office;
+
+    fake.onlyOnPath(false);
+    EXPECT_EQ(office.open(), Office::Status::Missing);
+
+    fake.install("LibreOffice 7.4.7.2 40(Build:2)");
+    EXPECT_EQ(office.open(), Office::Status::Ready);
+    EXPECT_EQ(QFileInfo(office.program()).absolutePath(), fake.path() + "/bin");
+
+    fake.install("LibreOffice 7.1.8.1 10(Build:1)");
+    EXPECT_EQ(office.open(), Office::Status::TooOld);
+
+    fake.install("no version here");
+    EXPECT_EQ(office.open(), Office::Status::Missing);
+}
+
+TEST(SpreadsheetConversion, TurnsEverySheetOfAPrivateCopyIntoACsvFile)
+{
+    FakeOffice fake;
+    fake.install();
+    fake.sheet("Hidden", "h\n");
+    fake.sheet("  ＡＬ歩留表（ﾌﾞﾗｯｸ）", "a,\"x\ny\"\nb\n");
+    testsupport::TempDir dir;
+    const QString workbook = dir.file("歩留 解析表.XLS");
+    testsupport::writeFile(workbook, "workbook bytes");
+
+    Office office;
+    ASSERT_EQ(office.open(), Office::Status::Ready);
+    std::vector<spreadsheet::SheetCsv> sheets;
+    QString error;
+    ASSERT_TRUE(office.convertSheetsToCsv(workbook, sheets, &error)) << error.toStdString();
+    ASSERT_EQ(sheets.size(), 2u);
+    std::sort(sheets.begin(), sheets.end(), [](const auto& a, const auto& b) { return a.sheetName < b.sheetName; });
+    EXPECT_EQ(sheets[0].sheetName, "  ＡＬ歩留表（ﾌﾞﾗｯｸ）");
+    EXPECT_EQ(testsupport::readFile(sheets[0].path), QByteArray("a,\"x\ny\"\r\nb\r\n"));
+    EXPECT_EQ(sheets[1].sheetName, "Hidden");
+    EXPECT_EQ(testsupport::readFile(sheets[1].path), QByteArray("h\r\n"));
+
+    // The run: a private profile under the cache folder, the options of the conversion, and a
+    // copy of the workbook in a private folder (the user's path is never handed over).
+    const QStringList calls = fake.calls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0], "--version");
+    const QString profile = QUrl::fromLocalFile(fake.cache() + "/vokt/libreoffice").toString(QUrl::FullyEncoded);
+    EXPECT_TRUE(calls[1].startsWith("-env:UserInstallation=" + profile + " --headless --norestore --nologo "
+                                    "--nodefault --nolockcheck --convert-to " + spreadsheet::kCsvFilter + " --outdir "))
+        << calls[1].toStdString();
+    EXPECT_TRUE(calls[1].endsWith("/book.xls")) << calls[1].toStdString();
+    EXPECT_FALSE(calls[1].contains(dir.path()));
+
+    const QString privateFolder = QFileInfo(sheets[0].path).absolutePath();
+    EXPECT_FALSE(privateFolder.startsWith(dir.path()));
+    office.close();
+    EXPECT_FALSE(QFileInfo::exists(privateFolder));
+    EXPECT_EQ(testsupport::readFile(workbook), QByteArray("workbook bytes"));
+}
+
+TEST(SpreadsheetConversion, ARunThatLeavesNoFileOrCannotReadTheWorkbookFails)
+{
+    FakeOffice fake;
+    fake.install();
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("a.xls"), "x");
+    Office office;
+    ASSERT_EQ(office.open(), Office::Status::Ready);
+    std::vector<spreadsheet::SheetCsv> sheets;
+    QString error;
+
+    EXPECT_FALSE(office.convertSheetsToCsv(dir.file("a.xls"), sheets, &error));
+    EXPECT_EQ(error, "LibreOfficeがファイルを読み込めませんでした。");
+
+    EXPECT_FALSE(office.convertSheetsToCsv(dir.file("missing.xls"), sheets, &error));
+    EXPECT_TRUE(error.contains(dir.file("missing.xls"))) << error.toStdString();
+    EXPECT_EQ(fake.calls().size(), 2);   // --version and the first run: the missing file never reached soffice
+}
+
+TEST(SpreadsheetConversion, TakesTheSheetOrderFromTheFlatOdf)
+{
+    FakeOffice fake;
+    fake.install();
+    fake.order({"Hidden", "障子集成材製品寸法一覧", " ＡＬ歩留表ｽﾃﾝｶﾗｰ） ", "A&B"});
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("a.xls"), "x");
+    Office office;
+    ASSERT_EQ(office.open(), Office::Status::Ready);
+    QStringList names;
+    QString error;
+    ASSERT_TRUE(office.sheetOrder(dir.file("a.xls"), names, &error)) << error.toStdString();
+    EXPECT_EQ(names, (QStringList{"Hidden", "障子集成材製品寸法一覧", " ＡＬ歩留表ｽﾃﾝｶﾗｰ） ", "A&B"}));
+    EXPECT_TRUE(fake.calls().last().contains("--convert-to fods "));
+}
+
+TEST(SpreadsheetConversion, ARunThatHangsIsEndedWithEveryProcessItStarted)
+{
+    FakeOffice fake;
+    fake.install("LibreOffice 7.4.7.2 40(Build:2)", fakeoffice::Behaviour::Hang);
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("a.xls"), "x");
+    Office office;
+    ASSERT_EQ(office.open(), Office::Status::Ready);
+    office.setTimeout(300);
+    std::vector<spreadsheet::SheetCsv> sheets;
+    QString error;
+    EXPECT_FALSE(office.convertSheetsToCsv(dir.file("a.xls"), sheets, &error));
+    EXPECT_EQ(error, "LibreOfficeが1秒たっても終了しませんでした。");
+    const QList<qint64> pids = fake.hangingPids();
+    ASSERT_EQ(pids.size(), 2);
+    for (const qint64 pid : pids)
+        EXPECT_TRUE(fakeoffice::processGone(pid)) << pid;
+}
+
+}  // namespace
