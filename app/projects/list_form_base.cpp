@@ -477,6 +477,8 @@ bool ListFormBase::eventOf(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == ListView->viewport()) {
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
             ListView_RightClick(mouse->position().toPoint());
