@@ -53,6 +53,16 @@ QString lastWords(const QString& output)
     return QString();
 }
 
+// The line in which soffice says that it gave up ("Error: ..."), "" when there is none.
+QString errorLine(const QString& output)
+{
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        if (line.trimmed().startsWith(QLatin1String("Error:")))
+            return line.trimmed().left(200);
+    return QString();
+}
+
 }  // namespace
 
 std::optional<Version> parseVersion(const QString& text)
@@ -155,11 +165,17 @@ QString Office::privateFolder(QString* error)
     return m_private->path();
 }
 
-bool Office::run(const QStringList& arguments, QString* output, QString* error)
+bool Office::run(const QStringList& arguments, QString* output, QString* error, const QString& tempFolder)
 {
     QProcess process;
     process.setProgram(m_program);
     process.setArguments(arguments);
+    if (!tempFolder.isEmpty()) {
+        // soffice keeps working files under TMPDIR and removes them only when it ends by itself.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), tempFolder);
+        process.setProcessEnvironment(environment);
+    }
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     // A group of its own, so a run that hangs can be ended with every process it started.
@@ -198,7 +214,10 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
     ++m_runs;
     const QString in = QStringLiteral("%1/in%2").arg(root).arg(m_runs);
     const QString out = QStringLiteral("%1/out%2").arg(root).arg(m_runs);
-    if (!QDir().mkpath(in) || !QDir().mkpath(out)) {
+    // soffice's own temporary files: in the private folder, so that a run ended by the
+    // timeout leaves nothing behind once the folder is removed.
+    const QString temp = root + QStringLiteral("/tmp");
+    if (!QDir().mkpath(in) || !QDir().mkpath(out) || !QDir().mkpath(temp)) {
         setError(error, QStringLiteral("一時フォルダ（%1）を作成できませんでした。").arg(root));
         return false;
     }
@@ -227,7 +246,7 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
                           QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault"),
                           QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), filter,
                           QStringLiteral("--outdir"), out, copy},
-                         &output, error);
+                         &output, error, temp);
     turn.unlock();
     QFile::remove(copy);
     if (!ran)
@@ -240,6 +259,14 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
         const QString said = lastWords(output);
         setError(error, QStringLiteral("LibreOfficeがファイルを読み込めませんでした。")
                             + (said.isEmpty() ? QString() : QStringLiteral("（%1）").arg(said)));
+        return false;
+    }
+    // soffice stops at a file it cannot write (and writes none after it) but still ends with
+    // code 0: what it wrote before that is not the whole result.
+    const QString failure = errorLine(output);
+    if (!failure.isEmpty()) {
+        written.clear();
+        setError(error, QStringLiteral("LibreOfficeが変換の途中でエラーになりました。（%1）").arg(failure));
         return false;
     }
     return true;

@@ -7,11 +7,13 @@
 //    from version 7.2 on (the export of every sheet to a file of its own needs it).
 //  - Every run works on a private copy of the workbook in a private temporary folder, with a
 //    private user profile under $XDG_CACHE_HOME/vokt/: a LibreOffice the user has open is
-//    neither used nor disturbed, and two programs on the same profile take turns.
+//    neither used nor disturbed, and two programs on the same profile take turns. soffice's
+//    own temporary files go into the private folder too.
 //  - The CSV files are CP932, comma separated, texts quoted when needed (a quote doubled),
 //    cells written as shown, rows ended by CR LF (a line break inside a quoted cell stays LF).
 //  - soffice ends with code 0 even when it converted nothing: a run is judged by the files it
-//    left. A run that outlasts the timeout is ended together with its whole process group.
+//    left, and fails when it said "Error:" (it stops at the first file it cannot write). A run
+//    that outlasts the timeout is ended together with its whole process group.
 //
 // Failures come back as a reason in Japanese, for the caller's message.
 
@@ -87,7 +89,7 @@ public:
     void close();
 
 private:
-    bool run(const QStringList& arguments, QString* output, QString* error);
+    bool run(const QStringList& arguments, QString* output, QString* error, const QString& tempFolder = QString());
     QString privateFolder(QString* error);
 
     QString m_program;

@@ -29,19 +29,14 @@ bool endsPaste(QStringView rest)
     return true;
 }
 
-}  // namespace
-
-std::vector<PastedCell> pasteCells(const QString& text, int row, int col, int rows, int cols)
+// Walks the text as a paste lays it out and hands each piece to `put` with its row and column
+// offsets from the starting cell.
+template <class Put>
+void walkPaste(const QString& text, Put put)
 {
     QString all = text;
     all.replace(QChar(0), QLatin1Char(' '));
-    std::vector<PastedCell> cells;
-    auto put = [&](int r, int c, QStringView piece) {
-        if (r <= rows - 1 && c <= cols - 1)
-            cells.push_back({r, c, piece.toString()});
-    };
-
-    int r = row, c = col;
+    int r = 0, c = 0;
     qsizetype pos = 0;
     while (!endsPaste(QStringView(all).mid(pos))) {
         qsizetype end = pos;
@@ -60,9 +55,27 @@ std::vector<PastedCell> pasteCells(const QString& text, int row, int col, int ro
         if (separator == QLatin1Char('\r') && pos < all.size() && all[pos] == QLatin1Char('\n'))
             ++pos;   // CR LF is one line end
         ++r;
-        c = col;
+        c = 0;
     }
+}
+
+}  // namespace
+
+std::vector<PastedCell> pasteCells(const QString& text, int row, int col, int rows, int cols)
+{
+    std::vector<PastedCell> cells;
+    walkPaste(text, [&](int dr, int dc, QStringView piece) {
+        if (row + dr <= rows - 1 && col + dc <= cols - 1)
+            cells.push_back({row + dr, col + dc, piece.toString()});
+    });
     return cells;
+}
+
+int pastedRowCount(const QString& text)
+{
+    int count = 0;
+    walkPaste(text, [&](int dr, int, QStringView) { count = dr + 1; });
+    return count;
 }
 
 }  // namespace gridclip

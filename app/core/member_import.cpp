@@ -43,16 +43,6 @@ void reportFileError(CoreObserver& observer, const QString& why)
                      QString::fromUtf8(membercsv::ProgramTitle), CoreObserver::Icon::Critical);
 }
 
-// The value a field stands for: a field written in double quotes ("101", "SS400"), as
-// spreadsheets may write any field, is read without them. The error log keeps the field as
-// split, quotes included.
-QString valueOf(const QString& field)
-{
-    if (field.size() >= 2 && field.startsWith(QChar('"')) && field.endsWith(QChar('"')))
-        return field.mid(1, field.size() - 2);
-    return field;
-}
-
 bool near(double a, double b) { return std::fabs(a - b) < membercsv::Tolerance; }
 
 // The size text of the list that the row's values match, by import type.
@@ -84,6 +74,26 @@ std::optional<QString> findSize(const membercsv::ImportSizes& s, double thicknes
 }  // namespace
 
 namespace membercsv {
+
+QStringList splitFields(const QString& line)
+{
+    QStringList fields;
+    QString rest = line;
+    while (!rest.isEmpty())
+        fields << NextToken(rest, QStringLiteral(","), true);
+    // The split above stops before the empty field after a final separator. A separator at the
+    // very end can never lie inside quotes, as no quote follows it.
+    if (line.endsWith(QChar(',')))
+        fields << QString();
+    return fields;
+}
+
+QString valueOf(const QString& field)
+{
+    if (field.size() >= 2 && field.startsWith(QChar('"')) && field.endsWith(QChar('"')))
+        return field.mid(1, field.size() - 2);
+    return field;
+}
 
 ImportSizes importSizesFor(const QString& stockKind, const CommaTable& stockTypes)
 {
@@ -189,15 +199,7 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
     TextLineReader reader(bytes);
     while (const std::optional<QString> line = reader.wholeLine()) {
         observer.letEventsRun();
-        QStringList fields;
-        QString rest = *line;
-        while (!rest.isEmpty())
-            fields << NextToken(rest, QStringLiteral(","), true);
-        // A line ending in a separator ends with an empty field (spreadsheets write a row whose
-        // last cells are empty so); the split above stops before it. A separator at the very
-        // end can never lie inside quotes, as no quote follows it.
-        if (line->endsWith(QChar(',')))
-            fields << QString();
+        const QStringList fields = membercsv::splitFields(*line);
         for (int i = 0; i < fields.size(); ++i) {
             for (int c = 0; c < ColumnCount; ++c) {
                 if (fields[i].contains(titles[c]))
@@ -213,7 +215,8 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
         if (fields.size() <= reach)
             continue;
         auto field = [&](Column c) { return fields[position[c]]; };
-        auto value = [&](Column c) { return valueOf(field(c)); };
+        // The error log keeps the fields as split, quotes included.
+        auto value = [&](Column c) { return membercsv::valueOf(field(c)); };
         if (readNumber(value(PartNumber)) == 0)
             continue;
 

@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "edit_commands.h"
+
 namespace celledit {
 
 // The editor floated over a column's cells.
@@ -38,8 +40,8 @@ struct FitColumns {
 };
 
 // What one grid editor edits: its columns (index = grid column; 0 is the row-number column),
-// how many data rows its list holds, how its combo box gets its choices and whether the rows
-// have a fit (the cut lists).
+// how many data rows its list holds, how its combo box gets its choices, whether the rows have
+// a fit and how the Edit menu sorts them (the cut lists).
 struct GridEditConfig {
     std::vector<ColumnSpec> columns;
     int capacity = 0;   // data rows of the grid as the form sets it up (below the header row)
@@ -50,6 +52,8 @@ struct GridEditConfig {
     // grid (the cut lists). False: the combo box takes any text and Enter does nothing there.
     bool comboKeys = true;
     std::optional<FitColumns> fit;
+    // The Edit menu's sort entry and its order; None: no sort entry (the table editors).
+    editcmd::SortRule sortRule = editcmd::SortRule::None;
 
     const ColumnSpec& column(int col) const;
 };
@@ -79,6 +83,9 @@ bool commitChanges(const QString& cellText, const QString& editorText);
 // infinity beyond the single range (so a comparison still treats it as huge, never as 0).
 float singleOf(const QString& text);
 
+// Whether a number read from a cell can be stored in a single-precision field.
+bool fitsSingle(double value);
+
 // The inputs of ClassifyPiece read from a row's cells.
 struct FitInput {
     float X = 0;
@@ -87,6 +94,14 @@ struct FitInput {
 };
 using CellReader = std::function<QString(int row, int col)>;
 FitInput fitInputOfRow(const FitColumns& columns, const CellReader& cell, int row);
+
+// The first failure a list check finds: the cell to make current and its message.
+struct CellFailure {
+    int row = 0;
+    int col = 0;
+    QString message;
+    bool operator==(const CellFailure&) const = default;
+};
 
 // The row-number colour of a fit class, as a Windows colour value (red in the low byte):
 // -1 red, 0 the system's window-text colour, 1 blue, 2 green.

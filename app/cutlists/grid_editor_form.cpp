@@ -4,9 +4,15 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <limits>
 
+#include "clipboard_service.h"
+#include "edit_commands.h"
+#include "grid_clipboard_text.h"
 #include "grid_edit.h"
+#include "grid_edit_rules.h"
+#include "message_box.h"
 #include "trim_text.h"
 #include "twips.h"
 
@@ -37,6 +43,19 @@ char32_t typedCharacter(const QKeyEvent* event)
 bool leavesEditor(const QFocusEvent* event)
 {
     return event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+}
+
+// The text field of the focused control when it is a text box or a combo box's text field.
+QLineEdit* focusedTextField(const QWidget* form)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != form)
+        return nullptr;
+    if (auto* box = qobject_cast<QLineEdit*>(focus))
+        return box;
+    if (auto* combo = qobject_cast<QComboBox*>(focus))
+        return combo->lineEdit();
+    return nullptr;
 }
 
 }  // namespace
@@ -94,12 +113,12 @@ GridEditorForm::GridEditorForm(const QString& name, bool withCombo) : Form(name)
     Grid->onScroll = [this] { Grid_Scroll(); };
     Grid->onMouseDown = [this](int button, int shift, int x, int y) { Grid_MouseDown(button, shift, x, y); };
 
-    auto* events = new EditorEvents(this);
+    m_events = new EditorEvents(this);
     InpBox = new QLineEdit(client());
     // No length limit: the box takes every cell's whole text and writes it back on leaving.
     InpBox->setMaxLength(std::numeric_limits<int>::max());
     InpBox->setFocusPolicy(Qt::ClickFocus);
-    InpBox->installEventFilter(events);
+    InpBox->installEventFilter(m_events);
     gridedit::keepFormShortcuts(InpBox);
     InpBox->hide();
     if (withCombo) {
@@ -108,15 +127,23 @@ GridEditorForm::GridEditorForm(const QString& name, bool withCombo) : Form(name)
         InputCombo->setInsertPolicy(QComboBox::NoInsert);
         InputCombo->setCompleter(nullptr);   // the text is what was typed, never completed
         InputCombo->setFocusPolicy(Qt::ClickFocus);
-        InputCombo->installEventFilter(events);
+        InputCombo->installEventFilter(m_events);
         gridedit::keepFormShortcuts(InputCombo);
         InputCombo->hide();
     }
 }
 
+GridEditorForm::~GridEditorForm()
+{
+    // The editors outlive this part of the form while the window is taken down, and their last
+    // events (losing the focus, say) must not reach handlers of a form that is gone.
+    delete m_events;
+}
+
 void GridEditorForm::setEditConfig(celledit::GridEditConfig config)
 {
     m_config = std::move(config);
+    updateSortItem();
     if (!InputCombo || m_config.refillChoices)
         return;
     for (const celledit::ColumnSpec& spec : m_config.columns) {
@@ -349,6 +376,8 @@ void GridEditorForm::Grid_LeaveCell()
 
 void GridEditorForm::CommitEdit()
 {
+    if (ReadOnlyView)
+        return;
     const int row = Grid->Row(), col = Grid->Col();
     QWidget* editor = editorOf(col);
     if (!editor)
@@ -366,7 +395,7 @@ void GridEditorForm::InpBox_LostFocus()
     const int row = Grid->Row(), col = Grid->Col();
     // A text equal to the cell's (the box placed on a new cell, say) only hides the box.
     const QString text = celledit::storableText(InpBox->text());
-    if (isTextColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
+    if (!ReadOnlyView && isTextColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
         if (celledit::commitChanges(Grid->Text(), text))
             GridChanged = -1;
         Grid->setText(text);
@@ -380,7 +409,7 @@ void GridEditorForm::InputCombo_LostFocus()
 {
     const int row = Grid->Row(), col = Grid->Col();
     const QString text = celledit::storableText(InputCombo->currentText());
-    if (isComboColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
+    if (!ReadOnlyView && isComboColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
         if (celledit::commitChanges(Grid->Text(), text))
             GridChanged = -1;
         Grid->setText(text);
@@ -411,4 +440,193 @@ void GridEditorForm::Grid_MouseDown(int button, int, int x, int y)
         return;
     const QPoint at(twips::toPixelsX(x, Grid), twips::toPixelsY(y, Grid));
     mnuEdit->popup(Grid->mapToGlobal(at));
+}
+
+// ---- the Edit menu ----------------------------------------------------------------------
+
+void GridEditorForm::addEditMenu()
+{
+    mnuEdit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
+    auto item = [this](const QString& caption, const QKeySequence& shortcut, void (GridEditorForm::*handler)()) {
+        QAction* action = mnuEdit->addAction(caption);
+        action->setShortcut(shortcut);
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    mnuCutItem = item(QStringLiteral("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X), &GridEditorForm::mnuCutItem_Click);
+    mnuCopyItem = item(QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), &GridEditorForm::mnuCopyItem_Click);
+    mnuPasteItem = item(QStringLiteral("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V), &GridEditorForm::mnuPasteItem_Click);
+    mnuEdit->addSeparator();
+    mnuAddRowItem =
+        item(QStringLiteral("行挿入(&I)"), QKeySequence(Qt::CTRL | Qt::Key_Insert), &GridEditorForm::mnuAddRowItem_Click);
+    mnuDelRowItem = item(QStringLiteral("行削除(&D)"), QKeySequence(Qt::Key_Delete), &GridEditorForm::mnuDelRowItem_Click);
+    m_sortSeparator = mnuEdit->addSeparator();
+    mnuAlignItem = item(QString(), QKeySequence(Qt::CTRL | Qt::Key_A), &GridEditorForm::mnuAlignItem_Click);
+    updateSortItem();
+}
+
+void GridEditorForm::updateSortItem()
+{
+    if (!mnuAlignItem)
+        return;
+    // A hidden item's shortcut is off too, so Ctrl+A stays the text box's select-all there.
+    const bool sorts = m_config.sortRule != editcmd::SortRule::None;
+    mnuAlignItem->setText(editcmd::sortCaption(m_config.sortRule));
+    mnuAlignItem->setVisible(sorts);
+    m_sortSeparator->setVisible(sorts);
+}
+
+void GridEditorForm::mnuCutItem_Click()
+{
+    int keyCode = 88;
+    Form_KeyDown(keyCode, forms::CtrlKey);
+}
+
+void GridEditorForm::mnuCopyItem_Click()
+{
+    int keyCode = 67;
+    Form_KeyDown(keyCode, forms::CtrlKey);
+}
+
+void GridEditorForm::mnuPasteItem_Click()
+{
+    int keyCode = 86;
+    Form_KeyDown(keyCode, forms::CtrlKey);
+}
+
+void GridEditorForm::Form_KeyDown(int& keyCode, int shift)
+{
+    if (!(shift & forms::CtrlKey) || (keyCode != 67 && keyCode != 88 && keyCode != 86) || ReadOnlyView)
+        return;
+    const int command = keyCode;
+    keyCode = 0;
+    if (command == 67)
+        copyBlock();
+    else if (command == 88)
+        cutBlock();
+    else
+        pasteBlock();
+}
+
+celledit::CellReader GridEditorForm::gridCells() const
+{
+    return [grid = Grid](int r, int c) { return grid->TextMatrix(r, c); };
+}
+
+editcmd::CellWriter GridEditorForm::gridWriter()
+{
+    return [grid = Grid](int r, int c, const QString& text) { grid->setTextMatrix(r, c, text); };
+}
+
+void GridEditorForm::loadEditorText()
+{
+    const int col = Grid->Col();
+    if (isComboColumn(col))
+        ShowComboOnCell(*Grid, *InputCombo);
+    else if (isTextColumn(col))
+        ShowEditBoxOnCell(*Grid, *InpBox);
+}
+
+void GridEditorForm::copyBlock()
+{
+    // Whichever control has the focus, the grid's block is copied, as the cells hold it.
+    int keyCode = 67, shift = forms::CtrlKey;
+    ClipboardKeys(Grid, keyCode, shift);
+}
+
+void GridEditorForm::cutBlock()
+{
+    GridChanged = -1;
+    copyBlock();
+    const int r1 = MinOf(Grid->Row(), Grid->RowSel()), r2 = MaxOf(Grid->Row(), Grid->RowSel());
+    const int c1 = MinOf(Grid->Col(), Grid->ColSel()), c2 = MaxOf(Grid->Col(), Grid->ColSel());
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c)
+            Grid->setTextMatrix(r, c, QString());
+    // The current cell lies in the block: its editor must hold the same empty text, also
+    // over what was being typed into it.
+    InpBox->setText(QString());
+    if (InputCombo) {
+        InputCombo->setCurrentIndex(-1);
+        InputCombo->setEditText(QString());
+    }
+}
+
+void GridEditorForm::pasteBlock()
+{
+    GridChanged = -1;
+    const int row = Grid->Row();
+    const QString text = clipboard::text();
+    // Into the grid from the current cell, also while an editor has the focus: a paste into
+    // the editor's text would be overwritten by the cell's text straight after.
+    int keyCode = 86, shift = forms::CtrlKey;
+    ClipboardKeys(Grid, keyCode, shift);
+    loadEditorText();
+    const int leftOut = row + gridclip::pastedRowCount(text) - 1 - (Grid->Rows() - 1);
+    if (leftOut > 0)
+        msgbox::show(msgbox::kProgramTitle, editcmd::pasteOverflowText(leftOut), msgbox::Buttons::Ok,
+                     msgbox::Icon::Information);
+}
+
+void GridEditorForm::afterRowsMoved()
+{
+    GridReady = -1;
+    GridChanged = -1;
+    // The editor of column 1 (a text column in every editor) takes the new current cell's
+    // text; the grid taking the focus hides whichever editor had it without committing it,
+    // since its text is the cell's own or it belongs to another column.
+    placeEditor();
+    Grid->SetFocus();
+}
+
+void GridEditorForm::mnuAddRowItem_Click()
+{
+    if (ReadOnlyView)
+        return;
+    const editcmd::InsertPlan plan = editcmd::planInsert(gridCells(), dataRows(), Grid->Row());
+    switch (plan.outcome) {
+    case editcmd::InsertOutcome::Refused:
+        msgbox::show(msgbox::kProgramTitle, editcmd::capacityText(dataRows()), msgbox::Buttons::Ok,
+                     msgbox::Icon::Critical);
+        return;
+    case editcmd::InsertOutcome::Nothing:
+        return;
+    case editcmd::InsertOutcome::Done:
+        break;
+    }
+    GridReady = 0;
+    editcmd::insertRow(plan, gridCells(), gridWriter(), dataCols());
+    Grid->setRow(plan.row);
+    Grid->setCol(Grid->FixedCols());
+    Grid->setColSel(Grid->Cols() - 1);
+    afterRowsMoved();
+}
+
+void GridEditorForm::mnuDelRowItem_Click()
+{
+    if (ReadOnlyView)
+        return;
+    // In a text box or a combo box's text field Delete is the field's own key, on the text as
+    // shown, the caret kept; rows are deleted from the grid or any other control.
+    if (QLineEdit* field = focusedTextField(this)) {
+        field->del();
+        return;
+    }
+    const editcmd::DeletePlan plan = editcmd::planDelete(gridCells(), dataRows(), Grid->Row(), Grid->RowSel());
+    GridReady = 0;
+    editcmd::deleteRows(plan, gridCells(), gridWriter(), dataCols());
+    Grid->setRow(plan.first);
+    Grid->setCol(Grid->FixedCols());
+    afterRowsMoved();
+}
+
+void GridEditorForm::mnuAlignItem_Click()
+{
+    if (ReadOnlyView || m_config.sortRule == editcmd::SortRule::None)
+        return;
+    GridChanged = -1;
+    editcmd::sortRows(m_config.sortRule, gridCells(), gridWriter(), dataRows(), dataCols());
+    // What was being typed into the editor is dropped: it would put the text of the row that
+    // stood here before into the cell.
+    loadEditorText();
 }

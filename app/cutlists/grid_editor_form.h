@@ -20,9 +20,24 @@
 //    of a committed text. A commit whose trimmed text differs sets GridChanged. In a cut list a committed size column reclassifies the row and recolours its
 //    number (on leaving the cell only when the row has a mark).
 //
+// The Edit menu (addEditMenu), also the grid's right-button popup: cut, copy, paste, insert and
+// delete rows and, in the cut lists, sort. Its shortcuts act whichever control has the focus.
+//  - Copy, cut and paste go through Form_KeyDown (Ctrl with C, X or V), which the menu items
+//    run and which, on a form with KeyPreview, also sees the keys with Shift or Alt held. They
+//    always work on the grid's block (ClipboardKeys, GridClipboardText), never on the text of
+//    an editor: a paste writes from the current cell, and what it leaves in the current cell
+//    is put into the cell's editor; a cut empties the editors. A paste that reaches past the
+//    last data row says how many rows were left out.
+//  - Insert opens an empty row at the current row, delete removes the selected rows, sort
+//    orders the rows by column 2 (editcmd). Delete while an editor has the focus is the
+//    editor's own Delete key instead. After insert and delete the editor lies hidden over the
+//    new current cell (column 1) and the grid has the focus; after any command the editor of
+//    the current column holds the current cell's text, so no stale text is committed later.
+//  - In the read-only view no Edit command acts.
+//
 // What differs per editor is data: a celledit::GridEditConfig (columns, key classes, choices,
-// size columns, capacity) and, for the cut lists, the FitContext of the model. The forms fill
-// the grid with GridReady 0 and then set it to -1.
+// size columns, capacity, sort rule) and, for the cut lists, the FitContext of the model. The
+// forms fill the grid with GridReady 0 and then set it to -1.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -41,12 +56,20 @@ public:
     QLineEdit* InpBox = nullptr;
     QComboBox* InputCombo = nullptr;   // none on a form without list columns
     QMenu* mnuEdit = nullptr;          // the Edit menu, also the grid's right-button popup
+    QAction* mnuCutItem = nullptr;
+    QAction* mnuCopyItem = nullptr;
+    QAction* mnuPasteItem = nullptr;
+    QAction* mnuAddRowItem = nullptr;
+    QAction* mnuDelRowItem = nullptr;
+    QAction* mnuAlignItem = nullptr;   // shown only with a sort rule
 
     int16_t GridReady = 0;     // -1 when the grid is filled and the cell handlers act
     int16_t GridChanged = 0;   // -1 once the user has changed the grid
     int16_t VisibleRows = 0;   // data rows the grid shows whole (the window layout sets it)
     FitContext Fit;            // cut lists: the model the rows are classified against
-    bool ReadOnlyView = false; // no editor opens and the Edit menu does not pop up
+    // A view of a list that nothing edits: no editor opens, no commit writes a cell and the
+    // Edit menu does not pop up; Enter still moves the current cell.
+    bool ReadOnlyView = false;
 
     void Grid_KeyPress(int& keyAscii);
     void Grid_DblClick();
@@ -60,6 +83,13 @@ public:
     void InpBox_LostFocus();
     void InputCombo_LostFocus();
 
+    void mnuCutItem_Click();
+    void mnuCopyItem_Click();
+    void mnuPasteItem_Click();
+    void mnuAddRowItem_Click();
+    void mnuDelRowItem_Click();
+    void mnuAlignItem_Click();
+
     // Writes the current column's editor text into the current cell (leaving a cell).
     void CommitEdit();
     // Classifies a cut-list row from its cells and colours its row number.
@@ -70,12 +100,23 @@ public:
 
     const celledit::GridEditConfig& editConfig() const { return m_config; }
 
+    ~GridEditorForm() override;
+
 protected:
     GridEditorForm(const QString& name, bool withCombo);
 
     // The configuration of the cell editing; without refillChoices the combo box takes the
-    // choices of the first combo column now, once.
+    // choices of the first combo column now, once. Its sort rule shows or hides the sort entry.
     void setEditConfig(celledit::GridEditConfig config);
+
+    // Adds the Edit menu to the menu bar, after the menus already there: 切り取り(&T) Ctrl+X,
+    // コピー(&C) Ctrl+C, 貼り付け(&P) Ctrl+V, a separator, 行挿入(&I) Ctrl+Insert, 行削除(&D)
+    // Delete and, with a sort rule, a second separator and the sort entry (Ctrl+A).
+    void addEditMenu();
+
+    // Ctrl+C, Ctrl+X and Ctrl+V (any other shift keys held too): copy, cut, paste; the key goes
+    // no further. Other keys pass.
+    void Form_KeyDown(int& keyCode, int shift) override;
 
     // Refills the combo box for a combo column of a row (refillChoices): by default with the
     // column's choices.
@@ -105,7 +146,22 @@ private:
     void filterTyped(int& keyAscii);
     bool filterCommitted(QWidget* editor, class QInputMethodEvent* event);
 
+    celledit::CellReader gridCells() const;
+    editcmd::CellWriter gridWriter();
+    int dataRows() const { return Grid->Rows() - Grid->FixedRows(); }
+    int dataCols() const { return Grid->Cols() - Grid->FixedCols(); }
+    // Puts the current cell's text into the current column's editor, shown or hidden.
+    void loadEditorText();
+    // After rows moved: the editor hidden over the new current cell, the focus on the grid.
+    void afterRowsMoved();
+    void copyBlock();
+    void cutBlock();
+    void pasteBlock();
+    void updateSortItem();
+
     celledit::GridEditConfig m_config;
     bool m_boxShown = false;
     bool m_comboShown = false;
+    QAction* m_sortSeparator = nullptr;
+    EditorEvents* m_events = nullptr;
 };

@@ -63,6 +63,7 @@ frmReadOBXXLS::frmReadOBXXLS() : Form(QStringLiteral("frmReadOBXXLS"))
     twips::setGeometry(Label1, 240, 180, 6645, 255);
 
     xlsFileName = new QLabel(client());
+    xlsFileName->setTextFormat(Qt::PlainText);   // a path, never markup
     xlsFileName->setFont(font);
     xlsFileName->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     xlsFileName->setAutoFillBackground(true);

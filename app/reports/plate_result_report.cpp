@@ -179,7 +179,15 @@ void PlateReport::resultTable(bool remnants)
 {
     const QString title = remnants ? QStringLiteral("（残材必要枚数）") : QStringLiteral("（定板必要枚数）");
     const QString firstHead = remnants ? QStringLiteral("残材コード") : QStringLiteral("定板");
-    advance(title);
+    // A table that starts below the rows of the one before it may have no room left for its
+    // title and heads: they go to the top of a new page rather than below the frame.
+    const double th = m_prn.TextHeight(QStringLiteral("あ"));
+    if (yy + 2 * (th + mm(1)) > B) {
+        newPage();
+        yy = T + mm(10);
+    } else {
+        advance(title);
+    }
     text(L + mm(15), yy, title, 6);
     advance(firstHead);
     tableHeads(remnants);
@@ -190,7 +198,6 @@ void PlateReport::resultTable(bool remnants)
             const StockEntry& entry = section.entry(e);
             if (isStandardEntry(entry) == remnants)
                 continue;
-            const double th = m_prn.TextHeight(QStringLiteral("あ"));
             if (yy + th + mm(1) > B - (th + mm(1))) {
                 newPage();
                 yy = T + mm(10);

@@ -47,8 +47,11 @@ public:
     // Puts the fake first on PATH.
     void install(const QString& versionLine = "LibreOffice 7.4.7.2 40(Build:2)", Behaviour behaviour = Behaviour::Convert)
     {
+        // Like soffice, the hanging fake keeps a folder of its own under $TMPDIR (noted).
         const QString hang = behaviour == Behaviour::Hang
-            ? QString("sleep 60 &\necho $! > '%1'\necho $$ >> '%1'\nwait\n").arg(pidFile())
+            ? QString("mkdir -p \"${TMPDIR:-/tmp}/lu-fake.tmp\"; echo \"${TMPDIR:-/tmp}/lu-fake.tmp\" > '%2'\n"
+                      "sleep 60 &\necho $! > '%1'\necho $$ >> '%1'\nwait\n")
+                  .arg(pidFile(), tempNoteFile())
             : QString();
         const QString script = QString(
             "#!/bin/sh\n"
@@ -68,7 +71,8 @@ public:
             "    if [ -f \"$f\" ]; then cp \"$f\" \"$out/$base-$(basename \"$f\")\"; fi\n"
             "  done ;;\n"
             "esac\n"
-            "exit 0\n").arg(logFile(), versionLine, hang, sheets());
+            "if [ -f '%5' ]; then cat '%5' >&2; fi\n"
+            "exit 0\n").arg(logFile(), versionLine, hang, sheets(), sayFile());
         testsupport::writeFile(bin() + "/soffice", script.toUtf8());
         QFile::setPermissions(bin() + "/soffice", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         onlyOnPath(true);
@@ -103,6 +107,10 @@ public:
         QDir().mkpath(sheets());
     }
 
+    // What each conversion prints on its error output once it has written its files, as
+    // soffice does when it gives up after some sheets.
+    void sayAfterConverting(const QByteArray& text) { testsupport::writeFile(sayFile(), text); }
+
     // One line per call of the fake: its arguments.
     QStringList calls() const
     {
@@ -119,6 +127,9 @@ public:
         return pids;
     }
 
+    // The temporary folder the hanging fake made ("" when it made none).
+    QString hangingTempFolder() const { return QString::fromUtf8(testsupport::readFile(tempNoteFile()).trimmed()); }
+
     QString cache() const { return m_dir.path() + "/cache"; }
     QString path() const { return m_dir.path(); }
 
@@ -127,6 +138,8 @@ private:
     QString sheets() const { return m_dir.path() + "/sheets"; }
     QString logFile() const { return m_dir.path() + "/calls.log"; }
     QString pidFile() const { return m_dir.path() + "/pids"; }
+    QString tempNoteFile() const { return m_dir.path() + "/tempfolder"; }
+    QString sayFile() const { return m_dir.path() + "/say"; }
 
     testsupport::TempDir m_dir;
     QByteArray m_oldPath;

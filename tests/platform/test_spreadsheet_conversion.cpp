@@ -137,6 +137,16 @@ TEST(SpreadsheetConversion, ARunThatLeavesNoFileOrCannotReadTheWorkbookFails)
     EXPECT_FALSE(office.convertSheetsToCsv(dir.file("missing.xls"), sheets, &error));
     EXPECT_TRUE(error.contains(dir.file("missing.xls"))) << error.toStdString();
     EXPECT_EQ(fake.calls().size(), 2);   // --version and the first run: the missing file never reached soffice
+
+    // soffice gives up on a sheet it cannot save (a name holding "%2F") and saves none after
+    // it, yet ends with code 0: the sheets it did save are not taken for the whole workbook.
+    const QByteArray said = "Error: Please verify input parameters... (SfxBaseModel::impl_store "
+                            "<file:///x/book.csv> failed: 0x1019(Error Area:Io Class:Create Code:25))";
+    fake.sheet("ＡＬ歩留表ｽﾃﾝｶﾗｰ）", "a\n");
+    fake.sayAfterConverting("Warning: failed to launch javaldx - java may not function correctly\n" + said + "\n");
+    EXPECT_FALSE(office.convertSheetsToCsv(dir.file("a.xls"), sheets, &error));
+    EXPECT_TRUE(sheets.empty());
+    EXPECT_EQ(error, "LibreOfficeが変換の途中でエラーになりました。（" + QString::fromUtf8(said) + "）");
 }
 
 TEST(SpreadsheetConversion, TakesTheSheetOrderFromTheFlatOdf)
@@ -172,6 +182,13 @@ TEST(SpreadsheetConversion, ARunThatHangsIsEndedWithEveryProcessItStarted)
     ASSERT_EQ(pids.size(), 2);
     for (const qint64 pid : pids)
         EXPECT_TRUE(fakeoffice::processGone(pid)) << pid;
+
+    // What the killed run kept under its temporary folder goes with the private folder.
+    const QString left = fake.hangingTempFolder();
+    ASSERT_FALSE(left.isEmpty());
+    EXPECT_TRUE(QFileInfo(left).isDir()) << left.toStdString();
+    office.close();
+    EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
 }
 
 }  // namespace

@@ -79,4 +79,26 @@ TEST(GridClipboardText, CopyThenPasteRoundTrips)
     EXPECT_EQ(pasted[4], (PastedCell{4, 2, "e"}));
 }
 
+TEST(GridClipboardText, PastedRowCount)
+{
+    struct Case { QString text; int rows; };
+    const Case cases[] = {
+        {"", 0},
+        {"   ", 0},
+        {"\n", 0},
+        {"abc", 1},
+        {"a\tb", 1},
+        {"1\t2\r\n3\t4\r\n", 2},     // a trailing line end adds no row
+        {"1\r2\r3", 3},
+        {"1\n2\n3\n", 3},
+        {"x\r\n\r\ny", 3},            // an empty line in between is a row
+        {"a\r   ", 1},                 // a blank rest ends the paste
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gridclip::pastedRowCount(c.text), c.rows) << c.text.toStdString();
+    // The count goes beyond the grid: a paste at the last row lays out all three rows.
+    EXPECT_EQ(gridclip::pasteCells("1\r2\r3", 9, 1, 10, 7).size(), 1u);
+    EXPECT_EQ(gridclip::pastedRowCount("1\r2\r3"), 3);
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QMenuBar>
 #include <QTest>
 
 #include "app_state.h"
+#include "clipboard_service.h"
 #include "cut_list_file.h"
 #include "cutlist_forms.h"
 #include "cutting_conditions_file.h"
@@ -70,6 +72,7 @@ protected:
         for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
             forms::registerForm(name, [this, name] { return new Probe(name, &log); });
         msgbox::setService(&boxes);
+        clipboard::setBackend(&clip);
         forms::setEndHandler([](int) {});
 
         CommaTable types(StockTypeTable::FieldCount);
@@ -95,6 +98,7 @@ protected:
         for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
             forms::unregisterForm(name);
         msgbox::setService(nullptr);
+        clipboard::setBackend(nullptr);
         resetApplicationState();
         qunsetenv("VOKT_HOME");
     }
@@ -138,7 +142,18 @@ protected:
         for (const char* k = keys; *k; ++k)
             QTest::keyClick(QApplication::focusWidget(), *k);
     }
-    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    // Column 1 of rows 1 ... n.
+    static QStringList marks(frmInp3* f, int n)
+    {
+        QStringList out;
+        for (int r = 1; r <= n; ++r)
+            out.append(f->Grid->TextMatrix(r, 1));
+        return out;
+    }
     static void goTo(frmInp3* f, int row, int col)
     {
         f->Grid->setRow(row);
@@ -161,6 +176,7 @@ protected:
 
     testsupport::TempDir home;
     msgbox::ScriptedMessageBoxes boxes;
+    clipboard::MemoryClipboard clip;
     QStringList log;
 };
 
@@ -483,9 +499,372 @@ TEST_F(PlateEditor, RightButtonPopsUpTheEditMenu)
     const QPoint at = cellCentre(f);
     QTest::mousePress(f->Grid->viewport(), Qt::RightButton, {}, at);
     EXPECT_TRUE(f->mnuEdit->isVisible());
+    EXPECT_TRUE(f->mnuPasteItem->isEnabled());
     EXPECT_EQ(f->Grid->Row(), 2);
     f->mnuEdit->close();
     QTest::mouseRelease(f->Grid->viewport(), Qt::RightButton, {}, at);
+}
+
+// ---- the Edit menu ----------------------------------------------------------------------
+
+TEST_F(PlateEditor, EditMenuOffersEveryCommandWithItsShortcut)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    struct Entry { QString caption; QKeySequence shortcut; };
+    const Entry expected[] = {
+        {"切り取り(&T)", QKeySequence("Ctrl+X")}, {"コピー(&C)", QKeySequence("Ctrl+C")},
+        {"貼り付け(&P)", QKeySequence("Ctrl+V")}, {"", {}},
+        {"行挿入(&I)", QKeySequence("Ctrl+Ins")}, {"行削除(&D)", QKeySequence("Del")},
+        {"", {}}, {"板厚で整列(&A)", QKeySequence("Ctrl+A")},
+    };
+    EXPECT_EQ(f->mnuEdit->title(), "編集(&E)");
+    const QList<QAction*> items = f->mnuEdit->actions();
+    ASSERT_EQ(items.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(items[i]->isSeparator(), expected[i].caption.isEmpty()) << i;
+        EXPECT_EQ(items[i]->text(), expected[i].caption) << i;
+        EXPECT_EQ(items[i]->shortcut(), expected[i].shortcut) << i;
+        EXPECT_TRUE(items[i]->isEnabled()) << i;
+        EXPECT_TRUE(items[i]->isVisible()) << i;
+    }
+    // After the File menu in the menu bar.
+    const QList<QAction*> bar = f->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(bar[0]->text(), "ファイル(&F)");
+    EXPECT_EQ(bar[1]->menu(), f->mnuEdit);
+}
+
+TEST_F(PlateEditor, InsertOpensAnEmptyRowAtTheCurrentRow)
+{
+    writeList({{"A", "9"}, {"B", "9"}, {"C", "12"}});
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    const QColor before = g->cellForeColorAt(2, 0);
+
+    // A row below every filled row: nothing moves and the list stays unchanged.
+    goTo(f, 7, 3);
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(marks(f, 4), QStringList({"A", "B", "C", ""}));
+    EXPECT_EQ(f->GridChanged, 0);
+    EXPECT_EQ(g->Row(), 7);
+    EXPECT_EQ(g->Col(), 3);
+
+    // What is being typed on row 2 is dropped with the row it was typed on.
+    goTo(f, 2, 1);
+    type("zz");
+    ASSERT_TRUE(f->InpBox->hasFocus());
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(marks(f, 5), QStringList({"A", "", "B", "C", ""}));
+    EXPECT_EQ(g->TextMatrix(3, 4), " 3000");
+    EXPECT_EQ(g->TextMatrix(2, 4), "");
+    EXPECT_EQ(g->TextMatrix(5, 1), "");
+    EXPECT_EQ(f->GridChanged, -1);
+    EXPECT_EQ(f->GridReady, -1);
+    EXPECT_EQ((std::array{g->Row(), g->Col(), g->RowSel(), g->ColSel()}), (std::array{2, 1, 2, 6}));
+    // The editor lies hidden over the new row, the grid has the focus.
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_FALSE(f->InpBox->isVisible());
+    EXPECT_EQ(f->InpBox->text(), "");
+    EXPECT_EQ(twips::top(f->InpBox), g->Top() + g->CellTop());
+    // The row numbers and their colours stay where they are.
+    EXPECT_EQ(g->TextMatrix(3, 0), "3");
+    EXPECT_EQ(g->cellForeColorAt(2, 0), before);
+    goTo(f, 4, 1);
+    EXPECT_EQ(g->TextMatrix(2, 1), "");
+}
+
+TEST_F(PlateEditor, InsertIntoAFullListIsRefused)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    goTo(f, 3, 1);
+    setRow(f, 1, {"A", "9", "", "", "", ""});
+    setRow(f, 6000, {"Z", "9", "", "", "", ""});
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "最大データ数＝６０００です。これ以上挿入できません。");
+    EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
+    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
+    EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::Ok);
+    EXPECT_EQ(g->TextMatrix(1, 1), "A");
+    EXPECT_EQ(g->TextMatrix(2, 1), "");
+    EXPECT_EQ(g->TextMatrix(6000, 1), "Z");
+    EXPECT_EQ(f->GridChanged, 0);
+}
+
+TEST_F(PlateEditor, InsertIntoAGrownListNamesItsRows)
+{
+    std::vector<std::array<const char*, 2>> all(6002, {"P", "9"});
+    writeList(all, 100, 100);
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    press(Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "最大データ数＝６００２です。これ以上挿入できません。");
+}
+
+TEST_F(PlateEditor, DeleteRemovesTheSelectedRowsWhicheverWayTheyWereDragged)
+{
+    writeList({{"A", "9"}, {"B", "9"}, {"C", "9"}, {"D", "9"}, {"E", "12"}});
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    goTo(f, 4, 1);
+    g->setRowSel(2);
+    g->setColSel(3);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(marks(f, 5), QStringList({"A", "E", "", "", ""}));
+    EXPECT_EQ(g->TextMatrix(2, 2), "12" + QString(30, ' '));
+    EXPECT_EQ(g->TextMatrix(3, 4), "");
+    EXPECT_EQ((std::array{g->Row(), g->Col(), g->RowSel(), g->ColSel()}), (std::array{2, 1, 2, 1}));
+    EXPECT_EQ(f->GridChanged, -1);
+    EXPECT_EQ(f->GridReady, -1);
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_FALSE(f->InpBox->isVisible());
+    EXPECT_EQ(f->InpBox->text(), "E");
+
+    // From a button too; from the combo column the editor of column 1 takes over.
+    goTo(f, 1, 2);
+    f->cmdPrn->setFocus();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(marks(f, 2), QStringList({"E", ""}));
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_EQ(f->InpBox->text(), "E");
+    goTo(f, 3, 1);
+    EXPECT_EQ(g->TextMatrix(1, 1), "E");   // leaving the cell writes back what it holds
+}
+
+TEST_F(PlateEditor, DeleteInAnEditorEditsItsTextAsShown)
+{
+    writeList({{"A", "9"}, {"B", "9"}});
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+
+    // " 1200" with the caret before the blank: the blank goes, the rest stays.
+    goTo(f, 1, 4);
+    g->setText(" 1200");
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(f));
+    ASSERT_TRUE(f->InpBox->hasFocus());
+    press(Qt::Key_Home);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(f->InpBox->text(), "1200");
+    EXPECT_EQ(f->InpBox->cursorPosition(), 0);
+    EXPECT_EQ(marks(f, 2), QStringList({"A", "B"}));
+    EXPECT_EQ(f->GridChanged, 0);
+    // A selection goes as a whole; trailing blanks stay.
+    f->InpBox->setText("12 ab  ");
+    f->InpBox->setSelection(2, 2);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(f->InpBox->text(), "12b  ");
+    EXPECT_EQ(f->InpBox->cursorPosition(), 2);
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(1, 4), "12b  ");
+
+    // In the combo box's text field as well.
+    goTo(f, 2, 2);
+    g->setText("12");
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(f));
+    ASSERT_TRUE(f->InputCombo->hasFocus());
+    f->InputCombo->lineEdit()->setCursorPosition(0);
+    press(Qt::Key_Delete);
+    EXPECT_EQ(f->InputCombo->currentText(), "2");
+    EXPECT_EQ(marks(f, 2), QStringList({"A", "B"}));
+}
+
+TEST_F(PlateEditor, SortOrdersTheRowsByThickness)
+{
+    writeList({{"A", "10"}, {"B", "9"}});
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    g->setTextMatrix(1, 2, "10");
+    g->setTextMatrix(2, 2, "9");
+    g->setCellForeColorAt(1, 0, kRed);
+    g->setCellForeColorAt(2, 0, kDefault);
+
+    // Typing in the mark of row 1 when the sort moves the row away: the editor takes the
+    // cell's new text and leaving the cell keeps it.
+    goTo(f, 1, 1);
+    type("zz");
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(marks(f, 3), QStringList({"B", "A", ""}));
+    EXPECT_EQ(g->TextMatrix(1, 2), "9");
+    EXPECT_EQ(f->InpBox->text(), "B");
+    EXPECT_EQ(f->GridChanged, -1);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 1);
+    EXPECT_EQ(g->cellForeColorAt(1, 0), kRed);   // the colours stay with the row numbers
+    g->SetFocus();
+    goTo(f, 3, 1);
+    EXPECT_EQ(marks(f, 2), QStringList({"B", "A"}));
+
+    // A combo column's editor is loaded the same way.
+    goTo(f, 1, 2);
+    g->setTextMatrix(1, 2, "12");
+    press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(1, 2), "10");
+    EXPECT_EQ(f->InputCombo->currentText(), "10");
+}
+
+TEST_F(PlateEditor, SortWithAnEmptyFirstKeyMovesNothingButMarksTheList)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    setRow(f, 1, {"A", " ", "", "", "", ""});
+    setRow(f, 2, {"B", "12", "", "", "", ""});
+    setRow(f, 3, {"C", "9", "", "", "", ""});
+    f->mnuAlignItem->trigger();
+    EXPECT_EQ(marks(f, 3), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(f->GridChanged, -1);
+}
+
+TEST_F(PlateEditor, CopyTakesTheDraggedBlockAsTheCellsHoldIt)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    goTo(f, 10, 1);
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c)
+            g->setTextMatrix(r, c, QString("c%1%2").arg(r).arg(c));
+    goTo(f, 3, 2);
+    g->setRowSel(2);
+    g->setColSel(1);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clip.text(), "c21\tc22\rc31\tc32");
+    EXPECT_EQ((std::array{g->Row(), g->Col(), g->RowSel(), g->ColSel()}), (std::array{3, 2, 2, 1}));
+    EXPECT_EQ(f->GridChanged, 0);
+
+    // Typed text not yet in its cell is not copied; with Shift held (the key preview) too.
+    goTo(f, 1, 1);
+    type("new");
+    press(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(clip.text(), "c11");
+    EXPECT_EQ(f->InpBox->text(), "new");
+}
+
+TEST_F(PlateEditor, OneCutCopiesAndEmptiesTheBlock)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    g->setTextMatrix(2, 1, "abc");
+    goTo(f, 2, 1);
+    // In the text box with its whole text selected, as the user would cut a text.
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellCentre(f));
+    ASSERT_TRUE(f->InpBox->hasFocus());
+    ASSERT_EQ(f->InpBox->selectedText(), "abc");
+    press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(clip.text(), "abc");
+    EXPECT_EQ(g->TextMatrix(2, 1), "");
+    EXPECT_EQ(f->InpBox->text(), "");
+    EXPECT_EQ(f->InputCombo->currentText(), "");
+    EXPECT_EQ(f->GridChanged, -1);
+    goTo(f, 3, 1);
+    EXPECT_EQ(g->TextMatrix(2, 1), "");
+
+    // A block: every cell emptied, no row moves.
+    setRow(f, 4, {"a", "b", "c", "d", "e", "f"});
+    setRow(f, 5, {"g", "h", "i", "j", "k", "l"});
+    goTo(f, 4, 2);
+    g->setRowSel(5);
+    g->setColSel(3);
+    f->mnuCutItem->trigger();
+    EXPECT_EQ(clip.text(), "b\tc\rh\ti");
+    EXPECT_EQ(g->TextMatrix(4, 1), "a");
+    EXPECT_EQ(g->TextMatrix(4, 2), "");
+    EXPECT_EQ(g->TextMatrix(5, 3), "");
+    EXPECT_EQ(g->TextMatrix(5, 4), "j");
+}
+
+TEST_F(PlateEditor, PasteFillsFromTheCurrentCell)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    setRow(f, 5, {"M", "9", "1:矩形", "3000", "500", "1"});
+    g->setCellForeColorAt(5, 0, kRed);
+    std::vector<QString> before;
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 0; c <= 6; ++c)
+            before.push_back(g->TextMatrix(r, c));
+
+    clip.setText("1\t2\r\n3\t4\r\n");
+    goTo(f, 5, 4);
+    press(Qt::Key_V, Qt::ControlModifier);
+    int changed = 0;
+    for (int r = 1; r <= 8; ++r)
+        for (int c = 0; c <= 6; ++c)
+            if (g->TextMatrix(r, c) != before[std::size_t((r - 1) * 7 + c)])
+                ++changed;
+    EXPECT_EQ(changed, 4);
+    EXPECT_EQ(g->TextMatrix(5, 4), "1");
+    EXPECT_EQ(g->TextMatrix(5, 5), "2");
+    EXPECT_EQ(g->TextMatrix(6, 4), "3");
+    EXPECT_EQ(g->TextMatrix(6, 5), "4");
+    EXPECT_EQ(f->InpBox->text(), "1");
+    EXPECT_EQ(g->cellForeColorAt(5, 0), kRed);
+    EXPECT_EQ(g->cellForeColorAt(6, 0), kDefault);
+    EXPECT_EQ(f->GridChanged, -1);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(g->Row(), 5);
+    EXPECT_EQ(g->Col(), 4);
+
+    // While the text box has the focus the paste goes into the grid all the same, and the box
+    // shows what the cell now holds.
+    goTo(f, 7, 1);
+    type("typed");
+    clip.setText("P1");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(7, 1), "P1");
+    EXPECT_EQ(f->InpBox->text(), "P1");
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(7, 1), "P1");
+}
+
+TEST_F(PlateEditor, APastePastTheLastRowSaysHowManyRowsWereLeftOut)
+{
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    clip.setText("x\r\ny\r\nz\r\n");
+    goTo(f, 5999, 1);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(5999, 1), "x");
+    EXPECT_EQ(g->TextMatrix(6000, 1), "y");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "貼り付けるデータが最終行を超えたため、１行分は貼り付けられませんでした。");
+    EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
+    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Information);
+    EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::Ok);
+    EXPECT_EQ(f->InpBox->text(), "x");
+}
+
+TEST_F(PlateEditor, TheReadOnlyViewActsOnNoEditCommand)
+{
+    writeList({{"A", "10"}, {"B", "9"}});
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    f->ReadOnlyView = true;
+    clip.setText("pasted");
+    goTo(f, 1, 1);
+    for (auto [key, modifiers] : {std::pair{Qt::Key_X, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier},
+                                  {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Insert, Qt::ControlModifier},
+                                  {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_A, Qt::ControlModifier}})
+        press(key, modifiers);
+    for (QAction* item : f->mnuEdit->actions())
+        item->trigger();
+    EXPECT_EQ(marks(f, 3), QStringList({"A", "B", ""}));
+    EXPECT_EQ(g->TextMatrix(1, 2), "10" + QString(30, ' '));
+    EXPECT_EQ(clip.text(), "pasted");
+    EXPECT_EQ(f->GridChanged, 0);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(PlateEditor, CheckFailuresLandOnTheirCell)
@@ -637,13 +1016,18 @@ TEST_F(PlateEditor, FilesThatCannotBeReadOrWrittenAreReported)
     frmInp3* f = open();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "切り板データ（KIRIxITAv3.DAT）を読み込めませんでした。");
+    // The message names the file, then the reason.
+    const QString cannotRead = "切り板データ（KIRIxITAv3.DAT）を読み込めませんでした。\r\n";
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(cannotRead)) << boxes.shown[0].text.toStdString();
+    EXPECT_GT(boxes.shown[0].text.size(), cannotRead.size());
 
     boxes.shown.clear();
     f->Command2(0)->click();
     drain();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "切り板データ（KIRIxITAv3.DAT）を保存できませんでした。");
+    const QString cannotSave = "切り板データ（KIRIxITAv3.DAT）を保存できませんでした。\r\n";
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(cannotSave)) << boxes.shown[0].text.toStdString();
+    EXPECT_GT(boxes.shown[0].text.size(), cannotSave.size());
     EXPECT_TRUE(f->isLoaded());
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(appState().DataChanged, 0);

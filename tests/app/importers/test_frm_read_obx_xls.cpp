@@ -179,6 +179,12 @@ TEST_F(ObxForm, ChoosingAnAluminiumWorkbookConvertsItAndSuggestsTheProjectName)
     EXPECT_TRUE(readFile(home.work("Tmp1.csv")).startsWith(sjis("障子集成材製品寸法一覧\r\n")));
     EXPECT_TRUE(readFile(home.work("Tmp2.csv")).startsWith(sjis("ＡＬ歩留表（ﾌﾞﾗｯｸ）\r\n")));
 
+    // A path is shown as it stands, also when it looks like markup.
+    answer = home.workbook("<b>歩留</b>.xls");
+    f->Command1_Click();
+    EXPECT_EQ(f->xlsFileName->text(), *answer);
+    EXPECT_EQ(f->xlsFileName->textFormat(), Qt::PlainText);
+
     // A file that is no .xls workbook is shown but not converted; Tmp1.csv is gone all the same.
     const int conversions = home.conversions();
     testsupport::writeFile(home.path("in/list.csv"), "x");

@@ -517,6 +517,46 @@ TEST_F(PlateReport, ManyRemnantEntriesContinueTheConditionsOnANewUntitledPage)
     EXPECT_EQ(wrapped->x1, L() + MmToTwips(35));
 }
 
+TEST_F(PlateReport, AStandardTableStartingAtTheFootOfAPageTakesItsTitleAndHeadsToTheNext)
+{
+    // More and more remnant rows end the remnant table lower and lower on the page: for some
+    // counts the standard table's title and heads have no room left below its last row.
+    int moved = 0;
+    for (int count = 15; count <= 45; ++count) {
+        SCOPED_TRACE(count);
+        SectionFiles s = section9();
+        s.entries.clear();
+        for (int e = 1; e <= count; ++e)
+            s.entries.push_back({1000, 500, 1, QStringLiteral("R%1[1000*500]").arg(e, 3, 10, QChar('0'))});
+        s.entries.push_back({1219, 2438, 32767, kStandardLabel});
+        s.patterns = {pattern(int16_t(count + 1), 1, {1, 1, 1, 1, 1}, {2, 0, 0, 0, 0, 0})};
+        QDir(modelFolder()).removeRecursively();
+        QDir().mkpath(modelFolder());
+        writeResults({s}, {0, 0, 1, 1, 5});
+        build();
+        ASSERT_TRUE(observer.messages.isEmpty());
+        const int pages = doc.PageCount();
+        EXPECT_TRUE(text(pages, QStringLiteral("Page:%1/%1").arg(pages - 1, 3)));
+
+        for (int page = 2; page <= pages && !text(page, "切り板リスト"); ++page) {
+            for (const auto* op : ops(page, Op::Text))
+                EXPECT_LE(op->y1 + doc.TextHeight("あ") * op->fontSize / 9, B() + 0.01) << page << op->text.toStdString();
+            const Op* title = text(page, "（定板必要枚数）");
+            if (!title)
+                continue;
+            // The heads stand one line below the title, on its page.
+            const Op* head = text(page, "定板");
+            ASSERT_TRUE(head);
+            EXPECT_NEAR(head->y1, title->y1 + doc.TextHeight("あ") + MmToTwips(1), 0.01);
+            if (title->y1 + doc.TextHeight("あ") == T() + MmToTwips(10)) {
+                ++moved;
+                EXPECT_TRUE(text(page - 1, "（残材必要枚数）") || text(page - 1, "残材コード"));
+            }
+        }
+    }
+    EXPECT_GT(moved, 0);
+}
+
 TEST_F(PlateReport, AConditionsBlockEndingLowPutsTheResultHeadingOnANewUntitledPage)
 {
     // 103 standard entries fill the page so far that the block ends below B − 20 mm.
