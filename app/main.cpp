@@ -14,6 +14,7 @@
 #include "project_forms.h"
 #include "single_instance.h"
 #include "start_up.h"
+#include "table_forms.h"
 #include "workflow_forms.h"
 
 int main(int argc, char** argv)
@@ -40,12 +41,14 @@ int main(int argc, char** argv)
     registerOptimiserForms();
     registerPreviewForms();
     registerCutListForms();
+    registerTableForms();
     registerWorkflowForms();
     registerPlateResultReport();
     registerBarResultReport();
     printoutput::installPaperQuery();
     registerProjectForms();
     registerImporterForms();
-    Main();
+    if (Main() == StartResult::Refused)
+        return 1;
     return app.exec();
 }

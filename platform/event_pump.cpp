@@ -28,6 +28,16 @@ void doEvents()
         processPending();
 }
 
+void doEventsWithoutInput()
+{
+    if (handler()) {
+        handler()();
+    } else if (QCoreApplication::instance()) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
 void setHandler(std::function<void()> h) { handler() = std::move(h); }
 
 }  // namespace events

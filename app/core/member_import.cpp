@@ -7,14 +7,17 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unistd.h>
 
 #include "app_state.h"
+#include "atomic_file.h"
 #include "core_observer.h"
 #include "cut_list_file.h"
 #include "field_splitter.h"
 #include "number_text.h"
 #include "stock_matching.h"
 #include "stock_tables.h"
+#include "system_error.h"
 #include "text_lines.h"
 #include "trim_text.h"
 
@@ -38,16 +41,6 @@ void reportFileError(CoreObserver& observer, const QString& why)
 {
     observer.message(QString::fromUtf8(membercsv::FileErrorText) + "\r\n" + why,
                      QString::fromUtf8(membercsv::ProgramTitle), CoreObserver::Icon::Critical);
-}
-
-// The value a field stands for: a field written in double quotes ("101", "SS400"), as
-// spreadsheets may write any field, is read without them. The error log keeps the field as
-// split, quotes included.
-QString valueOf(const QString& field)
-{
-    if (field.size() >= 2 && field.startsWith(QChar('"')) && field.endsWith(QChar('"')))
-        return field.mid(1, field.size() - 2);
-    return field;
 }
 
 bool near(double a, double b) { return std::fabs(a - b) < membercsv::Tolerance; }
@@ -81,6 +74,26 @@ std::optional<QString> findSize(const membercsv::ImportSizes& s, double thicknes
 }  // namespace
 
 namespace membercsv {
+
+QStringList splitFields(const QString& line)
+{
+    QStringList fields;
+    QString rest = line;
+    while (!rest.isEmpty())
+        fields << NextToken(rest, QStringLiteral(","), true);
+    // The split above stops before the empty field after a final separator. A separator at the
+    // very end can never lie inside quotes, as no quote follows it.
+    if (line.endsWith(QChar(',')))
+        fields << QString();
+    return fields;
+}
+
+QString valueOf(const QString& field)
+{
+    if (field.size() >= 2 && field.startsWith(QChar('"')) && field.endsWith(QChar('"')))
+        return field.mid(1, field.size() - 2);
+    return field;
+}
 
 ImportSizes importSizesFor(const QString& stockKind, const CommaTable& stockTypes)
 {
@@ -149,12 +162,13 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
                          CoreObserver::Icon::Critical);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reportFileError(observer, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    file.close();
+    QByteArray bytes;
+    QString readError;
+    if (!atomicfile::read(path, bytes, &readError)) {
+        reportFileError(observer, readError);
         return false;
     }
-    file.close();
 
     const QString progressText = QString::fromUtf8(membercsv::ProgressText);
     if (showProgress) {
@@ -185,15 +199,7 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
     TextLineReader reader(bytes);
     while (const std::optional<QString> line = reader.wholeLine()) {
         observer.letEventsRun();
-        QStringList fields;
-        QString rest = *line;
-        while (!rest.isEmpty())
-            fields << NextToken(rest, QStringLiteral(","), true);
-        // A line ending in a separator ends with an empty field (spreadsheets write a row whose
-        // last cells are empty so); the split above stops before it. A separator at the very
-        // end can never lie inside quotes, as no quote follows it.
-        if (line->endsWith(QChar(',')))
-            fields << QString();
+        const QStringList fields = membercsv::splitFields(*line);
         for (int i = 0; i < fields.size(); ++i) {
             for (int c = 0; c < ColumnCount; ++c) {
                 if (fields[i].contains(titles[c]))
@@ -209,7 +215,8 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
         if (fields.size() <= reach)
             continue;
         auto field = [&](Column c) { return fields[position[c]]; };
-        auto value = [&](Column c) { return valueOf(field(c)); };
+        // The error log keeps the fields as split, quotes included.
+        auto value = [&](Column c) { return membercsv::valueOf(field(c)); };
         if (readNumber(value(PartNumber)) == 0)
             continue;
 
@@ -264,8 +271,8 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
         for (const QString& row : rejected)
             log.textLine(row);
         log.commit(logPath, &why);
-    } else if (QFileInfo::exists(logPath) && !QFile::remove(logPath)) {
-        why = QStringLiteral("cannot delete %1").arg(logPath);
+    } else if (QFileInfo::exists(logPath) && ::unlink(QFile::encodeName(logPath).constData()) != 0) {
+        why = syserror::describeLast(logPath);
     }
     endProgress();
     if (!why.isEmpty()) {

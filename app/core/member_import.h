@@ -17,6 +17,7 @@
 // path check and deleted when no row is rejected.
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,15 @@ struct ImportSizes {
     std::vector<QString> sizes;
 };
 ImportSizes importSizesFor(const QString& stockKind, const CommaTable& stockTypes);
+
+// The fields of a member-list line, split by NextToken ("," with trimming and quote grouping).
+// A line ending in "," ends with an empty field, as spreadsheets write a row whose last cells
+// are empty; an empty line has no fields.
+QStringList splitFields(const QString& line);
+
+// The value a field stands for: a field written in double quotes ("101", "SS400"), as
+// spreadsheets may write any field, is read without them.
+QString valueOf(const QString& field);
 }  // namespace membercsv
 
 // Reads the member list at csvPath (trimmed with NoSpc; it must name a readable regular file,

@@ -334,6 +334,16 @@ TEST_F(FormRuntime, EventPumpHandlerCanBeReplaced)
     events::doEvents();
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(ran);
+
+    // The pump that keeps the user's input waiting uses the same handler, and runs timers.
+    events::setHandler([&] { ++calls; });
+    events::doEventsWithoutInput();
+    events::setHandler(nullptr);
+    EXPECT_EQ(calls, 3);
+    ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    events::doEventsWithoutInput();
+    EXPECT_TRUE(ran);
 }
 
 }  // namespace

@@ -120,6 +120,31 @@ protected:
     RecordingObserver observer;
 };
 
+TEST(MemberListFields, LinesSplitAndFieldsReadAsSpreadsheetsWriteThem)
+{
+    struct Case {
+        const char* line;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"1, 2 ,SS400", {"1", "2", "SS400"}},
+        {"1,2,", {"1", "2", ""}},                       // an empty last cell
+        {"\"a,b\",c", {"\"a,b\"", "c"}},                // quotes group a comma and stay
+        {"\"x\",", {"\"x\"", ""}},
+        {",", {"", ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(membercsv::splitFields(QString::fromUtf8(c.line)), c.fields) << c.line;
+
+    EXPECT_EQ(membercsv::valueOf("\"101\""), "101");
+    EXPECT_EQ(membercsv::valueOf("\" 3 \""), " 3 ");
+    EXPECT_EQ(membercsv::valueOf("\"\""), "");
+    EXPECT_EQ(membercsv::valueOf("\"open"), "\"open");   // no closing quote: as it stands
+    EXPECT_EQ(membercsv::valueOf("\""), "\"");
+    EXPECT_EQ(membercsv::valueOf("SS400"), "SS400");
+}
+
 TEST_F(MemberImportTest, PlateRowsAreMatchedAndTheRestLoggedOrDropped)
 {
     const QString path = csv("部品番号,総数,材質,板厚,幅,長さ,材料名\r\n"

@@ -1,0 +1,60 @@
+#include "table_editing.h"
+
+#include <algorithm>
+
+#include "cp932.h"
+#include "trim_text.h"
+
+namespace tableedit {
+
+int gridRowsFor(int tableRows) { return std::clamp(tableRows, DataRows, MaxDataRows); }
+
+QString rowsLeftOutText(int tableRows)
+{
+    return QStringLiteral("データが%1行を超えているため、%2行目以降（%3行）は読み込まれていません。")
+        .arg(MaxDataRows)
+        .arg(MaxDataRows + 1)
+        .arg(tableRows - MaxDataRows);
+}
+
+QString unstorableText(const QString& columnName)
+{
+    return columnName + QStringLiteral("に使用できない文字が含まれています。");
+}
+
+std::optional<CellFailure> storageFailure(const celledit::CellReader& cell, int row, const QStringList& columnNames)
+{
+    for (int c = 1; c <= int(columnNames.size()); ++c) {
+        const QString text = cell(row, c);
+        if (text.contains(QChar(',')) || NoSpc(text).startsWith(QChar('"')) || !cp932::canEncode(text))
+            return CellFailure{row, c, unstorableText(columnNames[c - 1])};
+    }
+    return std::nullopt;
+}
+
+bool isStoredRow(const celledit::CellReader& cell, int row) { return !NoSpc(cell(row, 1)).isEmpty(); }
+
+CommaTable collectRows(const celledit::CellReader& cell, int rows, int fields)
+{
+    CommaTable table(fields);
+    for (int r = 1; r <= rows; ++r) {
+        if (!isStoredRow(cell, r))
+            continue;
+        const int row = table.addRow();
+        for (int c = 1; c <= fields; ++c)
+            table(c, row) = NoSpc(cell(r, c));
+    }
+    return table;
+}
+
+QString readFailedText(const QString& label, const QString& reason)
+{
+    return label + QStringLiteral("を読み込めませんでした。") + (reason.isEmpty() ? QString() : "\r\n" + reason);
+}
+
+QString saveFailedText(const QString& label, const QString& reason)
+{
+    return label + QStringLiteral("を保存できませんでした。") + (reason.isEmpty() ? QString() : "\r\n" + reason);
+}
+
+}  // namespace tableedit
