@@ -70,6 +70,8 @@ float singleOf(const QString& text)
     return float(v);
 }
 
+bool fitsSingle(double value) { return std::isfinite(value) && std::fabs(value) <= double(FLT_MAX); }
+
 FitInput fitInputOfRow(const FitColumns& columns, const CellReader& cell, int row)
 {
     FitInput in;

@@ -83,6 +83,9 @@ bool commitChanges(const QString& cellText, const QString& editorText);
 // infinity beyond the single range (so a comparison still treats it as huge, never as 0).
 float singleOf(const QString& text);
 
+// Whether a number read from a cell can be stored in a single-precision field.
+bool fitsSingle(double value);
+
 // The inputs of ClassifyPiece read from a row's cells.
 struct FitInput {
     float X = 0;
@@ -91,6 +94,14 @@ struct FitInput {
 };
 using CellReader = std::function<QString(int row, int col)>;
 FitInput fitInputOfRow(const FitColumns& columns, const CellReader& cell, int row);
+
+// The first failure a list check finds: the cell to make current and its message.
+struct CellFailure {
+    int row = 0;
+    int col = 0;
+    QString message;
+    bool operator==(const CellFailure&) const = default;
+};
 
 // The row-number colour of a fit class, as a Windows colour value (red in the low byte):
 // -1 red, 0 the system's window-text colour, 1 blue, 2 green.

@@ -1,13 +1,242 @@
 #include "cut_list_form.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 #include <utility>
 
+#include "app_state.h"
+#include "cut_list_file.h"
+#include "form_helpers.h"
+#include "grid_edit.h"
+#include "message_box.h"
+#include "trim_text.h"
 #include "twips.h"
+
+namespace {
+
+const QString kLeaveUnsavedQuestion = QStringLiteral("データに不具合がありますが、保存せずに全画面にもどりますか？");
+
+std::optional<QString> framesArgument(bool frames)
+{
+    return frames ? std::optional<QString>(QStringLiteral("WAKU")) : std::nullopt;
+}
+
+}  // namespace
 
 CutListForm::CutListForm(const QString& name, bool withCombo) : GridEditorForm(name, withCombo) {}
 
 void CutListForm::setWindowLayout(CutListWindow window) { m_window = std::move(window); }
+
+celledit::CellReader CutListForm::cells() const
+{
+    return [this](int r, int c) { return Grid->TextMatrix(r, c); };
+}
+
+// ---- loading ----------------------------------------------------------------------------
+
+CuttingConditions CutListForm::loadModel()
+{
+    ReadWriteStockTypes(0, StockTypes);
+    CuttingConditions conditions;
+    ReadWriteCuttingConditions(0, conditions);
+    Fit = loadFitContext(conditions);
+    return conditions;
+}
+
+void CutListForm::setUpColumns(const std::vector<CutListColumn>& columns, int rows)
+{
+    const int count = int(columns.size());
+    Grid->setCols(count);
+    Grid->setRows(rows + 1);
+    Grid->setFixedCols(1);
+    Grid->setFixedRows(1);
+
+    int total = 0;
+    for (int c = 0; c < count; ++c) {
+        const CutListColumn& column = columns[std::size_t(c)];
+        const int width = gridedit::columnWidth(font(), QString::fromUtf8(column.sample), column.factor, this);
+        Grid->setColAlignment(c, column.alignment);
+        Grid->setColWidth(c, width);
+        total += width;
+    }
+    Grid->setWidth(total + 300 + 3 * twips::perPixelX(this));
+    for (int c = 0; c < count; ++c)
+        Grid->setTextMatrix(0, c, QString::fromUtf8(columns[std::size_t(c)].header));
+
+    // Rows are as high as the combo box in the form's font.
+    Grid->setRowHeight(-1, twips::height(InputCombo));
+    for (int r = 1; r < Grid->Rows(); ++r)
+        Grid->setTextMatrix(r, 0, QString::number(r));
+}
+
+void CutListForm::setFirstSize(bool withGridLeft)
+{
+    setWidthTwips(Grid->Width() + (withGridLeft ? Grid->Left() : 0) + 5 * twips::perPixelX(this));
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        setHeightTwips(s->geometry().height() * twips::perPixelY(this) * 3 / 4);
+    centerForm();
+}
+
+void CutListForm::Form_Activate()
+{
+    if (Tag != QStringLiteral("Init"))
+        return;
+    GridReady = 0;
+    fillList();
+    Grid->setTopRow(1);
+    Grid->setRow(1);
+    Grid->setCol(1);
+    GridReady = -1;
+    ShowEditBoxOnCell(*Grid, *InpBox);
+    hideEditor(InpBox);
+    InpBox->setText(Grid->Text());
+    Grid->SetFocus();
+    GridChanged = 0;
+    Tag.clear();
+}
+
+void CutListForm::fillList()
+{
+    int16_t count = 0;
+    std::vector<CutPieceRecord> records;
+    QString error;
+    ReadWriteCutList(0, count, records, framesArgument(m_file.frames), &error);
+    if (!error.isEmpty())
+        msgbox::show(msgbox::kProgramTitle, m_file.dataName + QStringLiteral("を読み込めませんでした。\r\n") + error,
+                     msgbox::Buttons::Ok, msgbox::Icon::Critical);
+
+    // A list longer than the grid (written by the member-list import or the frame conversion,
+    // say) makes it grow.
+    growTo(count);
+    for (int i = 1; i <= count; ++i) {
+        const CutPieceRecord& record = records[std::size_t(i)];
+        const std::vector<QString> texts = cellsOf(record);
+        for (int c = 1; c < int(texts.size()) && c < Grid->Cols(); ++c)
+            Grid->setTextMatrix(i, c, texts[std::size_t(c)]);
+        const int16_t cls = classifyPiece(Fit, record.X, record.Y, NoSpc(record.sectionSizeText()));
+        if (cls != 0)
+            setRowNumberColour(i, cls);
+    }
+}
+
+void CutListForm::growTo(int dataRows)
+{
+    if (dataRows <= Grid->Rows() - 1)
+        return;
+    // New rows take the height set for every row (setUpColumns); setting each row's height
+    // again would re-measure the whole grid once per row.
+    const int first = Grid->Rows();
+    Grid->setRows(dataRows + 1);
+    for (int r = first; r < Grid->Rows(); ++r)
+        Grid->setTextMatrix(r, 0, QString::number(r));
+}
+
+// ---- checking, saving and leaving --------------------------------------------------------
+
+bool CutListForm::CheckInput(int16_t quiet)
+{
+    const auto failure = firstFailure();
+    if (!failure)
+        return true;
+    if (quiet == 0)
+        showFailure(*failure);
+    return false;
+}
+
+void CutListForm::showFailure(const celledit::CellFailure& failure)
+{
+    msgbox::show(msgbox::kProgramTitle, failure.message, msgbox::Buttons::Ok, msgbox::Icon::Critical);
+    Grid->scrollIntoView(failure.row, failure.col);
+    Grid->setCol(failure.col);
+    Grid->setRow(failure.row);
+    Grid->SetFocus();
+}
+
+bool CutListForm::writeList(std::vector<CutPieceRecord>& records, bool frames, const QString& dataName)
+{
+    int16_t count = int16_t(records.size() - 1);
+    QString error;
+    ReadWriteCutList(1, count, records, framesArgument(frames), &error);
+    if (!error.isEmpty()) {
+        msgbox::show(msgbox::kProgramTitle, dataName + QStringLiteral("を保存できませんでした。\r\n") + error,
+                     msgbox::Buttons::Ok, msgbox::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+CutListForm::SaveResult CutListForm::saveList()
+{
+    std::vector<CutPieceRecord> records = recordsOfGrid();
+    return writeList(records, m_file.frames, m_file.dataName) ? SaveResult::Saved : SaveResult::Failed;
+}
+
+void CutListForm::leaveFor(const QString& name)
+{
+    if (openForm(name))
+        unload();
+}
+
+void CutListForm::goNext()
+{
+    if (!CheckInput(0) || saveList() != SaveResult::Saved)
+        return;
+    ApplicationState& st = appState();
+    st.DataChanged = int16_t(st.DataChanged | GridChanged);
+    leaveFor(QStringLiteral("frmAna1"));
+}
+
+void CutListForm::goBack()
+{
+    ApplicationState& st = appState();
+    CloseRefused = 0;
+    if (CheckInput(1)) {
+        // A list without frames goes back all the same; one that was not written stays.
+        if (saveList() == SaveResult::Failed) {
+            CloseRefused = 1;
+            return;
+        }
+        st.DataChanged = int16_t(st.DataChanged | GridChanged);
+        leaveFor(QStringLiteral("frmInp2"));
+        return;
+    }
+    if (msgbox::show(msgbox::kProgramTitle, kLeaveUnsavedQuestion, msgbox::Buttons::YesNo, msgbox::Icon::Critical) ==
+        msgbox::IdYes) {
+        if (!discardSaved()) {
+            CloseRefused = 1;
+            return;
+        }
+        leaveFor(QStringLiteral("frmInp2"));
+        return;
+    }
+    CheckInput(0);
+    CloseRefused = 1;
+}
+
+void CutListForm::Form_QueryUnload(bool& cancel, forms::UnloadMode mode)
+{
+    if (mode != forms::UnloadMode::ControlMenu)
+        return;
+    goBack();
+    // The form is still here when the user chose to stay or the previous screen could not be
+    // shown; it has unloaded itself when it went back.
+    cancel = CloseRefused != 0 || isLoaded();
+}
+
+void CutListForm::printList()
+{
+    appState().PrintKind = m_file.printKind;
+    openForm(QStringLiteral("frmAna3"), forms::ShowMode::Modal);
+    for (forms::Form* f : forms::loadedForms()) {
+        if (f->formName() == QStringLiteral("frmAna3")) {
+            f->unload();
+            break;
+        }
+    }
+}
+
+// ---- window layout ----------------------------------------------------------------------
 
 void CutListForm::Form_Resize()
 {

@@ -1,17 +1,37 @@
 #pragma once
 // CutListForm: the form of a cut-list editor (the plate, bar and frame lists), a grid editor
-// with the cut lists' window layout. On every resize (not while minimized) the window is kept
-// at its minimum size, the header bands are laid over their groups of grid columns, the grid is
-// stretched across the window and cut to whole rows, the buttons are kept along the bottom edge
-// and VisibleRows is set. The arithmetic is cutlistlayout::layOut; an editor hands over its
-// constants and the controls to place with setWindowLayout and needs no Form_Resize of its own
-// (one that places more controls calls this one first).
+// with what the three lists share, so that each editor hands over only its data and a few
+// handlers:
+//
+//  - Loading: the model's stock-type table, cutting conditions and fit context (loadModel), the
+//    grid's columns from samples of the form's font (setUpColumns), the window's first size.
+//  - First activation (Form_Activate while Tag is "Init"): the list file fills the grid, which
+//    grows beyond its rows when the file holds more records, so none is dropped; each row's
+//    number is coloured by its fit class; the grid gets the focus on cell (1, 1). A file that
+//    cannot be read is reported before the empty grid is shown.
+//  - 次へ (goNext): check with messages, save, DataChanged |= GridChanged, on to frmAna1.
+//    前画面 (goBack): a valid list is saved and the editor goes back to frmInp2; an invalid one
+//    asks "データに不具合がありますが、…" — Yes leaves without saving, No shows the failure and
+//    refuses the close (CloseRefused). The close box presses 前画面.
+//  - Saving: a list that cannot be written is reported with the reason and the editor stays (a
+//    close is refused); DataChanged changes only after a save that succeeded.
+//  - 印刷 (printList): PrintKind, the preview shown modally, then unloaded.
+//  - Window layout: on every resize (not while minimized) the window is kept at its minimum
+//    size, the header bands are laid over their groups of grid columns, the grid is stretched
+//    across the window and cut to whole rows, the buttons are kept along the bottom edge and
+//    VisibleRows is set (cutlistlayout::layOut with the constants of setWindowLayout).
 
+#include <QString>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
+#include "cell_editing.h"
 #include "cut_list_layout.h"
+#include "cut_piece_record.h"
+#include "cutting_conditions_file.h"
 #include "grid_editor_form.h"
+#include "stock_tables.h"
 
 // What the layout of one cut-list editor places, and the sizes (twips) the form gives those
 // controls; the layout moves them without resizing the buttons.
@@ -25,14 +45,82 @@ struct CutListWindow {
     int buttonHeight = 0;
 };
 
+// The list file an editor keeps and how its messages name it.
+struct CutListFileSpec {
+    bool frames = false;   // KIRIxWAKv3.DAT instead of KIRIxITAv3.DAT
+    QString dataName;      // "切り板データ（KIRIxITAv3.DAT）": "…を保存できませんでした。"
+    int16_t printKind = 0;
+};
+
+// A grid column as SetupGrid lays it out: its header, alignment and width (the width of a
+// sample text in the form's font times a factor).
+struct CutListColumn {
+    const char* header;
+    int alignment;
+    const char* sample;
+    double factor;
+};
+
 class CutListForm : public GridEditorForm {
     Q_OBJECT
+public:
+    CommaTable StockTypes{StockTypeTable::FieldCount};
+    int16_t CloseRefused = 0;   // 1 when 前画面 kept the form open; the close box is refused
+
+    // True when the list is valid; otherwise, unless quiet, the first failure is shown and its
+    // cell made current (scrolled into view) with the focus on the grid.
+    bool CheckInput(int16_t quiet = 0);
+
 protected:
     CutListForm(const QString& name, bool withCombo);
 
     void setWindowLayout(CutListWindow window);
+    void setListFile(CutListFileSpec file) { m_file = std::move(file); }
+    const CutListFileSpec& listFile() const { return m_file; }
+
+    // Reads the stock-type table and the model's cutting conditions and sets the fit context;
+    // returns the conditions.
+    CuttingConditions loadModel();
+    // Columns, alignments, widths, headers, row heights (the combo box's) and row numbers of a
+    // grid of `rows` data rows; the grid's width is the sum of the widths + 300 twips + 3 px.
+    void setUpColumns(const std::vector<CutListColumn>& columns, int rows);
+    // The window's first size: the grid's width (+ its left edge when asked) + 5 px, three
+    // quarters of the screen's height; centred.
+    void setFirstSize(bool withGridLeft);
+
+    // What differs per list: the cells of a stored record (columns 1 ... ; element 0 unused),
+    // the records of the grid, the first failure of the check.
+    virtual std::vector<QString> cellsOf(const CutPieceRecord& record) const = 0;
+    virtual std::vector<CutPieceRecord> recordsOfGrid() const = 0;
+    virtual std::optional<celledit::CellFailure> firstFailure() const = 0;
+
+    enum class SaveResult { Saved, NothingToCut, Failed };
+    // Writes the grid into the list file. The frame list also derives the bar list; it stays on
+    // NothingToCut (no frames) when going on.
+    virtual SaveResult saveList();
+    // Writes records 1 ... into a list file; false (after saying so) when it cannot be written.
+    bool writeList(std::vector<CutPieceRecord>& records, bool frames, const QString& dataName);
+    // Leaving without saving after the invalid-data question; false keeps the editor.
+    virtual bool discardSaved() { return true; }
+
+    void goNext();
+    void goBack();
+    void printList();
+    // Shows the form of that name and unloads this one; stays when it cannot be shown.
+    void leaveFor(const QString& name);
+    // The failure's message box, then its cell current and in view, the grid focused.
+    void showFailure(const celledit::CellFailure& failure);
+
+    celledit::CellReader cells() const;
+
+    void Form_Activate() override;
+    void Form_QueryUnload(bool& cancel, forms::UnloadMode mode) override;
     void Form_Resize() override;
 
 private:
+    void fillList();
+    void growTo(int dataRows);
+
     CutListWindow m_window;
+    CutListFileSpec m_file;
 };

@@ -20,6 +20,27 @@ CutListLayoutSpec plateListSpec()
     return s;
 }
 
+CutListLayoutSpec barListSpec()
+{
+    CutListLayoutSpec s;
+    s.minWidth = 9690;
+    s.minHeight = 2250;
+    s.margin = 50;
+    s.gap = 100;
+    return s;
+}
+
+CutListLayoutSpec frameListSpec()
+{
+    CutListLayoutSpec s;
+    s.minWidth = 10995;
+    s.minHeight = 2400;
+    s.bandGroups = {{0, 2}, {3, 4}, {5, 5}};
+    s.margin = 50;
+    s.gap = 100;
+    return s;
+}
+
 Layout layOut(const CutListLayoutSpec& spec, const LayoutInput& in)
 {
     Layout out;

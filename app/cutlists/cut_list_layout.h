@@ -22,8 +22,11 @@ struct CutListLayoutSpec {
     int printLeft = 0;                             // left edge of the print button
 };
 
-// The constants of the plate list (frmInp3).
+// The constants of the plate list (frmInp3), the bar list (frmInp4, no bands) and the
+// window-frame list (frmInp5).
 CutListLayoutSpec plateListSpec();
+CutListLayoutSpec barListSpec();
+CutListLayoutSpec frameListSpec();
 
 struct Rect {
     int left = 0;

@@ -376,6 +376,8 @@ void GridEditorForm::Grid_LeaveCell()
 
 void GridEditorForm::CommitEdit()
 {
+    if (ReadOnlyView)
+        return;
     const int row = Grid->Row(), col = Grid->Col();
     QWidget* editor = editorOf(col);
     if (!editor)
@@ -393,7 +395,7 @@ void GridEditorForm::InpBox_LostFocus()
     const int row = Grid->Row(), col = Grid->Col();
     // A text equal to the cell's (the box placed on a new cell, say) only hides the box.
     const QString text = celledit::storableText(InpBox->text());
-    if (isTextColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
+    if (!ReadOnlyView && isTextColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
         if (celledit::commitChanges(Grid->Text(), text))
             GridChanged = -1;
         Grid->setText(text);
@@ -407,7 +409,7 @@ void GridEditorForm::InputCombo_LostFocus()
 {
     const int row = Grid->Row(), col = Grid->Col();
     const QString text = celledit::storableText(InputCombo->currentText());
-    if (isComboColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
+    if (!ReadOnlyView && isComboColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
         if (celledit::commitChanges(Grid->Text(), text))
             GridChanged = -1;
         Grid->setText(text);

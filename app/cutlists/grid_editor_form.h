@@ -67,7 +67,9 @@ public:
     int16_t GridChanged = 0;   // -1 once the user has changed the grid
     int16_t VisibleRows = 0;   // data rows the grid shows whole (the window layout sets it)
     FitContext Fit;            // cut lists: the model the rows are classified against
-    bool ReadOnlyView = false; // no editor opens and the Edit menu does not pop up
+    // A view of a list that nothing edits: no editor opens, no commit writes a cell and the
+    // Edit menu does not pop up; Enter still moves the current cell.
+    bool ReadOnlyView = false;
 
     void Grid_KeyPress(int& keyAscii);
     void Grid_DblClick();

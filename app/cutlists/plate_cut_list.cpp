@@ -1,8 +1,5 @@
 #include "plate_cut_list.h"
 
-#include <cfloat>
-#include <cmath>
-
 #include "choice_sort.h"
 #include "cp932.h"
 #include "number_text.h"
@@ -95,7 +92,7 @@ std::vector<CutPieceRecord> recordsOf(const CellReader& cell, int rows, const Fi
 
 namespace {
 
-bool fitsSingle(double v) { return std::isfinite(v) && std::fabs(v) <= double(FLT_MAX); }
+using celledit::fitsSingle;
 
 std::optional<CellFailure> checkRow(const CellReader& cell, int row, const QStringList& choices)
 {

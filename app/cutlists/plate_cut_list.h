@@ -72,12 +72,7 @@ CutPieceRecord recordOf(const celledit::CellReader& cell, int row, int16_t posit
 // numbered 1, 2, 3 ... without gaps; element 0 unused.
 std::vector<CutPieceRecord> recordsOf(const celledit::CellReader& cell, int rows, const FitContext& context);
 
-struct CellFailure {
-    int row = 0;
-    int col = 0;
-    QString message;
-    bool operator==(const CellFailure&) const = default;
-};
+using CellFailure = celledit::CellFailure;
 
 // The first failure of data rows 1 ... rows: pass 1 finds a row with data but no mark; pass 2
 // checks the rows with a mark in row order (thickness, shape, sizes, count). None when the list

@@ -84,4 +84,41 @@ TEST(CutListLayout, AListWithoutBandsStartsAtTheTop)
     EXPECT_EQ(l.navigation[2].right(), l.navigation[1].left - 50);
 }
 
+TEST(CutListLayout, BarAndFrameListConstants)
+{
+    // The bar list: no bands, the grid over the whole inner width from the top, buttons 50
+    // from the edges and from each other, 印刷 at the left edge.
+    const CutListLayoutSpec bar = barListSpec();
+    EXPECT_EQ(bar.minWidth, 9690);
+    EXPECT_EQ(bar.minHeight, 2250);
+    const Layout b = layOut(bar, plateInput(9690, 3000));
+    EXPECT_TRUE(b.bands.empty());
+    EXPECT_EQ(b.grid, (Rect{0, 0, 9690, b.grid.height}));
+    EXPECT_EQ(b.navigation[0], (Rect{9690 - 50 - 1335, 3000 - 50 - 615, 1335, 615}));
+    EXPECT_EQ(b.print, (Rect{0, b.navigation[0].top, 1335, 615}));
+    // h = 2335 - 100 - 0: 7 rows of 315.
+    EXPECT_EQ(b.grid.height, 7 * 315 + 45);
+
+    // The frame list: bands from the corner over columns 0-2, 3-4 and 5; the grid below them.
+    const CutListLayoutSpec frame = frameListSpec();
+    EXPECT_EQ(frame.minWidth, 10995);
+    EXPECT_EQ(frame.minHeight, 2400);
+    LayoutInput in = plateInput(11000, 3000);
+    in.colWidths = {600, 3500, 2000, 1800, 1800, 1100};
+    in.navigationButtons = 3;
+    const Layout f = layOut(frame, in);
+    ASSERT_EQ(f.bands.size(), 3u);
+    EXPECT_EQ(f.bands[0], (Rect{0, 0, 6100, 255}));
+    EXPECT_EQ(f.bands[1], (Rect{6100, 0, 3600, 255}));
+    EXPECT_EQ(f.bands[2], (Rect{9700, 0, 1100, 255}));
+    EXPECT_EQ(f.grid.top, 255);
+    EXPECT_EQ(f.grid.left, 0);
+    EXPECT_EQ(f.grid.width, 11000);
+    // 棒入力確認, 前画面, 次へ from left to right, 50 apart and 50 from the right edge.
+    EXPECT_EQ(f.navigation[0].right(), 11000 - 50);
+    EXPECT_EQ(f.navigation[1].right(), f.navigation[0].left - 50);
+    EXPECT_EQ(f.navigation[2].right(), f.navigation[1].left - 50);
+    EXPECT_EQ(f.print.left, 0);
+}
+
 }  // namespace

@@ -843,6 +843,12 @@ TEST_F(PlateEditor, APastePastTheLastRowSaysHowManyRowsWereLeftOut)
     EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Information);
     EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::Ok);
     EXPECT_EQ(f->InpBox->text(), "x");
+
+    // Empty lines at the end of the text lose nothing when they fall beyond the last row.
+    clip.setText("u\r\nv\r\n\r\n\r\n");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(6000, 1), "v");
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(PlateEditor, TheReadOnlyViewActsOnNoEditCommand)
@@ -1016,13 +1022,18 @@ TEST_F(PlateEditor, FilesThatCannotBeReadOrWrittenAreReported)
     frmInp3* f = open();
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "切り板データ（KIRIxITAv3.DAT）を読み込めませんでした。");
+    // The message names the file, then the reason.
+    const QString cannotRead = "切り板データ（KIRIxITAv3.DAT）を読み込めませんでした。\r\n";
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(cannotRead)) << boxes.shown[0].text.toStdString();
+    EXPECT_GT(boxes.shown[0].text.size(), cannotRead.size());
 
     boxes.shown.clear();
     f->Command2(0)->click();
     drain();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "切り板データ（KIRIxITAv3.DAT）を保存できませんでした。");
+    const QString cannotSave = "切り板データ（KIRIxITAv3.DAT）を保存できませんでした。\r\n";
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(cannotSave)) << boxes.shown[0].text.toStdString();
+    EXPECT_GT(boxes.shown[0].text.size(), cannotSave.size());
     EXPECT_TRUE(f->isLoaded());
     EXPECT_TRUE(log.isEmpty());
     EXPECT_EQ(appState().DataChanged, 0);

@@ -1,0 +1,125 @@
+#include "bar_cut_list.h"
+
+#include "cp932.h"
+#include "number_text.h"
+#include "trim_text.h"
+
+namespace barlist {
+
+using celledit::CellEditor;
+using celledit::CellFailure;
+using celledit::CellReader;
+using celledit::ColumnSpec;
+
+celledit::GridEditConfig editConfig(const QStringList& sectionChoices)
+{
+    celledit::GridEditConfig config;
+    config.columns = {
+        ColumnSpec{},                                                   // row numbers
+        ColumnSpec{CellEditor::TextBox, QStringLiteral("a-e.0"), {}, false},
+        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), sectionChoices, false},
+        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}, true},
+        ColumnSpec{CellEditor::TextBox, QStringLiteral("0"), {}, false},
+    };
+    config.capacity = DataRows;
+    config.refillChoices = false;
+    config.comboKeys = true;
+    config.fit = celledit::FitColumns{LengthColumn, 0, 0, 2, SectionColumn};
+    config.sortRule = editcmd::SortRule::SectionSize;
+    return config;
+}
+
+sectionchoices::SectionChoices SectionChoices(const CommaTable& stockTypes, const QString& stockKind)
+{
+    const sectionchoices::StockKindParts parts = sectionchoices::splitStockKind(stockKind);
+    return sectionchoices::build(stockTypes, parts.grade, parts.materialName);
+}
+
+std::array<QString, ColumnCount> cellsOf(const CutPieceRecord& record)
+{
+    std::array<QString, ColumnCount> cells;
+    cells[MarkColumn] = NoSpc(record.mark());
+    cells[SectionColumn] = record.sectionSizeText();
+    cells[LengthColumn] = numtext::strSingle(record.X);
+    cells[CountColumn] = numtext::strInt(record.Count);
+    return cells;
+}
+
+CutPieceRecord recordOf(const CellReader& cell, int row, int16_t position, const FitContext& context)
+{
+    CutPieceRecord r;
+    const QString section = NoSpc(cell(row, SectionColumn));
+    r.setMark(NoSpc(cell(row, MarkColumn)));
+    r.setSectionSizeText(section);
+    r.Shape = 0;
+    r.X = celledit::singleOf(cell(row, LengthColumn));
+    r.Y = 0;
+    r.Count = numtext::toInt16(numtext::readNumber(cell(row, CountColumn)));
+    r.FitClass = classifyPiece(context, r.X, 0, section);
+    r.RowNumber = position;
+    return r;
+}
+
+std::vector<CutPieceRecord> recordsOf(const CellReader& cell, int rows, const FitContext& context)
+{
+    std::vector<CutPieceRecord> records(1);
+    for (int row = 1; row <= rows; ++row) {
+        if (NoSpc(cell(row, MarkColumn)).isEmpty())
+            continue;
+        records.push_back(recordOf(cell, row, int16_t(records.size()), context));
+    }
+    return records;
+}
+
+namespace {
+
+std::optional<CellFailure> checkRow(const CellReader& cell, int row, const sectionchoices::SectionChoices& choices)
+{
+    auto fail = [row](int col, const QString& message) { return CellFailure{row, col, message}; };
+    if (!cp932::canEncode(NoSpc(cell(row, MarkColumn))))
+        return fail(MarkColumn, BadMarkText);
+
+    const QString section = NoSpc(cell(row, SectionColumn));
+    if (section.isEmpty() && choices.kind != sectionchoices::ShapedKind)
+        return fail(SectionColumn, NoSectionText);
+    if (!choices.texts.contains(section))
+        return fail(SectionColumn, BadSectionText);
+    if (!cp932::canEncode(section))
+        return fail(SectionColumn, UnstorableSectionText);
+
+    const double length = numtext::readNumber(cell(row, LengthColumn));
+    if (!(length > 0))
+        return fail(LengthColumn, NoLengthText);
+    if (!celledit::fitsSingle(length))
+        return fail(LengthColumn, HugeLengthText);
+
+    // The count is stored rounded: a count that rounds to 0 is no count.
+    const double count = numtext::roundHalfEven(numtext::readNumber(cell(row, CountColumn)));
+    if (!(count > 0))
+        return fail(CountColumn, NoCountText);
+    if (count > 32767)
+        return fail(CountColumn, HugeCountText);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<CellFailure> checkList(const CellReader& cell, int rows, const sectionchoices::SectionChoices& choices)
+{
+    for (int row = 1; row <= rows; ++row) {
+        if (!NoSpc(cell(row, MarkColumn)).isEmpty())
+            continue;
+        for (int col = SectionColumn; col <= CountColumn; ++col)
+            if (!NoSpc(cell(row, col)).isEmpty())
+                return CellFailure{row, MarkColumn, NoMarkText};
+    }
+    for (int row = 1; row <= rows; ++row) {
+        if (NoSpc(cell(row, MarkColumn)).isEmpty())
+            continue;
+        if (auto failure = checkRow(cell, row, choices))
+            return failure;
+    }
+    return std::nullopt;
+}
+
+}  // namespace barlist

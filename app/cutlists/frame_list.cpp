@@ -1,0 +1,151 @@
+#include "frame_list.h"
+
+#include "cp932.h"
+#include "number_text.h"
+#include "trim_text.h"
+
+namespace framelist {
+
+using celledit::CellEditor;
+using celledit::CellFailure;
+using celledit::CellReader;
+using celledit::ColumnSpec;
+
+celledit::GridEditConfig editConfig(const QStringList& sectionChoices)
+{
+    celledit::GridEditConfig config;
+    config.columns = {
+        ColumnSpec{},                                                   // row numbers
+        ColumnSpec{CellEditor::TextBox, QStringLiteral("a-e.0"), {}, false},
+        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), sectionChoices, false},
+        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}, true},
+        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}, true},
+        ColumnSpec{CellEditor::TextBox, QStringLiteral("0"), {}, false},
+    };
+    config.capacity = DataRows;
+    config.refillChoices = false;
+    config.comboKeys = true;
+    config.fit = celledit::FitColumns{WidthColumn, HeightColumn, 0, 2, SectionColumn};
+    config.sortRule = editcmd::SortRule::SectionSize;
+    return config;
+}
+
+sectionchoices::SectionChoices SectionChoices(const CommaTable& stockTypes, const QString& stockKind)
+{
+    return sectionchoices::build(stockTypes, sectionchoices::splitStockKind(stockKind).grade, std::nullopt);
+}
+
+std::array<QString, ColumnCount> cellsOf(const CutPieceRecord& record)
+{
+    std::array<QString, ColumnCount> cells;
+    cells[MarkColumn] = NoSpc(record.mark());
+    cells[SectionColumn] = record.sectionSizeText();
+    cells[WidthColumn] = numtext::strSingle(record.X);
+    cells[HeightColumn] = numtext::strSingle(record.Y);
+    cells[CountColumn] = numtext::strInt(record.Count);
+    return cells;
+}
+
+CutPieceRecord recordOf(const CellReader& cell, int row, int16_t position, const FitContext& context)
+{
+    CutPieceRecord r;
+    const QString section = NoSpc(cell(row, SectionColumn));
+    r.setMark(NoSpc(cell(row, MarkColumn)));
+    r.setSectionSizeText(section);
+    r.Shape = 0;
+    r.X = celledit::singleOf(cell(row, WidthColumn));
+    r.Y = celledit::singleOf(cell(row, HeightColumn));
+    r.Count = numtext::toInt16(numtext::readNumber(cell(row, CountColumn)));
+    r.FitClass = classifyPiece(context, r.X, r.Y, section);
+    r.RowNumber = position;
+    return r;
+}
+
+std::vector<CutPieceRecord> recordsOf(const CellReader& cell, int rows, const FitContext& context)
+{
+    std::vector<CutPieceRecord> records(1);
+    for (int row = 1; row <= rows; ++row) {
+        if (NoSpc(cell(row, MarkColumn)).isEmpty())
+            continue;
+        records.push_back(recordOf(cell, row, int16_t(records.size()), context));
+    }
+    return records;
+}
+
+namespace {
+
+std::optional<CellFailure> checkRow(const CellReader& cell, int row, const QStringList& choices)
+{
+    auto fail = [row](int col, const QString& message) { return CellFailure{row, col, message}; };
+    if (!cp932::canEncode(NoSpc(cell(row, MarkColumn))))
+        return fail(MarkColumn, BadMarkText);
+
+    const QString section = NoSpc(cell(row, SectionColumn));
+    if (section.isEmpty())
+        return fail(SectionColumn, NoSectionText);
+    if (!choices.contains(section))
+        return fail(SectionColumn, BadSectionText);
+    if (!cp932::canEncode(section))
+        return fail(SectionColumn, UnstorableSectionText);
+
+    const double w = numtext::readNumber(cell(row, WidthColumn));
+    const double h = numtext::readNumber(cell(row, HeightColumn));
+    if (!(w > 0))
+        return fail(WidthColumn, NoWidthText);
+    if (!(h > 0))
+        return fail(HeightColumn, NoHeightText);
+    if (!celledit::fitsSingle(w))
+        return fail(WidthColumn, HugeWidthText);
+    if (!celledit::fitsSingle(h))
+        return fail(HeightColumn, HugeHeightText);
+
+    // The count is stored rounded: a count that rounds to 0 is no count.
+    const double count = numtext::roundHalfEven(numtext::readNumber(cell(row, CountColumn)));
+    if (!(count > 0))
+        return fail(CountColumn, NoCountText);
+    if (count > 32767)
+        return fail(CountColumn, HugeCountText);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<CellFailure> checkList(const CellReader& cell, int rows, const QStringList& choices)
+{
+    for (int row = 1; row <= rows; ++row) {
+        if (!NoSpc(cell(row, MarkColumn)).isEmpty())
+            continue;
+        for (int col = SectionColumn; col <= CountColumn; ++col)
+            if (!NoSpc(cell(row, col)).isEmpty())
+                return CellFailure{row, MarkColumn, NoMarkText};
+    }
+    for (int row = 1; row <= rows; ++row) {
+        if (NoSpc(cell(row, MarkColumn)).isEmpty())
+            continue;
+        if (auto failure = checkRow(cell, row, choices))
+            return failure;
+    }
+    return std::nullopt;
+}
+
+std::optional<CellFailure> storageFailure(const CellReader& cell, int rows)
+{
+    for (int row = 1; row <= rows; ++row) {
+        const QString mark = NoSpc(cell(row, MarkColumn));
+        if (mark.isEmpty())
+            continue;
+        if (!cp932::canEncode(mark))
+            return CellFailure{row, MarkColumn, BadMarkText};
+        if (!cp932::canEncode(NoSpc(cell(row, SectionColumn))))
+            return CellFailure{row, SectionColumn, UnstorableSectionText};
+        if (!celledit::fitsSingle(numtext::readNumber(cell(row, WidthColumn))))
+            return CellFailure{row, WidthColumn, HugeWidthText};
+        if (!celledit::fitsSingle(numtext::readNumber(cell(row, HeightColumn))))
+            return CellFailure{row, HeightColumn, HugeHeightText};
+        if (numtext::roundHalfEven(numtext::readNumber(cell(row, CountColumn))) > 32767)
+            return CellFailure{row, CountColumn, HugeCountText};
+    }
+    return std::nullopt;
+}
+
+}  // namespace framelist

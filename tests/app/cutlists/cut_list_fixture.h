@@ -1,0 +1,227 @@
+#pragma once
+// The shared fixture of the bar and frame list form tests: a temporary program folder with a
+// bar model's stock types and cutting conditions in WORK/, the real cut-list forms, probe forms
+// for the screens around them (conditions form, save dialog, preview), message boxes answered
+// from a script and keys typed where the focus is.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app_state.h"
+#include "clipboard_service.h"
+#include "cut_list_file.h"
+#include "cutlist_forms.h"
+#include "cutting_conditions_file.h"
+#include "form.h"
+#include "grid_editor_form.h"
+#include "message_box.h"
+#include "start_up.h"
+#include "stock_tables.h"
+#include "test_support.h"
+#include "twips.h"
+
+namespace cutlistfixture {
+
+inline void drain()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A stand-in for the screens around the editors: notes its activation; the preview also notes
+// the print kind and the marks it would print from the editor's grid.
+class Probe : public forms::Form {
+public:
+    Probe(const QString& name, QStringList* log) : Form(name), m_log(log) {}
+protected:
+    void Form_Activate() override
+    {
+        m_log->append(formName());
+        if (formName() == "frmAna3") {
+            const int kind = appState().PrintKind;
+            m_log->append(QString("PrintKind %1").arg(kind));
+            const QString editor = kind == 14 ? "frmInp4" : "frmInp5";
+            if (auto* f = dynamic_cast<GridEditorForm*>(forms::find(editor)))
+                for (int r = 1; !f->Grid->TextMatrix(r, 1).isEmpty(); ++r)
+                    m_log->append(f->Grid->TextMatrix(r, 1));
+        }
+        unload();
+    }
+private:
+    QStringList* m_log;
+};
+
+class CutListForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VOKT_HOME", home.path().toUtf8());
+        resetApplicationState();
+        appfolders::setUp();
+        appState().ModelKind = 1;
+        registerCoreForms();
+        registerCutListForms();
+        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
+            forms::registerForm(name, [this, name] { return new Probe(name, &log); });
+        msgbox::setService(&boxes);
+        clipboard::setBackend(&clip);
+        forms::setEndHandler([](int) {});
+
+        // Bars of 19 and 25 and pipes of 2.3*34 of STK[鋼管]; another material name of the grade
+        // offers 2.3*48.6 (the frame list's choice only).
+        CommaTable types(StockTypeTable::FieldCount);
+        const char* rows[][5] = {{"STK", "鋼管", "②棒", "", "25"},
+                                 {"STK", "鋼管", "②棒", "", "19"},
+                                 {"STK", "角管", "③パイプ", "2.3", "48.6"},
+                                 {"STK", "鋼管", "③パイプ", "2.3", "34"}};
+        for (const auto& row : rows) {
+            const int r = types.addRow();
+            for (int f = 0; f < 5; ++f)
+                types(f + 1, r) = QString::fromUtf8(row[f]);
+        }
+        ReadWriteStockTypes(1, types);
+        writeConditions(0);
+    }
+    void TearDown() override
+    {
+        forms::endProgram(0);
+        drain();
+        forms::setEndHandler(nullptr);
+        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
+            forms::unregisterForm(name);
+        msgbox::setService(nullptr);
+        clipboard::setBackend(nullptr);
+        resetApplicationState();
+        qunsetenv("VOKT_HOME");
+    }
+
+    void writeConditions(int16_t cuttingKind, float exclusionX = 0)
+    {
+        CuttingConditions c;
+        c.CuttingKind = cuttingKind;
+        c.StockKind = "STK[鋼管]";
+        c.StockSizes[1] = "鋼管[5500]";
+        c.Direction = "自由";
+        c.ExclusionX = exclusionX;
+        ReadWriteCuttingConditions(1, c);
+    }
+
+    QString work() const { return appState().WorkFolder; }
+    QString barsPath() const { return work() + cutlistfile::PiecesName; }
+    QString framesPath() const { return work() + cutlistfile::FramesName; }
+
+    struct Row {
+        const char* mark;
+        const char* section;
+        float x;
+        float y;
+        int16_t count;
+    };
+    static void writeList(const std::vector<Row>& rows, bool frames)
+    {
+        std::vector<CutPieceRecord> records(1);
+        for (const Row& row : rows) {
+            CutPieceRecord r;
+            r.setMark(QString::fromUtf8(row.mark));
+            r.setSectionSizeText(QString::fromUtf8(row.section));
+            r.X = row.x;
+            r.Y = row.y;
+            r.Count = row.count;
+            r.RowNumber = int16_t(records.size());
+            records.push_back(r);
+        }
+        int16_t n = int16_t(records.size() - 1);
+        ReadWriteCutList(1, n, records, frames ? std::optional<QString>("WAKU") : std::nullopt);
+    }
+    static std::vector<CutPieceRecord> readList(bool frames)
+    {
+        int16_t n = 0;
+        std::vector<CutPieceRecord> records(1);
+        ReadWriteCutList(0, n, records, frames ? std::optional<QString>("WAKU") : std::nullopt);
+        records.resize(std::size_t(n) + 1);
+        return records;
+    }
+
+    template <class F>
+    F* open(const char* name)
+    {
+        forms::show(name);
+        drain();
+        auto* f = dynamic_cast<F*>(forms::find(name));
+        if (!f)
+            return nullptr;
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        drain();
+        return f;
+    }
+
+    // Keys go where the focus is, as the user's do.
+    static void type(const char* keys)
+    {
+        for (const char* k = keys; *k; ++k)
+            QTest::keyClick(QApplication::focusWidget(), *k);
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    static void goTo(GridEditorForm* f, int row, int col)
+    {
+        f->Grid->setRow(row);
+        f->Grid->setCol(col);
+    }
+    // The centre of the current cell in the grid's viewport.
+    static QPoint cellCentre(GridEditorForm* f)
+    {
+        const FlexGrid* g = f->Grid;
+        const QPoint inGrid(twips::toPixelsX(g->CellLeft() + g->CellWidth() / 2, g),
+                            twips::toPixelsY(g->CellTop() + g->CellHeight() / 2, g));
+        return g->viewport()->mapFrom(g, inGrid);
+    }
+    // Cells written as a paste writes them: the current cell is kept elsewhere.
+    static void setRow(GridEditorForm* f, int row, const std::vector<const char*>& texts)
+    {
+        for (std::size_t c = 0; c < texts.size(); ++c)
+            f->Grid->setTextMatrix(row, int(c) + 1, QString::fromUtf8(texts[c]));
+    }
+    static QStringList rowTexts(GridEditorForm* f, int row)
+    {
+        QStringList texts;
+        for (int c = 0; c < f->Grid->Cols(); ++c)
+            texts << f->Grid->TextMatrix(row, c);
+        return texts;
+    }
+
+    // Runs the action once the modal form of that name has been shown and activated (its
+    // first activation has cleared Tag).
+    void whenShown(const QString& name, std::function<void(forms::Form*)> action)
+    {
+        auto* timer = new QTimer(&timers);   // gone with the test should the form never show
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
+            forms::Form* f = forms::find(name);
+            if (!f || !f->isVisible() || !f->Tag.isEmpty())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            action(f);
+        });
+        timer->start();
+    }
+
+    testsupport::TempDir home;
+    msgbox::ScriptedMessageBoxes boxes;
+    clipboard::MemoryClipboard clip;
+    QStringList log;
+    QObject timers;
+};
+
+}  // namespace cutlistfixture

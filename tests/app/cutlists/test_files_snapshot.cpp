@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "files_snapshot.h"
+#include "test_support.h"
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+TEST(FilesSnapshot, PutsBackBytesAndAbsence)
+{
+    testsupport::TempDir dir;
+    const QString kept = dir.path() + "/KIRIxWAKv3.DAT";
+    const QString absent = dir.path() + "/KIRIxITAv3.DAT";
+    const QByteArray before("VER2.0\x01\x00 old", 13);
+    writeFile(kept, before);
+
+    FilesSnapshot snapshot;
+    snapshot.take({kept, absent});
+    writeFile(kept, "new");
+    writeFile(absent, "written since");
+    QString why;
+    ASSERT_TRUE(snapshot.restore(&why)) << why.toStdString();
+    EXPECT_EQ(readFile(kept), before);
+    EXPECT_FALSE(QFileInfo::exists(absent));
+
+    // Putting back twice, or with nothing changed, changes nothing.
+    EXPECT_TRUE(snapshot.restore());
+    EXPECT_EQ(readFile(kept), before);
+    EXPECT_FALSE(QFileInfo::exists(absent));
+}
+
+TEST(FilesSnapshot, AFileThatCannotBePutBackIsReportedAndTheOthersAreStillRestored)
+{
+    testsupport::TempDir dir;
+    const QString first = dir.path() + "/a";
+    const QString second = dir.path() + "/b";
+    writeFile(first, "A");
+    writeFile(second, "B");
+    FilesSnapshot snapshot;
+    snapshot.take({first, second});
+
+    // A folder now stands where the first file was: it can be neither replaced nor removed.
+    QFile::remove(first);
+    ASSERT_TRUE(QDir().mkpath(first));
+    writeFile(second, "changed");
+    QString why;
+    EXPECT_FALSE(snapshot.restore(&why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(readFile(second), QByteArray("B"));
+}
+
+TEST(FilesSnapshot, AFolderInPlaceOfAFileIsLeftAlone)
+{
+    testsupport::TempDir dir;
+    const QString folder = dir.path() + "/list";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    FilesSnapshot snapshot;
+    snapshot.take({folder});
+    EXPECT_TRUE(snapshot.restore());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+}  // namespace
