@@ -100,7 +100,8 @@ std::vector<Entry> entriesOf(const QByteArray& list, CoreObserver& observer)
         if (used == 0)
             estimate = estimatedLines(list.size(), line->size());
         ++used;
-        observer.drawProgress(used / estimate * 100, ProgressText);
+        // Without a text: the panel shows the percentage while the lines are read.
+        observer.drawProgress(used / estimate * 100, QString());
         observer.letEventsRun();
 
         Entry entry{value(Grade), value(Thickness), value(Width), value(MaterialName), {}};

@@ -114,7 +114,8 @@ TEST(MemberStockTypes, ProgressCountsUsedLinesAgainstTheEstimate)
     EXPECT_EQ(observer.calls, QStringList({QString("draw %1").arg(100 / estimate), QString("draw %1").arg(200 / estimate),
                                            QString("draw %1").arg(300 / estimate)}));
     EXPECT_EQ(observer.eventRuns, 3);
-    EXPECT_EQ(observer.progressTexts.value(0), "ＣＳＶファイル読み込み中．．．");
+    // Each line's draw gives no text, so the panel shows the percentage ("n%").
+    EXPECT_EQ(observer.progressTexts, QStringList({"", "", ""}));
 }
 
 class MemberStockFile : public ::testing::Test {
@@ -132,6 +133,7 @@ TEST_F(MemberStockFile, AListIsReadWithTheProgressShown)
     EXPECT_EQ(*found, std::vector<Entry>({entry("A", "9", "", "板", "①板")}));
     // 43 bytes over a first line of 9 characters: 5 lines expected.
     EXPECT_EQ(observer.calls, QStringList({"show", "draw 0", "draw 20", "draw 100", "hide"}));
+    EXPECT_EQ(observer.progressTexts, QStringList({"ＣＳＶファイル読み込み中．．．", "", "ＣＳＶファイル読み込み中．．．"}));
     EXPECT_TRUE(observer.messages.empty());
 }
 
