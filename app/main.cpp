@@ -48,6 +48,7 @@ int main(int argc, char** argv)
     printoutput::installPaperQuery();
     registerProjectForms();
     registerImporterForms();
-    Main();
+    if (Main() == StartResult::Refused)
+        return 1;
     return app.exec();
 }

@@ -1,52 +1,86 @@
 #include "atomic_file.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
+#include <climits>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "system_error.h"
 
 namespace atomicfile {
 namespace {
 
-// Reports the failure of a step; code is the errno the step left, taken before anything else
-// could change it.
-bool fail(QString* error, int* errorNumber, int code, const QString& what)
+constexpr char kTemporaryPrefix[] = ".vokt-tmp-";
+constexpr int kTemporarySuffixLength = 6;   // mkstemp's XXXXXX
+// A temporary this old belongs to no write still going: its writer was killed.
+constexpr time_t kStaleSeconds = 10 * 60;
+
+bool fail(QString* error, int errorNumber, const QString& path)
 {
-    if (errorNumber)
-        *errorNumber = code;
     if (error)
-        *error = what + ": " + QString::fromLocal8Bit(std::strerror(code));
+        *error = syserror::describe(errorNumber, path);
+    errno = errorNumber;
     return false;
 }
 
-}  // namespace
-
-bool write(const QString& path, const QByteArray& bytes, QString* error, int* errorNumber)
+QByteArray folderOf(const QByteArray& path)
 {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    QByteArray pattern = folder + "/.vokt-XXXXXX";
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArray(".");
+    if (slash == 0)
+        return QByteArray("/");
+    return path.left(slash);
+}
 
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        const int code = errno;
-        return fail(error, errorNumber, code, QStringLiteral("cannot create a temporary file in %1").arg(QFile::decodeName(folder)));
+// The file a path finally names when it is a symbolic link (a chain of them followed, each
+// relative one against its own folder); the path itself otherwise, also when it does not
+// exist. Empty with errno set for a loop.
+QByteArray finalTarget(const QByteArray& path)
+{
+    QByteArray p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(p.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return p;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(p.constData(), buffer, sizeof buffer);
+        if (n <= 0)
+            return p;
+        QByteArray next(buffer, n);
+        if (!next.startsWith('/'))
+            next = folderOf(p) + '/' + next;
+        p = next;
     }
+    errno = ELOOP;
+    return {};
+}
 
-    // The new file keeps the old one's permissions; a new file gets the usual 0666 & ~umask.
-    struct stat old;
-    if (::stat(target.constData(), &old) == 0) {
-        fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-    }
+// Whether the user may replace an existing file: the system's own access check for an
+// ordinary user; root passes every check, so for root the file's mode decides: a file without
+// any write bit is read-only.
+bool mayReplace(const QByteArray& path, const struct stat& st)
+{
+    if (::geteuid() == 0)
+        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
+}
 
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -56,37 +90,147 @@ bool write(const QString& path, const QByteArray& bytes, QString* error, int* er
         if (n <= 0) {
             if (n == 0)
                 errno = EIO;
-            const int saved = errno;
-            ::close(fd);
-            ::unlink(pattern.constData());
-            return fail(error, errorNumber, saved, QStringLiteral("cannot write %1").arg(path));
+            return false;
         }
         p += n;
         left -= n;
     }
-    // The descriptor is closed whether or not the sync went through.
-    const int synced = ::fsync(fd) == 0 ? 0 : errno;
-    const int closed = ::close(fd) == 0 ? 0 : errno;
-    if (synced != 0 || closed != 0) {
-        const int saved = synced != 0 ? synced : closed;
-        ::unlink(pattern.constData());
-        return fail(error, errorNumber, saved, QStringLiteral("cannot write %1").arg(path));
-    }
-    if (::rename(pattern.constData(), target.constData()) != 0) {
-        const int saved = errno;
-        ::unlink(pattern.constData());
-        return fail(error, errorNumber, saved, QStringLiteral("cannot replace %1").arg(path));
-    }
     return true;
 }
 
-bool read(const QString& path, QByteArray& bytes)
+// Removes the temporaries of killed writes from a folder.
+void removeStaleTemporaries(const QByteArray& folder)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFile::NoError;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(QFile::decodeName(entry->d_name)))
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleSeconds)
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+bool isTemporaryName(const QString& fileName)
+{
+    const QLatin1String prefix(kTemporaryPrefix);
+    return fileName.size() == prefix.size() + kTemporarySuffixLength && fileName.startsWith(prefix);
+}
+
+Batch::~Batch()
+{
+    for (const Staged& s : m_staged)
+        ::unlink(s.temporary.constData());
+}
+
+bool Batch::add(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QByteArray target = finalTarget(QFile::encodeName(path));
+    if (target.isEmpty())
+        return fail(error, errno, path);
+
+    struct stat old;
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return fail(error, errno, path);
+    if (exists && S_ISDIR(old.st_mode))
+        return fail(error, EISDIR, path);
+    if (exists && !mayReplace(target, old))
+        return fail(error, EACCES, path);
+
+    const QByteArray folder = folderOf(target);
+    QByteArray temporary = folder + '/' + kTemporaryPrefix + QByteArray(kTemporarySuffixLength, 'X');
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return fail(error, errno, QFile::decodeName(folder));
+
+    // The new file keeps the old one's permissions and, where the user may, its owner; a new
+    // file gets the usual 0666 & ~umask.
+    if (exists) {
+        ::fchmod(fd, old.st_mode & 07777);
+        // Where that is not allowed the file becomes the user's own, with the same permissions.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            ::fchmod(fd, old.st_mode & 0777);
+    } else {
+        ::fchmod(fd, newFileMode());
+    }
+
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int reason = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {   // closed in every case
+        ok = false;
+        reason = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.constData());
+        return fail(error, reason, path);
+    }
+    m_staged.push_back({path, target, temporary});
+    return true;
+}
+
+bool Batch::commit(QString* error)
+{
+    std::set<QByteArray> folders;
+    for (size_t i = 0; i < m_staged.size(); ++i) {
+        const Staged& s = m_staged[i];
+        if (::rename(s.temporary.constData(), s.target.constData()) != 0) {
+            const int reason = errno;
+            m_staged.erase(m_staged.begin(), m_staged.begin() + std::ptrdiff_t(i));   // the rest are removed
+            return fail(error, reason, s.path);
+        }
+        folders.insert(folderOf(s.target));
+    }
+    m_staged.clear();
+    for (const QByteArray& folder : folders)
+        removeStaleTemporaries(folder);
+    return true;
+}
+
+bool write(const QString& path, const QByteArray& bytes, QString* error, int* errorNumber)
+{
+    Batch batch;
+    const bool written = batch.add(path, bytes, error) && batch.commit(error);
+    if (!written && errorNumber)
+        *errorNumber = errno;   // as the failed step left it (fail() sets it last)
+    return written;
+}
+
+bool read(const QString& path, QByteArray& bytes, QString* error)
+{
+    bytes.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, errno, path);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return fail(error, EISDIR, path);
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int reason = errno;
+            ::close(fd);
+            bytes.clear();
+            return fail(error, reason, path);
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return true;
 }
 
 }  // namespace atomicfile

@@ -1,10 +1,21 @@
 #pragma once
-// Replacing a file safely: the new contents go to a temporary file in the same folder, which
+// Replacing a file safely: the new contents go to a temporary file beside the target, which
 // is then renamed over the old one. A write that fails at any step leaves the old file as it
 // was, so a full disk or a read-only folder never costs the user a file.
+//
+// - A target the user may not write (no write permission for them, or, for root, no write bit
+//   at all: a read-only file) is not replaced; the write fails with the permission error.
+// - A target that is a symbolic link is written through the link: the temporary file goes
+//   beside the link's final target and replaces that, so every holder of the link sees it.
+// - The new file keeps the old one's permissions (and, where allowed, its owner).
+// - Temporary files are named ".vokt-tmp-" and six characters; isTemporaryName() tells them,
+//   and every listing and copy of the program passes them over. One left by a killed write is
+//   removed when a later write into its folder finds it older than ten minutes.
+// - Failure reasons are worded by syserror (Japanese, with the path).
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace atomicfile {
 
@@ -14,7 +25,36 @@ namespace atomicfile {
 // is untouched.
 bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr, int* errorNumber = nullptr);
 
-// Reads a whole file; false when it cannot be opened.
-bool read(const QString& path, QByteArray& bytes);
+// Reads a whole file; false (error says why) when it cannot be opened or read.
+bool read(const QString& path, QByteArray& bytes, QString* error = nullptr);
+
+// True for the name (without folder) of a temporary file of a write.
+bool isTemporaryName(const QString& fileName);
+
+// Several files replaced together: add() writes each new content to its temporary file, and
+// commit() renames them over their targets only when every one was written. A failure (or a
+// kill) before commit leaves every target as it was; the temporaries of a batch that is not
+// committed are removed when it goes. The renames themselves are quick but not one step.
+class Batch {
+public:
+    Batch() = default;
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Writes the temporary file of one target; false (error says why) when it cannot.
+    bool add(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    // Renames every temporary over its target, in the order added; false at the first rename
+    // that fails (the targets before it are replaced, the others kept).
+    bool commit(QString* error = nullptr);
+
+private:
+    struct Staged {
+        QString path;         // as the caller named it
+        QByteArray target;    // the file replaced (the link's final target for a link)
+        QByteArray temporary;
+    };
+    std::vector<Staged> m_staged;
+};
 
 }  // namespace atomicfile

@@ -57,6 +57,14 @@ bool encodeOne(iconv_t cd, const char16_t* in, size_t units, std::string& out)
     return true;
 }
 
+// True when the bytes of one encoded character decode to exactly that character.
+bool comesBack(std::string_view bytes, const char16_t* units, size_t count)
+{
+    iconv_t cd = converters().toUtf16;
+    char16_t back;
+    return count == 1 && cd != iconv_t(-1) && decodeOne(cd, bytes.data(), bytes.size(), back) && back == units[0];
+}
+
 }  // namespace
 
 QString decode(std::string_view bytes)
@@ -101,8 +109,13 @@ Encoded encode(const QString& text)
         size_t n = 1;
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(units[i + 1]))
             n = 2;
+        const size_t before = e.bytes.size();
         if (cd == iconv_t(-1) || !encodeOne(cd, units + i, n, e.bytes)) {
             e.bytes += '?';
+            e.unencodable += QString(reinterpret_cast<const QChar*>(units + i), qsizetype(n));
+        } else if (!comesBack(std::string_view(e.bytes).substr(before), units + i, n)) {
+            // Encoded onto another character (U+301C is written as the bytes of U+FF5E): it
+            // would read back changed, so it is not held either.
             e.unencodable += QString(reinterpret_cast<const QChar*>(units + i), qsizetype(n));
         }
         i += qsizetype(n) - 1;

@@ -5,6 +5,9 @@
 //
 // Decoding never fails: a byte sequence CP932 does not define becomes U+FFFD, one per byte.
 // Encoding reports the characters CP932 cannot hold instead of writing "?": callers decide.
+// A character is held when it survives encoding and decoding unchanged: those that CP932 has no
+// form for (ü, €, emoji) and those it writes as another character (U+301C and U+2212 come back
+// as ～ and －) are both reported.
 
 #include <QString>
 #include <string>
@@ -16,7 +19,8 @@ namespace cp932 {
 QString decode(std::string_view bytes);
 
 struct Encoded {
-    std::string bytes;     // the text; each character CP932 cannot hold is written as "?"
+    std::string bytes;     // the text; a character without a CP932 form is written as "?", one
+                           // that comes back as another in that other's form
     QString unencodable;   // those characters, in order (empty when everything fitted)
     bool ok() const { return unencodable.isEmpty(); }
 };
@@ -38,7 +42,8 @@ inline bool isTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b
 // would split one, the lead byte is replaced by a blank so the field keeps its width.
 std::string cutField(std::string_view bytes, int width);
 
-// True when every character of the text has a CP932 form.
+// True when every character of the text survives encoding and decoding unchanged: the one test
+// of "CP932 can hold it" for every check of text the user types or picks.
 bool canEncode(const QString& text);
 
 }  // namespace cp932

@@ -22,7 +22,16 @@ QStringList qtFilters(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1].trimmed();
         patterns.replace(QChar(';'), QChar(' '));
-        out << parts[i].trimmed() + " (" + patterns + ")";
+        const QString description = parts[i].trimmed();
+        // A description that already ends with its patterns ("PDF ファイル (*.pdf)") shows them
+        // once; Qt takes the patterns from that last pair of brackets.
+        const QString shown = QStringLiteral("(") + patterns + QStringLiteral(")");
+        QString compact = description;
+        compact.replace(QChar(';'), QChar(' '));
+        if (compact.endsWith(shown))
+            out << compact.left(compact.size() - shown.size()).trimmed() + " " + shown;
+        else
+            out << description + " " + shown;
     }
     return out;
 }

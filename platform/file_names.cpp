@@ -1,5 +1,7 @@
 #include "file_names.h"
 
+#include "system_error.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -104,7 +106,9 @@ bool renameNoReplace(const QString& from, const QString& to, bool* targetExists,
     if (targetExists)
         *targetExists = !done && e == EEXIST;
     if (error)
-        *error = done ? QString() : QStringLiteral("cannot rename %1 to %2: %3").arg(from, to, QString::fromLocal8Bit(std::strerror(e)));
+        *error = done ? QString()
+                 : e == EEXIST ? QStringLiteral("%1 は既にあるため、%2 の名前を変えられません。").arg(to, from)
+                               : syserror::describe(e, from);
     return done;
 }
 

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -117,6 +119,14 @@ MessageBoxService* g_service = nullptr;
 
 }  // namespace
 
+int minimumWidthFor(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + 8 * metrics.height();
+}
+
 int32_t QtMessageBoxes::show(const Request& request)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -130,6 +140,12 @@ int32_t QtMessageBoxes::show(const Request& request)
     box.setWindowModality(request.owner ? Qt::WindowModal : Qt::ApplicationModal);
     if (closeResult == 0)
         box.setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // A window manager draws the title in the box's frame and cuts it short ("ＶＯＫ…ows") when
+    // the box is narrower: the box is kept wide enough for the whole title in a bold title
+    // font, with room for the frame's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(minimumWidthFor(request.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 
     // Added one by one so the buttons stand in Windows order whatever the desktop's layout.
     const std::vector<int32_t> results = resultsOf(request.buttons);

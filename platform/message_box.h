@@ -61,6 +61,9 @@ public:
     int32_t show(const Request& request) override;
 };
 
+// The width a real box keeps at least, so that a window manager shows its whole title.
+int minimumWidthFor(const QString& title);
+
 // Boxes for tests: records every request and answers from a queue. An empty queue answers with
 // the box's default button; an answer that is not one of the box's buttons throws
 // std::logic_error, so a test that expects another box fails loudly.

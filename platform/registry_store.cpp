@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,11 +78,13 @@ bool hexPair(const QString& text, qsizetype pos, uint& value)
     return true;
 }
 
+// "\" is escaped too: it separates the names of a key path, and a name holding one (a file
+// may spell it %5C) must come back as that one name.
 QString escapeKeyName(const QString& name)
 {
     QString out;
     for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('%'))
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QLatin1Char('%') || c == QLatin1Char('\\'))
             out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
         else
             out += c;
@@ -226,12 +229,16 @@ bool parseValueLine(const QString& line, Key& key)
 }
 
 // Builds the tree from the file's text. Lines that do not parse are passed over; the result
-// says whether there were any.
+// says whether there were any. A file that is not UTF-8 (one edited by hand in another code
+// page) is damaged too: it is read as far as it goes, but rewriting it would turn its
+// characters into replacement characters.
 bool parse(const QByteArray& bytes, Key& root)
 {
-    bool clean = true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    bool clean = !utf8.hasError();
     Key* current = nullptr;
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         if (line.endsWith(QLatin1Char('\r')))

@@ -24,8 +24,8 @@
 //   "Name"="text"            text value; \\ \" \n \r \t and \xHH escape inside the quotes
 //   "Count"=dword:0000001a   32-bit number, eight hexadecimal digits
 //   @="text"                 the key's unnamed value
-// In [key] lines a control character or "%" in a name is written as %HH. Lines starting with
-// ";" are comments.
+// In [key] lines a control character, "%" or "\" in a name is written as %HH. Lines starting
+// with ";" are comments. A file that is not valid UTF-8 counts as one that does not parse.
 
 #include <QString>
 #include <QStringList>

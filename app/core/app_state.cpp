@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -36,13 +37,21 @@ QString programFolder()
     return withSlash(dir);
 }
 
+bool isLink(const QString& path)
+{
+    // Without the final "/": a path ending in "/" names what the link points to.
+    const QString clean = QDir::cleanPath(path);
+    std::error_code ec;
+    return !clean.isEmpty() && std::filesystem::is_symlink(std::filesystem::path(QFile::encodeName(clean).toStdString()), ec);
+}
+
 bool emptyFolder(const QString& folder)
 {
     namespace fs = std::filesystem;
-    const fs::path root(folder.toStdString());
+    const fs::path root(QFile::encodeName(QDir::cleanPath(folder)).toStdString());
     std::error_code ec;
     // A symbolic link in place of the folder itself is not followed either.
-    if (fs::is_symlink(root, ec) || !fs::is_directory(root, ec))
+    if (isLink(folder) || !fs::is_directory(root, ec))
         return false;
     bool ok = true;
     for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
@@ -61,6 +70,8 @@ bool setUp()
     const QString program = programFolder();
     s.TableFolder = program + "TABLE/";
     s.WorkFolder = program + "WORK/";
+    if (isLink(s.WorkFolder))
+        return false;
     QDir dir;
     bool ok = dir.mkpath(s.TableFolder) && dir.mkpath(s.WorkFolder) && dir.mkpath(program + "DATA/");
     ok = emptyFolder(s.WorkFolder) && ok;

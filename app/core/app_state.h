@@ -32,6 +32,8 @@ struct ApplicationState {
     int16_t RemnantOption = 1;     // edition switch: remnant registration, use and lists
     int16_t BatchRunning = 0;      // -1 while the batch run goes; no message boxes then
     int16_t AbortRequested = 0;    // -1 when the user asked to stop after the current model
+    int16_t RunCompleted = 0;      // -1 when the run window's last run wrote its whole result
+                                   // (the batch reads it: a failed model is named, not counted run)
     double PiValue = 3.14159265358979;
 };
 
@@ -49,11 +51,16 @@ QString programFolder();
 
 // The start-up step for the folders: sets TableFolder and WorkFolder, creates TABLE/, WORK/
 // and DATA/ beside the program when missing, and empties WORK/ (the folder itself stays).
-// Returns false when a folder cannot be created.
+// Returns false when a folder cannot be created, and when WORK/ is a symbolic link: then
+// nothing is created or emptied (emptying it would empty whatever it points to).
 bool setUp();
 
+// True when the path itself (a final "/" ignored) is a symbolic link.
+bool isLink(const QString& path);
+
 // Removes everything inside a folder, the folder itself stays. Symbolic links are removed,
-// never followed. Returns false when something could not be removed.
+// never followed, and a folder that is itself a link is not emptied (false). Returns false
+// when something could not be removed.
 bool emptyFolder(const QString& folder);
 
 // Appends "/" unless the path already ends with one.

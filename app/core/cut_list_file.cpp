@@ -55,9 +55,7 @@ bool ReadWriteCutList(int16_t mode, int16_t& count, std::vector<CutPieceRecord>&
         return true;
     }
     QByteArray bytes;
-    if (!atomicfile::read(path, bytes)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1").arg(path);
+    if (!atomicfile::read(path, bytes, error)) {
         count = 0;
         records.assign(1, CutPieceRecord{});
         return false;

@@ -22,19 +22,19 @@ void write(const CuttingConditions& c, const QString& path, QString* error)
     TextLineWriter w;
     w.textLine(QString::fromLatin1(Tag));
     for (int i = 1; i <= 6; ++i)
-        w.textLine(c.HeaderItems[size_t(i)]);
+        w.textLine(c.HeaderItems[size_t(i)], QStringLiteral("項目%1").arg(i));
     w.numberLine(int32_t(c.CuttingKind));
-    w.textLine(c.StockKind);
+    w.textLine(c.StockKind, QStringLiteral("定板種類"));
     for (int i = 1; i <= cuttingconditionsfile::StockSizeCount; ++i)
-        w.textLine(size_t(i) < c.StockSizes.size() ? c.StockSizes[size_t(i)] : QString());
+        w.textLine(size_t(i) < c.StockSizes.size() ? c.StockSizes[size_t(i)] : QString(), QStringLiteral("定板指定"));
     w.numberPairLine(c.StockTrim, c.PieceMargin);
-    w.textLine(c.Direction);
+    w.textLine(c.Direction, QStringLiteral("板取り方向"));
     w.numberPairLine(c.ExclusionX, c.ExclusionY);
     w.numberLine(int32_t(s.CsvModelOption));
     w.numberLine(int32_t(s.RemnantOption));
     if (s.CsvModelOption == 1) {
         w.numberLine(int32_t(c.CsvReadChoice));
-        w.textLine(c.CsvPath);
+        w.textLine(c.CsvPath, QStringLiteral("ＣＳＶファイル名"));
     }
     if (s.RemnantOption == 1) {
         w.numberLine(int32_t(c.RemnantUse));
@@ -109,8 +109,7 @@ bool ReadWriteCuttingConditions(int16_t mode, CuttingConditions& conditions, QSt
     if (!QFileInfo::exists(path))
         return true;
     QByteArray bytes;
-    if (!atomicfile::read(path, bytes) && error)
-        *error = QStringLiteral("cannot read %1").arg(path);
+    atomicfile::read(path, bytes, error);
     read(conditions, bytes);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "message_box.h"
 #include "model_caption.h"
 #include "picture_box.h"
+#include "storable_text.h"
 
 void SetModelCaption(QWidget* form)
 {
@@ -95,4 +97,15 @@ bool openForm(const QString& name, forms::ShowMode mode)
         return false;
     }
     return forms::show(name, mode);
+}
+
+bool refuseUnheldText(QLineEdit* box, const QString& what, const QString& title)
+{
+    const QString refusal = storabletext::refusal(what, box->text());
+    if (refusal.isEmpty())
+        return false;
+    msgbox::show(title, refusal, msgbox::Buttons::Ok, msgbox::Icon::Warning);
+    if (box->isVisibleTo(box->window()) && box->isEnabled())
+        box->setFocus(Qt::OtherFocusReason);
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "form.h"
 
 class PictureBox;
+class QLineEdit;
 class QWidget;
 
 // Rewrites the form's caption with the current project and model (see ModelCaptionText).
@@ -29,3 +30,8 @@ void ShowManual();
 // Shows the form registered under the name. A screen that is not part of this build yet opens
 // nothing: a message box says so and the result is false, so the opener stays.
 bool openForm(const QString& name, forms::ShowMode mode = forms::ShowMode::Modeless);
+
+// The check of a text box whose text goes into a file when it is committed or saved: when CP932
+// cannot hold a character of it (storabletext), says so naming what the box holds
+// ("タイトル名") and the characters, puts the focus into the box and returns true.
+bool refuseUnheldText(QLineEdit* box, const QString& what, const QString& title);

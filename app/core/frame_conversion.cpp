@@ -22,7 +22,7 @@ bool fail(QString* error, const QString& why)
 bool writeBars(int32_t count, std::vector<CutPieceRecord>& records, QString* error)
 {
     if (count > std::numeric_limits<int16_t>::max())
-        return fail(error, QStringLiteral("the frames give %1 bar pieces, more than a cut list holds").arg(count));
+        return fail(error, QStringLiteral("窓枠から作られる切り棒が %1 件になり、切断データの限度（３２７６７件）を超えます。").arg(count));
     int16_t n = int16_t(count);
     QString why;
     ReadWriteCutList(1, n, records, std::nullopt, &why);

@@ -1,5 +1,7 @@
 #include "grid_clipboard_text.h"
 
+#include "trim_text.h"
+
 namespace gridclip {
 
 QString copyText(int r1, int r2, int c1, int c2, const std::function<QString(int, int)>& cell)
@@ -74,7 +76,10 @@ std::vector<PastedCell> pasteCells(const QString& text, int row, int col, int ro
 int pastedRowCount(const QString& text)
 {
     int count = 0;
-    walkPaste(text, [&](int dr, int, QStringView) { count = dr + 1; });
+    walkPaste(text, [&](int dr, int, QStringView piece) {
+        if (dr + 1 > count && !piece.isEmpty() && !NoSpc(piece.toString()).isEmpty())
+            count = dr + 1;
+    });
     return count;
 }
 

@@ -31,7 +31,8 @@ struct PastedCell {
 std::vector<PastedCell> pasteCells(const QString& text, int row, int col, int rows, int cols);
 
 // How many rows a paste of `text` lays out from its starting row, those beyond the grid
-// included (0 for a text that pastes nothing).
+// included, up to the last row that holds text: empty or blank lines at the end count for
+// nothing (0 for a text that pastes nothing).
 int pastedRowCount(const QString& text);
 
 }  // namespace gridclip

@@ -33,7 +33,7 @@ void ReadWriteItemNames(int16_t mode, std::vector<QString>& names, QString* erro
     if (mode != 0) {
         TextLineWriter w;
         for (size_t i = 1; i <= 6; ++i)
-            w.quotedLine(i < names.size() ? names[i] : QString());
+            w.quotedLine(i < names.size() ? names[i] : QString(), QStringLiteral("項目%1").arg(i));
         w.commit(path, error);
         return;
     }
@@ -42,11 +42,8 @@ void ReadWriteItemNames(int16_t mode, std::vector<QString>& names, QString* erro
     if (!QFileInfo::exists(path))
         return;
     TextLineReader r;
-    if (!r.load(path)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1").arg(path);
+    if (!r.load(path, error))
         return;
-    }
     for (size_t i = 1; i <= 6; ++i) {
         if (auto name = r.textItem())
             names[i] = *name;

@@ -7,14 +7,17 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unistd.h>
 
 #include "app_state.h"
+#include "atomic_file.h"
 #include "core_observer.h"
 #include "cut_list_file.h"
 #include "field_splitter.h"
 #include "number_text.h"
 #include "stock_matching.h"
 #include "stock_tables.h"
+#include "system_error.h"
 #include "text_lines.h"
 #include "trim_text.h"
 
@@ -159,12 +162,13 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
                          CoreObserver::Icon::Critical);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reportFileError(observer, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    file.close();
+    QByteArray bytes;
+    QString readError;
+    if (!atomicfile::read(path, bytes, &readError)) {
+        reportFileError(observer, readError);
         return false;
     }
-    file.close();
 
     const QString progressText = QString::fromUtf8(membercsv::ProgressText);
     if (showProgress) {
@@ -267,8 +271,8 @@ bool ImportMemberCsv(CoreObserver& observer, const QString& stockKind, const Com
         for (const QString& row : rejected)
             log.textLine(row);
         log.commit(logPath, &why);
-    } else if (QFileInfo::exists(logPath) && !QFile::remove(logPath)) {
-        why = QStringLiteral("cannot delete %1").arg(logPath);
+    } else if (QFileInfo::exists(logPath) && ::unlink(QFile::encodeName(logPath).constData()) != 0) {
+        why = syserror::describeLast(logPath);
     }
     endProgress();
     if (!why.isEmpty()) {

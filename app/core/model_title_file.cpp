@@ -15,8 +15,8 @@ bool ReadWriteTitleFile(int16_t mode, int16_t& kind, QString& title, QString& co
     if (mode != 0) {
         TextLineWriter w;
         w.numberLine(int32_t(kind));
-        w.textLine(title);
-        w.textLine(company);
+        w.textLine(title, QStringLiteral("タイトル名"));
+        w.textLine(company, QStringLiteral("会社名"));
         w.commit(path, error);
         return false;
     }
@@ -24,8 +24,7 @@ bool ReadWriteTitleFile(int16_t mode, int16_t& kind, QString& title, QString& co
     if (!QFileInfo::exists(path))
         return true;
     TextLineReader r;
-    if (!r.load(path) && error)
-        *error = QStringLiteral("cannot read %1").arg(path);
+    r.load(path, error);
     kind = numtext::toInt16(r.numberItem().value_or(0));
     title = r.wholeLine().value_or(QString());
     company = r.wholeLine().value_or(QString());

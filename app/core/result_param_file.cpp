@@ -69,8 +69,7 @@ bool ReadWriteResultParams(int16_t mode, int16_t& n, std::vector<CuttingSection>
     if (!QFileInfo::exists(path))
         return true;
     TextLineReader r;
-    if (!r.load(path) && error)
-        *error = QStringLiteral("cannot read %1").arg(path);
+    r.load(path, error);
 
     // Every reading below gives nullopt once the file has ended, so a short file leaves the
     // rest empty or 0 without reading past it.

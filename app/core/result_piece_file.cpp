@@ -42,11 +42,8 @@ void ReadWriteResultPieces(int16_t mode, const QString& path, int16_t& count,
     if (!QFileInfo::exists(path))
         return;
     QByteArray bytes;
-    if (!atomicfile::read(path, bytes)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1").arg(path);
+    if (!atomicfile::read(path, bytes, error))
         return;
-    }
     int m = 0;
     if (bytes.size() >= 2)
         m = int16_t(uint16_t(uint8_t(bytes[0]) | (uint8_t(bytes[1]) << 8)));

@@ -34,10 +34,10 @@ void ReadWriteIni(int16_t mode, QString* error)
 
     if (mode != 0) {
         TextLineWriter w;
-        w.quotedLine(s.DataPath);
-        w.quotedLine(s.ProjectName);
-        w.quotedLine(s.ModelName);
-        w.quotedLine(s.LastImportFolder);
+        w.quotedLine(s.DataPath, QStringLiteral("データパス"));
+        w.quotedLine(s.ProjectName, QStringLiteral("物件名"));
+        w.quotedLine(s.ModelName, QStringLiteral("モデル名"));
+        w.quotedLine(s.LastImportFolder, QStringLiteral("取込フォルダ"));
         w.commit(path, error);
         return;
     }
@@ -82,18 +82,15 @@ void ReadWriteCsvInfo(int16_t mode, int16_t& choice, QString& path, QString* err
     if (mode != 0) {
         TextLineWriter w;
         w.numberLine(int32_t(choice));
-        w.textLine(path);
+        w.textLine(path, QStringLiteral("ＣＳＶファイル名"));
         w.commit(file, error);
         return;
     }
     if (!QFileInfo::exists(file))
         return;
     TextLineReader r;
-    if (!r.load(file)) {
-        if (error)
-            *error = QStringLiteral("cannot read %1").arg(file);
+    if (!r.load(file, error))
         return;
-    }
     if (auto v = r.numberItem())
         choice = numtext::toInt16(*v);
     if (auto v = r.textItem())

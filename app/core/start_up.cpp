@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 
 #include "app_state.h"
 #include "busy_cursor.h"
@@ -14,6 +16,7 @@
 #include "frm_start.h"
 #include "frm_table_menu.h"
 #include "frm_version.h"
+#include "message_box.h"
 #include "print_output.h"
 #include "work_folder.h"
 
@@ -27,10 +30,22 @@ void registerCoreForms()
     forms::registerForm(QStringLiteral("frmIcon"), [] { return new frmIcon; });
 }
 
-bool Main(const StartOptions& options)
+StartResult Main(const StartOptions& options)
 {
     editionoptions::load();
     ApplicationState& s = appState();
+
+    // WORK/ is emptied at every start: a link there would empty the folder it points to.
+    const QString work = appfolders::programFolder() + QStringLiteral("WORK");
+    if (appfolders::isLink(work)) {
+        msgbox::show(msgbox::kProgramTitle,
+                     QStringLiteral("作業フォルダ %1 がシンボリックリンクになっています。\r\n"
+                                    "作業フォルダは起動のたびに空にするため、リンク先のファイルを守って終了します。\r\n"
+                                    "リンクを普通のフォルダに置き換えてから起動してください。")
+                         .arg(work),
+                     msgbox::Buttons::Ok, msgbox::Icon::Critical);
+        return StartResult::Refused;
+    }
 
     // TABLE/, WORK/ and DATA/ beside the program.
     const bool folders = appfolders::setUp();
@@ -42,25 +57,27 @@ bool Main(const StartOptions& options)
 
     DeleteTree(s.WorkFolder, false);
 
-    forms::Form* splash = forms::load(QStringLiteral("frmSplash"));
-    if (splash) {
+    QPointer<forms::Form> splash = forms::load(QStringLiteral("frmSplash"));
+    if (splash)
         splash->showForm();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        splash->repaint();
-    }
 
-    // A blocking wait on a monotonic clock: no window events meanwhile.
+    // The wait, on a monotonic clock, keeps window events running (user input excepted): a
+    // window manager maps the start screen only after the first round of events, and it must
+    // be painted then and whenever it is exposed again during the three seconds.
     {
         busycursor::Scope hourglass;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < options.splashMillis)
-            QThread::msleep(quint64(qMin<qint64>(50, options.splashMillis - clock.elapsed())));
+        for (qint64 left = options.splashMillis; left > 0; left = options.splashMillis - clock.elapsed()) {
+            QEventLoop wait;
+            QTimer::singleShot(int(left), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        }
     }
 
     if (splash)
         splash->unload();
     s.PiValue = 3.14159265358979;
     forms::show(QStringLiteral("frmStart"));
-    return folders;
+    return folders ? StartResult::Running : StartResult::FoldersMissing;
 }

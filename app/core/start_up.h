@@ -10,6 +10,12 @@ struct StartOptions {
     int splashMillis = 3000;   // how long the start screen stays (tests pass 0)
 };
 
-// The start-up routine. Reads the edition switches first. Returns false when the folders
-// beside the program cannot be made (the main window is shown all the same).
-bool Main(const StartOptions& options = {});
+enum class StartResult {
+    Running,          // the main window is shown
+    FoldersMissing,   // a folder beside the program could not be made; the main window is shown
+    Refused,          // WORK/ is a symbolic link: the user was told, nothing was touched, the
+                      // program must end
+};
+
+// The start-up routine. Reads the edition switches first.
+StartResult Main(const StartOptions& options = {});

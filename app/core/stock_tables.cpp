@@ -22,7 +22,7 @@ void writeTable(const CommaTable& table, int fields, const QString& path, QStrin
         QString line;
         for (int field = 1; field <= fields; ++field)
             line += table.value(field, row) + QChar(',');
-        w.textLine(line);
+        w.textLine(line, QStringLiteral("%1 行目").arg(row));
     }
     w.commit(path, error);
 }
@@ -31,8 +31,9 @@ void readTable(CommaTable& table, int fields, const QString& path, QString* erro
 {
     table = CommaTable(fields);
     TextLineReader r;
-    if (!r.load(path)) {
-        setError(error, QStringLiteral("cannot read %1").arg(path));
+    QString why;
+    if (!r.load(path, &why)) {
+        setError(error, why);
         return;
     }
     while (auto line = r.wholeLine()) {
@@ -51,7 +52,7 @@ void restoreDefault(const QString& path, const char* defaultName, QString* error
     const QString source = appState().TableFolder + QString::fromLatin1(defaultName);
     QByteArray bytes;
     if (!QFileInfo::exists(source) || !atomicfile::read(source, bytes)) {
-        setError(error, QStringLiteral("%1 is missing and cannot be restored from %2").arg(path, source));
+        setError(error, QStringLiteral("%1 がなく、%2 から元に戻せません。").arg(path, source));
         return;
     }
     atomicfile::write(path, bytes, error);

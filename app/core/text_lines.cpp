@@ -3,6 +3,7 @@
 #include "atomic_file.h"
 #include "cp932.h"
 #include "number_text.h"
+#include "storable_text.h"
 
 namespace {
 
@@ -73,19 +74,32 @@ double leadingNumber(const QString& s, qsizetype& pos)
 QString numberItemText(int32_t value) { return numtext::strInt(value) + QChar(' '); }
 QString numberItemText(float value) { return numtext::strSingle(value) + QChar(' '); }
 
-void TextLineWriter::append(const QString& text)
+void TextLineWriter::append(const QString& text, const QString& item)
 {
     const cp932::Encoded e = cp932::encode(text);
+    if (!e.ok() && m_unencodable.isEmpty()) {
+        m_firstItem = item;
+        m_firstText = e.unencodable;
+    }
     m_unencodable += e.unencodable;
     m_bytes.append(e.bytes.data(), qsizetype(e.bytes.size()));
     m_bytes.append("\r\n", 2);
 }
 
-void TextLineWriter::textLine(const QString& text) { append(oneLine(text)); }
+void TextLineWriter::textLine(const QString& text, const QString& item) { append(oneLine(text), item); }
 
-void TextLineWriter::quotedLine(const QString& text)
+void TextLineWriter::quotedLine(const QString& text, const QString& item)
 {
-    append(QChar('"') + oneLine(text) + QChar('"'));
+    append(QChar('"') + oneLine(text) + QChar('"'), item);
+}
+
+QString TextLineWriter::unencodableReason(const QString& path) const
+{
+    if (m_unencodable.isEmpty())
+        return {};
+    const QString shown = storabletext::unheldCharacters(m_firstText);
+    const QString what = m_firstItem.isEmpty() ? QString() : m_firstItem + QStringLiteral(" の");
+    return QStringLiteral("%1「%2」はファイルに保存できない文字です。（%3）").arg(what, shown, path);
 }
 
 void TextLineWriter::numberLine(int32_t value) { append(numberItemText(value)); }
@@ -103,6 +117,11 @@ void TextLineWriter::numberPairLine(int32_t first, int32_t second)
 
 bool TextLineWriter::commit(const QString& path, QString* error) const
 {
+    if (!m_unencodable.isEmpty()) {
+        if (error)
+            *error = unencodableReason(path);
+        return false;
+    }
     return atomicfile::write(path, m_bytes, error);
 }
 
@@ -124,10 +143,10 @@ TextLineReader::TextLineReader(const QByteArray& bytes)
         m_lines << text.mid(start);
 }
 
-bool TextLineReader::load(const QString& path)
+bool TextLineReader::load(const QString& path, QString* error)
 {
     QByteArray bytes;
-    if (!atomicfile::read(path, bytes)) {
+    if (!atomicfile::read(path, bytes, error)) {
         *this = TextLineReader();
         return false;
     }

@@ -21,26 +21,35 @@
 #include <cstdint>
 #include <optional>
 
+// A text CP932 cannot hold (see cp932::canEncode) is never written as "?": the writer notes
+// it, and commit() then fails with a reason that names the item (the line's meaning as the
+// user knows it, "タイトル名") and the characters, and writes nothing.
 class TextLineWriter {
 public:
-    void textLine(const QString& text);
-    void quotedLine(const QString& text);
+    void textLine(const QString& text, const QString& item = {});
+    void quotedLine(const QString& text, const QString& item = {});
     void numberLine(int32_t value);      // a 16-bit (or 32-bit) integer
     void numberLine(float value);        // a single
     void numberPairLine(float first, float second);
     void numberPairLine(int32_t first, int32_t second);
 
     const QByteArray& bytes() const { return m_bytes; }
-    // The characters CP932 could not hold (written as "?"), in order; empty when all fitted.
+    // The characters CP932 could not hold, in order; empty when all fitted.
     const QString& unencodable() const { return m_unencodable; }
+    // Why the lines cannot be written to path (the first item that CP932 cannot hold and its
+    // characters); "" when they can.
+    QString unencodableReason(const QString& path) const;
 
-    // Replaces the file through a temporary file and a rename; false (old file kept) on failure.
+    // Replaces the file through a temporary file and a rename; false (old file kept, error says
+    // why) when a text cannot be held or the file cannot be written.
     bool commit(const QString& path, QString* error = nullptr) const;
 
 private:
-    void append(const QString& text);
+    void append(const QString& text, const QString& item = {});
     QByteArray m_bytes;
     QString m_unencodable;
+    QString m_firstItem;      // the item of the first text that could not be held
+    QString m_firstText;      // its characters that could not be held
 };
 
 // The number-line text of a value without the CR LF: " 5 ", "-1 ", " .5 ".
@@ -52,8 +61,9 @@ public:
     TextLineReader() = default;
     explicit TextLineReader(const QByteArray& bytes);
 
-    // Reads the file; false when it does not exist or cannot be read (the reader is then empty).
-    bool load(const QString& path);
+    // Reads the file; false (error says why) when it does not exist or cannot be read (the
+    // reader is then empty).
+    bool load(const QString& path, QString* error = nullptr);
 
     bool atEnd() const { return m_next >= m_lines.size(); }
     int lineCount() const { return int(m_lines.size()); }

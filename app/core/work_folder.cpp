@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "app_state.h"
 #include "atomic_file.h"
+#include "system_error.h"
 
 namespace fs = std::filesystem;
 
@@ -60,10 +62,10 @@ bool DeleteTree(const QString& path, bool removeRoot, QString* error)
     if (error)
         error->clear();
     if (path.trimmed().isEmpty())
-        return fail(error, QStringLiteral("no folder given"));
+        return fail(error, QStringLiteral("削除するフォルダが指定されていません。"));
     const QString root = absoluteClean(path);
     if (root == "/")
-        return fail(error, QStringLiteral("refusing to delete /"));
+        return fail(error, QStringLiteral("/ は削除できません。"));
 
     const fs::path rootPath(root.toStdString());
     std::error_code ec;
@@ -74,7 +76,7 @@ bool DeleteTree(const QString& path, bool removeRoot, QString* error)
         // A link in place of the folder: never entered; removed as a link when asked to.
         const QString parent = canonical(QFileInfo(root).absolutePath());
         if (!isAllowed(parent + "/" + QFileInfo(root).fileName()))
-            return fail(error, QStringLiteral("%1 is outside the work and data folders").arg(root));
+            return fail(error, QStringLiteral("%1 は作業フォルダとデータフォルダの外にあるため、削除できません。").arg(root));
         if (removeRoot)
             fs::remove(rootPath, ec);
         return true;
@@ -82,7 +84,7 @@ bool DeleteTree(const QString& path, bool removeRoot, QString* error)
     if (!fs::is_directory(rootStatus))
         return true;
     if (!isAllowed(canonical(root)))
-        return fail(error, QStringLiteral("%1 is outside the work and data folders").arg(root));
+        return fail(error, QStringLiteral("%1 は作業フォルダとデータフォルダの外にあるため、削除できません。").arg(root));
 
     // Breadth-first list of the folders (the list grows while it is walked), then every other
     // entry of each folder: files, links and anything else that is not a real folder.
@@ -102,7 +104,7 @@ bool DeleteTree(const QString& path, bool removeRoot, QString* error)
     for (auto it = files.rbegin(); it != files.rend(); ++it) {
         std::error_code rm;
         if (!fs::remove(*it, rm) && rm)
-            return fail(error, QStringLiteral("%1: %2").arg(pathText(*it), QString::fromStdString(rm.message())));
+            return fail(error, syserror::describe(rm.value(), pathText(*it)));
     }
     const size_t last = removeRoot ? 0 : 1;
     for (size_t i = folders.size(); i-- > last;) {
@@ -124,25 +126,21 @@ bool SaveWorkToModel(QString* error)
         error->clear();
     const ApplicationState& s = appState();
     if (s.ProjectName.isEmpty() || s.ModelName.isEmpty())
-        return fail(error, QStringLiteral("no model is open"));
+        return fail(error, QStringLiteral("保存先のモデルが選ばれていません。"));
     const QString target = currentModelFolder();
     if (!QFileInfo(target).isDir())
-        return fail(error, QStringLiteral("%1 does not exist").arg(target));
+        return fail(error, syserror::describe(ENOENT, target));
+    // Every file is written beside its target first; the renames follow only when all were
+    // written, so the model folder never mixes new files with old ones.
     const QDir work(s.WorkFolder);
-    bool ok = true;
+    atomicfile::Batch batch;
     for (const QFileInfo& file : work.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        if (file.isSymLink() || !file.isFile())
+        if (file.isSymLink() || !file.isFile() || atomicfile::isTemporaryName(file.fileName()))
             continue;
         QByteArray bytes;
         QString why;
-        if (!atomicfile::read(file.absoluteFilePath(), bytes)) {
-            why = QStringLiteral("%1 cannot be read").arg(file.absoluteFilePath());
-        } else if (atomicfile::write(target + file.fileName(), bytes, &why)) {
-            continue;
-        }
-        if (ok && error)
-            *error = why;
-        ok = false;
+        if (!atomicfile::read(file.absoluteFilePath(), bytes, &why) || !batch.add(target + file.fileName(), bytes, &why))
+            return fail(error, why);
     }
-    return ok;
+    return batch.commit(error);
 }

@@ -18,7 +18,9 @@ bool DeleteTree(const QString& path, bool removeRoot = false, QString* error = n
 QString currentModelFolder();
 
 // Copies every plain file of WorkFolder into the current model folder, replacing files of the
-// same name, each through a temporary file and a rename. Subfolders are not copied. Every file
-// is tried; false (error: the first failure) when a file could not be copied, the model folder
-// is missing or there is no current model. The caller then keeps WORK/ as it is.
+// same name. Subfolders, links and the temporaries of killed writes are not copied. All files
+// are written beside their targets first and renamed only when every one was written, so a
+// failure (a full disk, a read-only file, a kill) leaves the model folder as it was. false
+// (error says why) when a file could not be copied, the model folder is missing or there is no
+// current model. The caller then keeps WORK/ as it is.
 bool SaveWorkToModel(QString* error = nullptr);

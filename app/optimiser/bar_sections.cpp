@@ -9,7 +9,6 @@
 #include "trim_text.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace {
@@ -48,6 +47,8 @@ BarPass::SectionEnd BarPass::layOutSheets(int i, Types& types)
 
     m_search.setTypes(n, types.X, types.Y, types.shape);
     std::vector<int16_t>& q = types.q;
+    const std::vector<int16_t> initialQ = q;
+    const CuttingSection before = section;
     const QString label6 = QStringLiteral("【断面サイズ = ") + NoSpc(section.Name) + QStringLiteral(" 】");
 
     for (;;) {
@@ -91,7 +92,8 @@ BarPass::SectionEnd BarPass::layOutSheets(int i, Types& types)
             const SearchEntry& e = *std::find_if(entries.begin(), entries.end(),
                                                  [&](const SearchEntry& s) { return s.k == kStar; });
             const PlanSearch::PlanLayout layout = m_search.layOut(q, found.plan, e.W, e.H, true);
-            assert(layout.outcome == found.outcome);
+            if (!layoutAgrees(layout.outcome, found.outcome, i))
+                return SectionEnd::EndPass;
             buffer.Placement[0][0] = int16_t(layout.codes.size());
             for (size_t c = 0; c < layout.codes.size(); ++c)
                 buffer.Placement[c + 1][0] = layout.codes[c];
@@ -138,6 +140,8 @@ BarPass::SectionEnd BarPass::layOutSheets(int i, Types& types)
                 rep = std::min(rep, r);
             }
         }
+        if (!sheetsFit(sheetTotal, used[kStar], rep))
+            return refuseSheetCount(i, types, initialQ, before);
         buffer.RepeatCount = int16_t(rep);
         ++layoutCount;
         m_layout.append(buffer);
@@ -168,6 +172,5 @@ void RunBarSections(int16_t passFlag, std::vector<CutPieceRecord>& cutRecords, i
     OptimiserObserver silent;
     OptimiserObserver& observer = context.observer ? *context.observer : silent;
     BarPass pass(passFlag, cutRecords, N, firstSection, lastSection, sections, context, observer);
-    pass.run();
-    result = 0;
+    result = pass.run() ? 0 : -1;
 }

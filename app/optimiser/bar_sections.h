@@ -14,7 +14,8 @@
 #include "plate_sections.h"
 
 // The bar pass over sections first..last (1-based in sections), with the arguments of
-// RunPlateSections. passFlag 1: remnant pass, 0: standard pass. The result is set to 0.
+// RunPlateSections. passFlag 1: remnant pass, 0: standard pass. The result is set to 0, or
+// to -1 when the pass failed (as RunPlateSections).
 void RunBarSections(int16_t passFlag, std::vector<CutPieceRecord>& cutRecords, int16_t N,
                     int16_t firstSection, int16_t lastSection, std::vector<CuttingSection>& sections,
                     int16_t& result, const SectionRunContext& context);

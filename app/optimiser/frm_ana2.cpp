@@ -125,7 +125,9 @@ void frmAna2::Form_Activate()
 
     busycursor::setBusy(true);
     m_running = true;
+    s.RunCompleted = 0;
     const bool ok = s.ModelKind == 0 ? CntxVOKTxEXEC1() : CntxVOKTxEXEC2();
+    s.RunCompleted = ok ? -1 : 0;
     m_running = false;
     if (ok && s.BatchRunning == 0)
         msgbox::show(msgbox::kProgramTitle, QStringLiteral("計算終了"), msgbox::Buttons::Ok, msgbox::Icon::Information);

@@ -4,6 +4,12 @@
 // recording one. All calls come from the thread that called the optimiser.
 
 #include <QString>
+#include <chrono>
+
+// How often the optimisers let events run while they work: well below the 50 ms the run window
+// promises, so that on a busy machine (a thread woken a scheduling slice late) two steps one
+// after the other still stay within it.
+inline constexpr std::chrono::milliseconds kEventInterval{10};
 
 class OptimiserObserver {
 public:

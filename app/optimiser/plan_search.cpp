@@ -1,5 +1,8 @@
 #include "plan_search.h"
 
+#include "optimiser_observer.h"
+#include "worker_pool.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,103 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kPlans = 1024;
-constexpr auto kEventInterval = std::chrono::milliseconds(20);
-
-// ---------------------------------------------------------------------------------------------
-// Worker threads. A job is a number of tasks taken in ascending order by whichever worker is
-// free; the calling thread waits for single tasks in the order it needs them.
-
-class WorkerPool {
-public:
-    explicit WorkerPool(int threads)
-    {
-        for (int i = 0; i < threads; ++i)
-            m_threads.emplace_back([this, i] { loop(i); });
-    }
-    ~WorkerPool()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_quit = true;
-        }
-        m_wake.notify_all();
-        for (auto& thread : m_threads)
-            thread.join();
-    }
-    int size() const { return int(m_threads.size()); }
-
-    void start(int count, std::function<void(int, int)> fn)
-    {
-        {
-            std::unique_lock lock(m_mutex);
-            m_idle.wait(lock, [this] { return m_busy == 0; });
-            m_fn = std::move(fn);
-            m_count = count;
-            m_done.assign(count, 0);
-            m_next.store(0);
-            ++m_generation;
-        }
-        m_wake.notify_all();
-    }
-
-    // True when the task has finished within the timeout.
-    bool waitFor(int task, std::chrono::milliseconds timeout)
-    {
-        std::unique_lock lock(m_mutex);
-        return m_taskDone.wait_for(lock, timeout, [&] { return m_done[task] != 0; });
-    }
-
-    // No task is started any more; returns when no worker runs one.
-    void finish()
-    {
-        std::unique_lock lock(m_mutex);
-        m_next.store(INT_MAX / 2);
-        m_idle.wait(lock, [this] { return m_busy == 0; });
-    }
-
-private:
-    void loop(int worker)
-    {
-        uint64_t seen = 0;
-        for (;;) {
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_quit || m_generation != seen; });
-                if (m_quit)
-                    return;
-                seen = m_generation;
-                ++m_busy;
-            }
-            for (;;) {
-                const int task = m_next.fetch_add(1);
-                if (task >= m_count)
-                    break;
-                m_fn(task, worker);
-                {
-                    std::lock_guard lock(m_mutex);
-                    m_done[task] = 1;
-                }
-                m_taskDone.notify_all();
-            }
-            {
-                std::lock_guard lock(m_mutex);
-                --m_busy;
-            }
-            m_idle.notify_all();
-        }
-    }
-
-    std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_taskDone, m_idle;
-    std::function<void(int, int)> m_fn;
-    int m_count = 0;
-    std::atomic<int> m_next{0};
-    std::vector<uint8_t> m_done;
-    uint64_t m_generation = 0;
-    int m_busy = 0;
-    bool m_quit = false;
-};
 
 // ---------------------------------------------------------------------------------------------
 // The fit tree: a complete binary tree over the types 1..n whose nodes keep, over the types of
@@ -519,7 +425,34 @@ struct PlanSearch::Impl {
     void prepare(const std::vector<int16_t>& availability, bool fixed);
     void startJob();
     void runTask(int task, int worker);
+    // A task that threw (out of memory) fails the search on the calling thread.
+    void rethrowFailure() const
+    {
+        if (const std::exception_ptr failure = pool.failure())
+            std::rethrow_exception(failure);
+    }
 };
+
+namespace {
+
+// Whatever way a search or evaluation is left (a stop, an exception from a worker or from the
+// listener), no worker may still run on the job's data afterwards.
+class JobEnd {
+public:
+    explicit JobEnd(PlanSearch::Impl& d) : m_d(d) {}
+    ~JobEnd()
+    {
+        m_d.cancelled.store(true);
+        m_d.pool.finish();
+    }
+    JobEnd(const JobEnd&) = delete;
+    JobEnd& operator=(const JobEnd&) = delete;
+
+private:
+    PlanSearch::Impl& m_d;
+};
+
+}  // namespace
 
 void PlanSearch::Impl::prepare(const std::vector<int16_t>& availability, bool fixed)
 {
@@ -700,9 +633,12 @@ std::vector<PlanOutcome> PlanSearch::evaluateAll(const std::vector<int16_t>& q, 
     d.prepare(q, fixedDirection);
     d.computed.assign(1, SearchEntry{1, W, H, 1.0f, false});
     d.startJob();
-    for (int task = 0; task < d.tasksPerEntry(); ++task)
-        while (!d.pool.waitFor(task, kEventInterval)) {
+    const JobEnd jobEnd(d);
+    for (int task = 0; task < d.tasksPerEntry(); ++task) {
+        while (!d.pool.waitFor(task, std::chrono::microseconds(kEventInterval))) {
         }
+        d.rethrowFailure();
+    }
     d.pool.finish();
     return std::vector<PlanOutcome>(d.outcomes.begin(), d.outcomes.begin() + kPlans);
 }
@@ -724,7 +660,14 @@ PassSearchResult PlanSearch::search(const std::vector<int16_t>& q,
     d.startJob();
 
     PassSearchResult result;
+    const JobEnd jobEnd(d);
     auto lastEvents = Clock::now();
+    // Waits for a task only until the next letting of events is due, so the gap between two
+    // is the interval and not the interval plus a wait.
+    auto untilEvents = [&] {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(kEventInterval - (Clock::now() - lastEvents));
+        return std::max(left, std::chrono::microseconds(500));
+    };
     auto pump = [&]() -> bool {
         const auto now = Clock::now();
         if (now - lastEvents >= kEventInterval) {
@@ -759,10 +702,11 @@ PassSearchResult PlanSearch::search(const std::vector<int16_t>& q,
             bool entryDone = false;
             for (int r = 0; r < perEntry && !entryDone; ++r) {
                 const int task = e * perEntry + r;
-                while (!d.pool.waitFor(task, kEventInterval)) {
+                while (!d.pool.waitFor(task, untilEvents())) {
                     if (!pump())
                         return end(PassSearchResult::Status::Stopped);
                 }
+                d.rethrowFailure();
                 if (!pump())
                     return end(PassSearchResult::Status::Stopped);
                 for (int plan = r * span; plan < (r + 1) * span; ++plan) {

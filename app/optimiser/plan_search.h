@@ -15,7 +15,8 @@
 //   the outcomes in the exact order of the plain search and applies the acceptance rules, the
 //   early stops (an accepted yield of 99 %, a best yield of 100 %) and the code-limit abort
 //   where the plain search would. Work beyond a stop is dropped. Meanwhile it lets events run
-//   at least every 20 ms.
+//   every kEventInterval (10 ms). A worker task that throws (out of memory) ends the search:
+//   the exception is thrown again on the calling thread, where the run fails.
 //
 // Pieces with a side below one tenth of a millimetre (only a negative margin makes them) are
 // laid out plan by plan with the plain routine instead: the fast scans rely on every piece

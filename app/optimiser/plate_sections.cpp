@@ -10,7 +10,6 @@
 #include "trim_text.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -47,6 +46,8 @@ PlatePass::SectionEnd PlatePass::layOutSheets(int i, Types& types)
 
     m_search.setTypes(n, types.X, types.Y, types.shape);
     std::vector<int16_t>& q = types.q;
+    const std::vector<int16_t> initialQ = q;
+    const CuttingSection before = section;
     const QString label6 = QStringLiteral("【板厚 = ") + NoSpc(section.Name) + QStringLiteral(" (mm)】");
 
     for (;;) {
@@ -103,7 +104,8 @@ PlatePass::SectionEnd PlatePass::layOutSheets(int i, Types& types)
                 // The codes of the accepted plan, laid out once more.
                 const auto& c = found.plan;
                 const PlanSearch::PlanLayout layout = m_search.layOut(q, c, e.W, e.H, m_fixed);
-                assert(layout.outcome == found.outcome);
+                if (!layoutAgrees(layout.outcome, found.outcome, i))
+                    return SectionEnd::EndPass;
                 const int32_t la = layout.outcome.leftA, lb = layout.outcome.leftB;
                 buffer.Placement[0][p] = int16_t(layout.codes.size());
                 for (size_t k = 0; k < layout.codes.size(); ++k)
@@ -165,6 +167,8 @@ PlatePass::SectionEnd PlatePass::layOutSheets(int i, Types& types)
             // with its header; what is left stays to be cut.
             return endSection(i, layoutCount, sheetTotal, used);
         }
+        if (!sheetsFit(sheetTotal, used[kStar], rep + 1))
+            return refuseSheetCount(i, types, initialQ, before);
         if (repeatable)
             for (int t = 1; t <= n; ++t)
                 q[t] = int16_t(q[t] - usedType[t] * rep);
@@ -248,6 +252,5 @@ void RunPlateSections(int16_t passFlag, std::vector<CutPieceRecord>& cutRecords,
     OptimiserObserver silent;
     OptimiserObserver& observer = context.observer ? *context.observer : silent;
     PlatePass pass(passFlag, cutRecords, N, firstSection, lastSection, sections, context, observer);
-    pass.run();
-    result = 0;
+    result = pass.run() ? 0 : -1;
 }

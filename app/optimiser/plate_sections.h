@@ -48,7 +48,9 @@ void CheckPieceFitsStock(int16_t& result, const CuttingSection& section, float X
 // The plate pass over sections first..last (1-based in sections). passFlag 1: remnant pass,
 // 0: standard pass. cutRecords 1..N are read and their Count rewritten; the sections' entry
 // counts are decreased. Writes the result files of each section into the model folder
-// (DataPath + ProjectName + "/" + ModelName + "/"). The result is set to 0.
+// (DataPath + ProjectName + "/" + ModelName + "/"). The result is set to 0, or to -1 when the
+// pass failed (a result file could not be written, a laid-out plan disagreed with the search;
+// the message has been shown): the run must not read as complete then.
 void RunPlateSections(int16_t passFlag, std::vector<CutPieceRecord>& cutRecords, int16_t N,
                       int16_t firstSection, int16_t lastSection,
                       std::vector<CuttingSection>& sections, int16_t& result,

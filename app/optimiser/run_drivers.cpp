@@ -10,12 +10,15 @@
 #include "optimiser_observer.h"
 #include "remaining_remnants.h"
 #include "result_param_file.h"
+#include "section_pass.h"
 #include "stock_matching.h"
 #include "stock_tables.h"
 #include "trim_text.h"
 
 #include <chrono>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -56,8 +59,9 @@ public:
 
 private:
     bool refuse(const QString& text);
+    bool failed(const QString& modelFolder);
     bool buildRemnantSections();
-    void buildStandardSections();
+    bool buildStandardSections();
     void keepCountsBefore(int from, int to);
 
     const bool m_bars;
@@ -121,7 +125,7 @@ bool RunDriver::run()
     auto lastEvents = std::chrono::steady_clock::now();
     for (int r = 1; r <= m_k; ++r) {
         // Thousands of pieces against hundreds of remnants take a while: events keep running.
-        if (std::chrono::steady_clock::now() - lastEvents > std::chrono::milliseconds(20)) {
+        if (std::chrono::steady_clock::now() - lastEvents > kEventInterval) {
             m_ob.letEventsRun();
             lastEvents = std::chrono::steady_clock::now();
         }
@@ -140,14 +144,17 @@ bool RunDriver::run()
         return false;
 
     // The classified list in WORK/ and its copy in the model folder.
-    ReadWriteCutList(1, m_k, m_cut, std::nullopt, &error);
+    sectionpass::whileEventsRun(m_ob, [&] {
+        ReadWriteCutList(1, m_k, m_cut, std::nullopt, &error);
+        return error.isEmpty();
+    });
     if (!error.isEmpty())
         return refuse(QStringLiteral("結果ファイルを書き込めませんでした。\n") + workList + QStringLiteral("\n") + error);
     QByteArray listBytes;
     const QString modelList = modelFolder + QString::fromLatin1(cutlistfile::PiecesName);
-    if (!atomicfile::read(workList, listBytes))
-        return refuse(QStringLiteral("切断データを読み込めませんでした。\n") + workList);
-    if (!atomicfile::write(modelList, listBytes, &error))
+    if (!atomicfile::read(workList, listBytes, &error))
+        return refuse(QStringLiteral("切断データを読み込めませんでした。\n") + workList + QStringLiteral("\n") + error);
+    if (!sectionpass::whileEventsRun(m_ob, [&] { return atomicfile::write(modelList, listBytes, &error); }))
         return refuse(QStringLiteral("結果ファイルを書き込めませんでした。\n") + modelList + QStringLiteral("\n") + error);
 
     int16_t result = 0;
@@ -155,8 +162,11 @@ bool RunDriver::run()
     keepCountsBefore(1, remnantSectionCount);
     if (remnantSectionCount >= 1)
         m_pass(1, m_cut, m_k, 1, int16_t(remnantSectionCount), m_sections, result, m_context);
+    if (result != 0)
+        return failed(modelFolder);
 
-    buildStandardSections();
+    if (!buildStandardSections())
+        return failed(modelFolder);
 
     // The result index, from the counts before each pass.
     const int n = int(m_sections.size()) - 1;
@@ -164,11 +174,23 @@ bool RunDriver::run()
     for (int r = 1; r <= m_k; ++r)
         remaining[size_t(r)] = m_cut[size_t(r)].Count;
     int16_t sectionCount = int16_t(n);
-    ReadWriteResultParams(1, sectionCount, m_before, m_k, remaining, &error);
-    if (!error.isEmpty())
-        return refuse(QStringLiteral("結果ファイルを書き込めませんでした。\n") + modelFolder
-                      + QString::fromLatin1(resultparamfile::FileName) + QStringLiteral("\n") + error);
+    sectionpass::whileEventsRun(m_ob, [&] {
+        ReadWriteResultParams(1, sectionCount, m_before, m_k, remaining, &error);
+        return error.isEmpty();
+    });
+    if (!error.isEmpty()) {
+        refuse(QStringLiteral("結果ファイルを書き込めませんでした。\n") + modelFolder
+               + QString::fromLatin1(resultparamfile::FileName) + QStringLiteral("\n") + error);
+        return failed(modelFolder);
+    }
     return !m_ob.stopRequested();
+}
+
+// A failed pass has shown its message: no result of this run may read as complete.
+bool RunDriver::failed(const QString& modelFolder)
+{
+    sectionpass::removeResultFiles(modelFolder);
+    return false;
 }
 
 // One remnant section per distinct section size among the remnants of the grade, in order of
@@ -243,15 +265,15 @@ bool RunDriver::buildRemnantSections()
 }
 
 // One standard section per stock-type row of the grade, each offering the model's stock sizes
-// up to the first empty one, while some piece is still to be cut.
-void RunDriver::buildStandardSections()
+// up to the first empty one, while some piece is still to be cut. False when the pass failed.
+bool RunDriver::buildStandardSections()
 {
     const int f = int(m_sections.size());
     int32_t toCut = 0;
     for (int r = 1; r <= m_k; ++r)
         toCut += m_cut[size_t(r)].Count;
     if (toCut <= 0)
-        return;
+        return true;
     CuttingSection offered;
     for (int j = 1; j <= cuttingconditionsfile::StockSizeCount; ++j) {
         const QString size = stockSize(m_cond, j);
@@ -278,18 +300,32 @@ void RunDriver::buildStandardSections()
     if (n >= f && offered.entryCount() >= 1) {
         int16_t result = 0;
         m_pass(0, m_cut, m_k, int16_t(f), int16_t(n), m_sections, result, m_context);
-    } else {
-        m_sections.resize(size_t(f));
-        m_before.resize(size_t(f));
+        return result == 0;
     }
+    m_sections.resize(size_t(f));
+    m_before.resize(size_t(f));
+    return true;
 }
 
 bool runDriver(bool bars, const SectionRunContext& context)
 {
     OptimiserObserver silent;
     OptimiserObserver& observer = context.observer ? *context.observer : silent;
-    RunDriver driver(bars, context, observer);
-    return driver.run();
+    QString why;
+    try {
+        RunDriver driver(bars, context, observer);
+        return driver.run();
+    } catch (const std::bad_alloc&) {
+        why = QStringLiteral("メモリが足りないため、計算を中止しました。");
+    } catch (const std::exception&) {
+        why = QStringLiteral("計算中に思わぬエラーが起きたため、計算を中止しました。");
+    }
+    // Whatever the run had written is not a result.
+    const ApplicationState& app = appState();
+    sectionpass::removeResultFiles(app.DataPath + app.ProjectName + QStringLiteral("/") + app.ModelName + QStringLiteral("/"));
+    if (app.BatchRunning == 0)
+        observer.warning(why, bars ? QStringLiteral("棒取り実行失敗") : QStringLiteral("板取り実行失敗"));
+    return false;
 }
 
 }  // namespace

@@ -28,6 +28,13 @@
 // - A cut list that exists but cannot be read is refused with a message (writing it back would
 //   lose it); a file that cannot be written ends the run with a message.
 // In each of these cases the result is false and METDxPRM.OUT is left as it was.
+// - A pass that fails (a section's result file cannot be written, a laid-out plan disagrees
+//   with the search) or an exception on the way (out of memory, also in a worker thread) fails
+//   the run: a message says so (not in a batch), no METDxPRM.OUT is written and every result
+//   file of the model is removed, so the model reads as not run and no report shows a part of
+//   a result as the whole.
+// - The writes run beside the calling thread while events keep running (a slow disk never
+//   freezes the run window).
 
 #include "plate_sections.h"
 
@@ -38,9 +45,8 @@ inline constexpr int kMostCutRecords = 6000;
 inline constexpr int kMostSectionEntries = 3000;
 
 // The plate run (RunPlateSections) and the bar run (RunBarSections). True when every step was
-// carried out (the passes report their own failures and the run goes on after them); false
-// when the run was refused or a file could not be read or written, or the observer asked the
-// run to stop.
+// carried out (the passes report their own limits and the run goes on after them); false
+// when the run was refused, failed, or the observer asked the run to stop.
 bool CntxVOKTxEXEC1(const SectionRunContext& context);
 bool CntxVOKTxEXEC2(const SectionRunContext& context);
 

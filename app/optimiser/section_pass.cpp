@@ -7,10 +7,12 @@
 #include "stock_matching.h"
 #include "trim_text.h"
 
+#include <QDir>
 #include <QFile>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -18,6 +20,8 @@ using Label = OptimiserObserver::Label;
 
 // Types are coded as PieceNumberBase + t in 16 bits, so a section holds at most 9999.
 constexpr int kMostTypes = 9999;
+// The layout header counts sheets in 16 bits.
+constexpr int32_t kMostSheets = 32767;
 
 }  // namespace
 
@@ -34,6 +38,25 @@ void removeSectionFiles(const QString& modelFolder, int section)
     QFile::remove(resultPieceFilePath(modelFolder, section));
     QFile::remove(olderLayoutFilePath(modelFolder, section));
     QFile::remove(layoutFilePath(modelFolder, section));
+}
+
+void removeResultFiles(const QString& modelFolder)
+{
+    const QDir folder(modelFolder);
+    QFile::remove(folder.filePath(QString::fromLatin1(resultparamfile::FileName)));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (name.contains(QLatin1String("METDxN")) || name.contains(QLatin1String("METHxN"))
+            || name.contains(QLatin1String("METSxN")))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+bool whileEventsRun(OptimiserObserver& observer, const std::function<bool()>& work)
+{
+    std::future<bool> done = std::async(std::launch::async, work);
+    while (done.wait_for(kEventInterval) != std::future_status::ready)
+        observer.letEventsRun();
+    return done.get();
 }
 
 }  // namespace sectionpass
@@ -135,10 +158,17 @@ void SectionPass::warn(const QString& text, const QString& title)
 
 bool SectionPass::writeFile(const QString& path, bool ok, const QString& error)
 {
-    if (!ok)
+    if (!ok) {
+        m_failed = true;
         warn(QStringLiteral("結果ファイルを書き込めませんでした。\n") + path + QStringLiteral("\n") + error,
              m_failureTitle);
+    }
     return ok;
+}
+
+bool SectionPass::writeLayout(const QString& path, QString* error)
+{
+    return sectionpass::whileEventsRun(m_ob, [&] { return m_layout.write(path, error); });
 }
 
 void SectionPass::removeFrom(int section)
@@ -147,7 +177,7 @@ void SectionPass::removeFrom(int section)
         sectionpass::removeSectionFiles(m_folder, s);
 }
 
-void SectionPass::run()
+bool SectionPass::run()
 {
     ApplicationState& app = appState();
     const bool bars = m_material == Material::Bars;
@@ -207,16 +237,20 @@ void SectionPass::run()
         QString error;
         const QString piecePath = resultPieceFilePath(m_folder, i);
         int16_t pieceCount = int16_t(n);
-        ReadWriteResultPieces(1, piecePath, pieceCount, pieces, &error);
+        sectionpass::whileEventsRun(m_ob, [&] {
+            ReadWriteResultPieces(1, piecePath, pieceCount, pieces, &error);
+            return error.isEmpty();
+        });
         if (!writeFile(piecePath, error.isEmpty(), error)) {
             removeFrom(i + 1);
-            return;
+            return false;
         }
 
         if (layOutSheets(i, types) == SectionEnd::EndPass)
-            return;
+            return !m_failed;
     }
     m_ob.showProgress(false);
+    return !m_failed;
 }
 
 bool SectionPass::gather(int i, Types& types)
@@ -262,7 +296,7 @@ bool SectionPass::gather(int i, Types& types)
     auto lastEvents = std::chrono::steady_clock::now();
     for (int a = 1; a < n; ++a) {
         // Thousands of types take a while: events keep running meanwhile.
-        if (std::chrono::steady_clock::now() - lastEvents > std::chrono::milliseconds(20)) {
+        if (std::chrono::steady_clock::now() - lastEvents > kEventInterval) {
             m_ob.letEventsRun();
             lastEvents = std::chrono::steady_clock::now();
         }
@@ -315,7 +349,7 @@ SectionPass::SectionEnd SectionPass::endSection(int i, int32_t layoutCount, int3
     setHeader(i, layoutCount, sheetTotal, used);
     QString error;
     const QString path = layoutFilePath(m_folder, i);
-    if (!writeFile(path, m_layout.write(path, &error), error)) {
+    if (!writeFile(path, writeLayout(path, &error), error)) {
         removeFrom(i + 1);
         return SectionEnd::EndPass;
     }
@@ -326,10 +360,47 @@ SectionPass::SectionEnd SectionPass::endPass(int sectionReached)
 {
     QString error;
     const QString path = layoutFilePath(m_folder, sectionReached);
-    const bool ok = m_layout.write(path, &error);
+    const bool ok = writeLayout(path, &error);
     removeFrom(sectionReached + 1);
     writeFile(path, ok, error);
     return SectionEnd::EndPass;
+}
+
+SectionPass::SectionEnd SectionPass::failPass(int sectionReached, const QString& text)
+{
+    m_failed = true;
+    warn(text, m_failureTitle);
+    sectionpass::removeSectionFiles(m_folder, sectionReached);
+    removeFrom(sectionReached + 1);
+    return SectionEnd::EndPass;
+}
+
+bool SectionPass::layoutAgrees(const PlanOutcome& laidOut, const PlanOutcome& found, int i)
+{
+    if (laidOut == found)
+        return true;
+    failPass(i, QStringLiteral("断面サイズ ") + NoSpc(m_sections[i].Name)
+                    + QStringLiteral(" の配置が探索の結果と一致しないため、計算を中止しました。"));
+    return false;
+}
+
+bool SectionPass::sheetsFit(int32_t sheetTotal, int32_t usedOfEntry, int32_t rep) const
+{
+    return sheetTotal + rep <= kMostSheets && usedOfEntry + rep <= kMostSheets;
+}
+
+SectionPass::SectionEnd SectionPass::refuseSheetCount(int i, const Types& types, const std::vector<int16_t>& initialQ,
+                                                      const CuttingSection& before)
+{
+    warn(m_kindWord + QStringLiteral("の断面サイズ ") + NoSpc(m_sections[i].Name) + QStringLiteral(" は使用")
+             + m_unit + QStringLiteral("数が限度（３２７６７") + m_unit + QStringLiteral("）を超えるため、切断しません。"),
+         m_failureTitle);
+    for (int t = 1; t <= types.n; ++t)
+        m_cut[types.cutIndex[t]].Count = initialQ[t];
+    m_sections[i] = before;
+    m_layout.clear();
+    sectionpass::removeSectionFiles(m_folder, i);
+    return SectionEnd::Next;
 }
 
 SectionPass::SectionEnd SectionPass::endPassAtCodeLimit(int i, int32_t layoutCount, int32_t sheetTotal,

@@ -14,6 +14,14 @@
 // files of the sections it did not reach, so an earlier run's layouts are never taken for
 // this run's. At the code limit, patterns the section has already written were cut and
 // counted: that section's header is written for them instead.
+//
+// A pass fails (run() is false, and the run must fail too) when a result file cannot be
+// written or a laid-out plan does not give what the search found for it; the message is shown
+// (not in a batch). A section whose sheets would pass the 16-bit counts of the layout header
+// (32767) is refused with a message, as other limits are: its pieces stay to be cut.
+//
+// File writes run beside the calling thread, which lets events run meanwhile (see
+// sectionpass::whileEventsRun).
 
 #include "layout_file.h"
 #include "optimiser_observer.h"
@@ -22,6 +30,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +41,15 @@ QString formatPercent(float value);
 
 // Deletes METDxN<i>.OUT, METHxN<i>.OUT and METSxN<i>.OUT of a model folder.
 void removeSectionFiles(const QString& modelFolder, int section);
+
+// Deletes every result file of a model folder (METDxPRM.OUT and the METDxN, METHxN and METSxN
+// files of every section), so the model reads as not run.
+void removeResultFiles(const QString& modelFolder);
+
+// Runs work (a file write) on a thread of its own while the calling thread lets the observer's
+// events run every kEventInterval: syncing a file to a busy disk can take a second, and the run
+// window must not stop answering meanwhile. An exception of work is thrown again here.
+bool whileEventsRun(OptimiserObserver& observer, const std::function<bool()>& work);
 
 }  // namespace sectionpass
 
@@ -46,7 +64,8 @@ public:
     SectionPass(const SectionPass&) = delete;
     SectionPass& operator=(const SectionPass&) = delete;
 
-    void run();
+    // False when the pass failed (see above).
+    bool run();
 
 protected:
     enum class SectionEnd { Next, EndPass };
@@ -69,6 +88,17 @@ protected:
     SectionEnd endSection(int i, int32_t layoutCount, int32_t sheetTotal, const std::vector<int32_t>& used);
     // The pass ends early while section i is laid out (see above).
     SectionEnd endPass(int sectionReached);
+    // The pass fails while section i is laid out: the message is shown and the pass ends.
+    SectionEnd failPass(int sectionReached, const QString& text);
+    // The laid-out plan must give what the search found for it (same placed area, strip end,
+    // leftover and codes); otherwise the pass fails instead of writing a layout it never judged.
+    bool layoutAgrees(const PlanOutcome& laidOut, const PlanOutcome& found, int i);
+    // Whether one more pattern on rep sheets of entry k keeps the header's counts within 16
+    // bits; when it does not, the section is refused: the message is shown, its files are
+    // removed and its pieces and stock are as they were before the section (initialQ, before).
+    bool sheetsFit(int32_t sheetTotal, int32_t usedOfEntry, int32_t rep) const;
+    SectionEnd refuseSheetCount(int i, const Types& types, const std::vector<int16_t>& initialQ,
+                                const CuttingSection& before);
     // A plan of section i passed the code limit: the message is shown and the pass ends; the
     // patterns already written keep their header.
     SectionEnd endPassAtCodeLimit(int i, int32_t layoutCount, int32_t sheetTotal,
@@ -119,8 +149,10 @@ private:
     void setHeader(int i, int32_t layoutCount, int32_t sheetTotal, const std::vector<int32_t>& used);
     bool gather(int i, Types& types);
     bool writeFile(const QString& path, bool ok, const QString& error);
+    bool writeLayout(const QString& path, QString* error);
     void removeFrom(int section);
 
     int16_t m_fileCount = 0;
     std::vector<CutPieceRecord> m_fileRecords;
+    bool m_failed = false;
 };

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 #include "list_dates.h"
 #include "model_title_file.h"
 #include "settings_file.h"
+#include "system_error.h"
 #include "text_lines.h"
 #include "trim_text.h"
 #include "work_folder.h"
@@ -150,13 +150,13 @@ bool createFolder(const QString& parent, const QString& folder, QString* error)
         error->clear();
     if (!settingsfile::isSingleComponent(folder)) {
         if (error)
-            *error = QStringLiteral("%1 is no folder name").arg(folder);
+            *error = QStringLiteral("%1 はフォルダ名として使えません。").arg(folder);
         return false;
     }
     const QString path = withSlash(parent) + folder;
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+            *error = syserror::describeLast(path);
         return false;
     }
     return true;
@@ -168,7 +168,7 @@ bool deleteFolder(const QString& parent, const QString& folder, QString* error)
         error->clear();
     if (parent.isEmpty() || !settingsfile::isSingleComponent(folder)) {
         if (error)
-            *error = QStringLiteral("%1 is no folder of %2").arg(folder, parent);
+            *error = QStringLiteral("%1 は %2 のフォルダではありません。").arg(folder, parent);
         return false;
     }
     return DeleteTree(withSlash(parent) + folder, true, error);

@@ -14,6 +14,7 @@
 #include "message_box.h"
 #include "new_name.h"
 #include "stock_matching.h"
+#include "storable_text.h"
 #include "trim_text.h"
 #include "twips.h"
 
@@ -50,7 +51,7 @@ ListFormBase::ListFormBase(const QString& name, const ListFormSpec& spec) : Form
 {
     setWindowTitle(spec.caption);
 
-    ListView = new QTreeWidget(client());
+    ListView = new forms::ListView(client());
     ListView->setRootIsDecorated(false);
     ListView->setItemsExpandable(false);
     ListView->setUniformRowHeights(true);
@@ -66,6 +67,7 @@ ListFormBase::ListFormBase(const QString& name, const ListFormSpec& spec) : Form
     ListView->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(ListView->header(), &QHeaderView::sectionClicked, this, [this](int column) { ListView_ColumnClick(column); });
     connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ListView_DblClick(); });
+    connect(ListView, &forms::ListView::keyboardChosen, this, [this] { ListView_Click(); });
     connect(ListView, &QTreeWidget::itemSelectionChanged, this, [this] { updateMenu(); });
 
     Frame1 = new QGroupBox(client());
@@ -290,6 +292,15 @@ void ListFormBase::showMessage(const QString& text)
     msgbox::show(msgbox::kProgramTitle, text, msgbox::Buttons::Ok, msgbox::Icon::None);
 }
 
+bool ListFormBase::refuseUnheldFolder(const QString& folder)
+{
+    const QString refusal = storabletext::refusal(m_spec.deleteWhat + QStringLiteral("名"), folder);
+    if (refusal.isEmpty())
+        return false;
+    showMessage(refusal);
+    return true;
+}
+
 void ListFormBase::Cmnd_Click(int Index)
 {
     if (Index == 1) {
@@ -466,6 +477,8 @@ bool ListFormBase::eventOf(QObject* watched, QEvent* event)
         return false;
     }
     if (watched == ListView->viewport()) {
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
             ListView_RightClick(mouse->position().toPoint());

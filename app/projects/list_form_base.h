@@ -21,6 +21,7 @@
 #include "control_array.h"
 #include "folder_lists.h"
 #include "form.h"
+#include "list_view.h"
 
 class QRubberBand;
 
@@ -54,7 +55,7 @@ public:
     ListFormBase(const QString& name, const ListFormSpec& spec);
     ~ListFormBase() override;
 
-    QTreeWidget* ListView;
+    forms::ListView* ListView;            // a row chosen with the keyboard acts as a click
     QGroupBox* Frame1;
     forms::ControlArray<QLabel> Label1;   // 2: the frame's caption
     QLabel* Label2;                       // the chosen name
@@ -125,6 +126,10 @@ protected:
     virtual void rowDeleted(const folderlists::ListRow& row) = 0;
 
     void updateMenu();
+
+    // A listed folder whose name VOKT.INI could not hold (made outside the program) cannot be
+    // taken: says so and returns true.
+    bool refuseUnheldFolder(const QString& folder);
 
 private:
     void populate(const QString& selectFolder);

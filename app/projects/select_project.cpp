@@ -98,6 +98,8 @@ void SelectProject::Command1_Click(int Index)
     ApplicationState& s = appState();
     if (Index == 1) {
         const int row = selectedRow();
+        if (row >= 0 && refuseUnheldFolder(rows()[size_t(row)].folder))
+            return;
         s.ModelName = row >= 0 ? rows()[size_t(row)].folder : QString();
     } else if (Index == 0) {
         s.ModelName.clear();

@@ -16,7 +16,9 @@
 #include "form_helpers.h"
 #include "frm_icon.h"
 #include "list_layout.h"
+#include "message_box.h"
 #include "settings_file.h"
+#include "storable_text.h"
 #include "twips.h"
 #include "volumes.h"
 
@@ -55,7 +57,7 @@ SetDataPath::SetDataPath() : Form(QStringLiteral("SetDataPath"))
     setWindowTitle(QStringLiteral("データパス設定"));
     ImageList = makeImages();
 
-    TreeView = new QTreeWidget(client());
+    TreeView = new forms::ListView(client());
     TreeView->setHeaderHidden(true);
     TreeView->setColumnCount(1);
     TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -63,6 +65,7 @@ SetDataPath::SetDataPath() : Form(QStringLiteral("SetDataPath"))
     TreeView->setIconSize(QSize(16, 16));
     TreeView->setExpandsOnDoubleClick(false);
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeView_NodeClick(item); });
+    connect(TreeView, &forms::ListView::keyboardChosen, this, [this](QTreeWidgetItem* item) { TreeView_NodeClick(item); });
 
     StatusBar1 = new QStatusBar(client());
     StatusBar1->setSizeGripEnabled(false);
@@ -204,6 +207,13 @@ void SetDataPath::TreeView_NodeClick(QTreeWidgetItem* node)
     if (!node->data(0, ExpandedRole).toBool())
         ExpandFolderNode(node);
     const QString path = NodeToPath(node);
+    // A path VOKT.INI could not hold is refused: the data path stays the last one taken.
+    const QString refusal =
+        storabletext::refusal(appState().BrowseMode == 1 ? QStringLiteral("フォルダ名") : QStringLiteral("データパス"), path);
+    if (!refusal.isEmpty()) {
+        msgbox::show(msgbox::kProgramTitle, refusal, msgbox::Buttons::Ok, msgbox::Icon::Warning);
+        return;
+    }
     appState().DataPath = path;
     setStatusText(path.size() > 1 ? path.left(path.size() - 1) : path);
 }

@@ -17,6 +17,7 @@
 
 #include "control_array.h"
 #include "form.h"
+#include "list_view.h"
 
 class SetDataPath : public forms::Form {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
     // Data of each node: its folder (ending with "/"), its picture and whether it was listed.
     enum Role { PathRole = Qt::UserRole, ImageKeyRole, ExpandedRole };
 
-    QTreeWidget* TreeView;
+    forms::ListView* TreeView;   // a folder chosen with the keyboard acts as a click
     QStatusBar* StatusBar1;
     QLabel* StatusPanel1;                        // the status bar's first panel
     forms::ControlArray<QPushButton> Command1;   // 0 ＯＫ, 1 キャンセル

@@ -91,7 +91,7 @@ void SetJobName::Command1_Click(int Index)
 {
     if (Index == 0) {
         const int row = selectedRow();
-        if (row >= 0)
+        if (row >= 0 && !refuseUnheldFolder(rows()[size_t(row)].folder))
             handOver(rows()[size_t(row)].folder);
     } else if (Index == 1) {
         if (openForm(QStringLiteral("frmStart")))

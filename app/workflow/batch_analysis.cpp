@@ -51,7 +51,7 @@ bool isComplete(const QString& modelFolder)
     return true;
 }
 
-Outcome AnalyzeModels(const std::function<void()>& runModel)
+Outcome AnalyzeModels(const std::function<bool()>& runModel)
 {
     ApplicationState& s = appState();
     Outcome outcome;
@@ -66,8 +66,10 @@ Outcome AnalyzeModels(const std::function<void()>& runModel)
             if (prepareWork(model)) {
                 s.ModelName = model;
                 ReadWriteIni(1);
-                runModel();
-                outcome.ran.append(model);
+                if (runModel())
+                    outcome.ran.append(model);
+                else
+                    outcome.failed.append(model);
             } else {
                 outcome.notCopied.append(model);
             }

@@ -24,15 +24,17 @@ QStringList modelFolders();
 bool isComplete(const QString& modelFolder);
 
 struct Outcome {
-    QStringList ran;          // model folders run, in order
+    QStringList ran;          // model folders run to a whole result, in order
     QStringList notCopied;    // complete models whose files could not be put into WORK/
+    QStringList failed;       // models whose run was refused or failed: they have no result
     bool stopped = false;     // a stop request ended the batch early
     bool restored = true;     // WORK/ holds the restored model again (or is empty without one)
     QString restoreError;
 };
 
-// Runs the batch. runModel shows the run window for the model now in WORK/ and current; it
-// may set AbortRequested. BatchRunning is -1 while the batch goes and 0 afterwards.
-Outcome AnalyzeModels(const std::function<void()>& runModel);
+// Runs the batch. runModel shows the run window for the model now in WORK/ and current and
+// returns whether the run wrote its whole result; it may set AbortRequested. BatchRunning is -1
+// while the batch goes and 0 afterwards.
+Outcome AnalyzeModels(const std::function<bool()>& runModel);
 
 }  // namespace batchanalysis

@@ -9,6 +9,7 @@
 #include "settings_file.h"
 #include "stock_matching.h"
 #include "stock_tables.h"
+#include "storable_text.h"
 #include "trim_text.h"
 
 namespace {
@@ -180,11 +181,20 @@ ConditionsEntry LoadConditionsEntry(int16_t modelKind, const QStringList& kinds,
 
 bool csvFrameShown(const ConditionsEntry& entry) { return appState().CsvModelOption == 1 && entry.cuttingKind != 1; }
 
-std::optional<ConditionsProblem> ValidateConditions(const ConditionsEntry& entry, const QString& caption)
+std::optional<ConditionsProblem> ValidateConditions(const ConditionsEntry& entry, const QString& caption,
+                                                    const QStringList& headerNames)
 {
     auto problem = [&](const char* text, ConditionsControl control) {
         return std::optional<ConditionsProblem>(ConditionsProblem{QString::fromUtf8(text), caption, control});
     };
+    for (int i = 0; i < 6; ++i) {
+        QString name = NoSpc(headerNames.value(i));
+        if (name.isEmpty())
+            name = QStringLiteral("項目%1").arg(i + 1);
+        const QString refusal = storabletext::refusal(name, entry.headerTexts[size_t(i)]);
+        if (!refusal.isEmpty())
+            return ConditionsProblem{refusal, caption, ConditionsControl::HeaderItem, i};
+    }
     if (entry.cuttingKind < 0)
         return problem(NoCuttingKindText, ConditionsControl::CuttingKind);
     const bool remnantsUsed = appState().RemnantOption == 1 && entry.useRemnants;
@@ -193,6 +203,11 @@ std::optional<ConditionsProblem> ValidateConditions(const ConditionsEntry& entry
             return problem(NoStockKindText, ConditionsControl::StockKind);
         if (std::find(entry.sizeSelected.begin(), entry.sizeSelected.end(), true) == entry.sizeSelected.end())
             return problem(NoStockSizeText, ConditionsControl::StockSizes);
+    }
+    if (csvFrameShown(entry)) {
+        const QString refusal = storabletext::refusal(QStringLiteral("ＣＳＶファイル名"), NoSpc(entry.csvPathText));
+        if (!refusal.isEmpty())
+            return ConditionsProblem{refusal, caption, ConditionsControl::CsvPath};
     }
     if (csvFrameShown(entry) && entry.csvRead) {
         switch (lookUpCsv(entry.csvPathText)) {

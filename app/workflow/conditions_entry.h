@@ -92,12 +92,13 @@ struct ConditionsEntry {
 };
 
 // The controls that a failed check gives the focus to.
-enum class ConditionsControl { CuttingKind, StockKind, StockSizes, CsvPath };
+enum class ConditionsControl { HeaderItem, CuttingKind, StockKind, StockSizes, CsvPath };
 
 struct ConditionsProblem {
     QString text;
     QString title;  // the form's caption
     ConditionsControl control;
+    int headerItem = 0;   // Text1(headerItem) for HeaderItem
 };
 
 // The first-activation values of the form: KANRIv3.DAT of WorkFolder (a missing file gives
@@ -114,12 +115,14 @@ ConditionsEntry LoadConditionsEntry(int16_t modelKind, const QStringList& stockK
 bool csvFrameShown(const ConditionsEntry& entry);
 
 // The check of the entries; the first failure in this order is reported, with the caption as
-// the message's title: no cutting kind; unless remnants are to be used (RemnantOption 1 and
-// 使用する), no stock kind and then no size selected; with the CSV frame shown and 読み込む, a
-// path that is empty after NoSpc or no valid file name, then one that names no regular file
-// (the trimmed path is taken literally, no patterns). std::nullopt when the entries are
-// complete.
-std::optional<ConditionsProblem> ValidateConditions(const ConditionsEntry& entry, const QString& caption);
+// the message's title: a header item CP932 cannot hold (named by headerNames, the captions of
+// Label1(0) ... Label1(5), when given); no cutting kind; unless remnants are to be used
+// (RemnantOption 1 and 使用する), no stock kind and then no size selected; with the CSV frame
+// shown, a path CP932 cannot hold; with 読み込む besides, a path that is empty after NoSpc or no
+// valid file name, then one that names no regular file (the trimmed path is taken literally, no
+// patterns). std::nullopt when the entries are complete.
+std::optional<ConditionsProblem> ValidateConditions(const ConditionsEntry& entry, const QString& caption,
+                                                    const QStringList& headerNames = {});
 
 // The conditions record a save writes: the selected sizes from the top (20 at most), the
 // numbers of the boxes, and the CSV choice and trimmed path only when that path names a file

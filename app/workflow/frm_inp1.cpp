@@ -288,8 +288,16 @@ void frmInp1::reportLoadFailure(const QString& why)
 
 // The panel's kind, title and company into TITLEv3.DAT of WORK/, and WORK/ into the model
 // folder; a failure is reported and nothing else happens.
+bool frmInp1::titleRefused()
+{
+    return refuseUnheldText(Text1(1), QStringLiteral("タイトル名"), msgbox::kProgramTitle)
+        || refuseUnheldText(Text1(2), QStringLiteral("会社名"), msgbox::kProgramTitle);
+}
+
 bool frmInp1::saveWorkingCopy()
 {
+    if (titleRefused())
+        return false;
     QString why;
     if (SaveWorkingCopy(int16_t(qMax(0, Combo1->currentIndex())), Text1(1)->text(), Text1(2)->text(), &why))
         return true;
@@ -401,6 +409,8 @@ void frmInp1::Command2_Click(int Index)
     switch (m_mode) {
     case 1: {
         s.DataChanged = int16_t(s.DataChanged | KindChanged);
+        if (titleRefused())
+            return;
         s.ModelKind = int16_t(qMax(0, Combo1->currentIndex()));
         int16_t kind = s.ModelKind;
         QString title = Text1(1)->text(), company = Text1(2)->text(), why;
@@ -499,8 +509,12 @@ void frmInp1::AnalyzeAllModels()
         msgbox::IdOk)
         return;
     // The run window shows no boxes while BatchRunning is set; ESC in it asks for the stop.
-    const batchanalysis::Outcome outcome =
-        batchanalysis::AnalyzeModels([] { forms::show(QStringLiteral("frmAna2"), forms::ShowMode::Modal); });
+    const batchanalysis::Outcome outcome = batchanalysis::AnalyzeModels([] {
+        ApplicationState& s = appState();
+        s.RunCompleted = 0;
+        forms::show(QStringLiteral("frmAna2"), forms::ShowMode::Modal);
+        return s.RunCompleted != 0;
+    });
     if (outcome.stopped)
         warn(BatchStopped);
 
@@ -510,6 +524,13 @@ void frmInp1::AnalyzeAllModels()
         for (const QString& m : outcome.notCopied)
             names << modelfiles::baseName(m);
         problems << QStringLiteral("次のモデルは作業フォルダへコピーできなかったため、解析していません。") + "\r\n"
+                + names.join(QStringLiteral("\r\n"));
+    }
+    if (!outcome.failed.isEmpty()) {
+        QStringList names;
+        for (const QString& m : outcome.failed)
+            names << modelfiles::baseName(m);
+        problems << QStringLiteral("次のモデルは解析を完了できなかったため、結果がありません。") + "\r\n"
                 + names.join(QStringLiteral("\r\n"));
     }
     if (!outcome.restored)

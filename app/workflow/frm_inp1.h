@@ -86,6 +86,8 @@ private:
     void applyRunNotice();
     void applyResultsRule();
     bool saveWorkingCopy();
+    // The title and company boxes are refused (message, focus) when CP932 cannot hold them.
+    bool titleRefused();
     void leaveToMenu();
     void reportLoadFailure(const QString& why);
 

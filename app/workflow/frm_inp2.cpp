@@ -492,13 +492,19 @@ ConditionsEntry frmInp2::currentEntry() const
 
 bool frmInp2::ValidateConditions(int16_t quiet)
 {
-    const std::optional<ConditionsProblem> problem = ::ValidateConditions(currentEntry(), windowTitle());
+    QStringList headerNames;
+    for (int i = 0; i < 6; ++i)
+        headerNames << Label1(i)->text();
+    const std::optional<ConditionsProblem> problem = ::ValidateConditions(currentEntry(), windowTitle(), headerNames);
     if (!problem)
         return true;
     if (quiet == 0) {
         msgbox::show(problem->title, problem->text, msgbox::Buttons::Ok, msgbox::Icon::Critical);
         QWidget* control = nullptr;
         switch (problem->control) {
+        case ConditionsControl::HeaderItem:
+            control = Text1(problem->headerItem);
+            break;
         case ConditionsControl::CuttingKind:
             control = Combo1(0);
             break;

@@ -125,8 +125,21 @@ void frmInpItem::showNames(const std::vector<QString>& names)
         Text1(i)->setText(size_t(i) < names.size() ? names[size_t(i)] : QString());
 }
 
+bool frmInpItem::namesRefused()
+{
+    for (int i = 1; i <= 6; ++i) {
+        QString what = Label1(i)->text();
+        what.remove(QStringLiteral("："));
+        if (refuseUnheldText(Text1(i), what, msgbox::kProgramTitle))
+            return true;
+    }
+    return false;
+}
+
 void frmInpItem::Command1_Click()
 {
+    if (namesRefused())
+        return;
     std::vector<QString> names(7);
     for (int i = 1; i <= 6; ++i)
         names[size_t(i)] = Text1(i)->text();
@@ -196,6 +209,8 @@ void frmInpItem::saveNamesAs()
     filedialogs::Request request = namesDialog("別名で保存", this);
     request.fileMustExist = false;
     request.overwritePrompt = false;  // asked below, the same way for every dialog
+    if (namesRefused())
+        return;
     const std::optional<QString> chosen = filedialogs::getSaveFileName(request);
     if (!chosen)
         return;
@@ -210,7 +225,7 @@ void frmInpItem::saveNamesAs()
     }
     TextLineWriter w;
     for (int i = 1; i <= 6; ++i)
-        w.quotedLine(NoSpc(Text1(i)->text()));
+        w.quotedLine(NoSpc(Text1(i)->text()), QStringLiteral("項目%1").arg(i));
     QString why;
     if (!w.commit(path, &why))
         reportFailure(WriteFailedText, why);

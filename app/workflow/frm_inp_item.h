@@ -47,6 +47,8 @@ private:
     void showNames(const std::vector<QString>& names);
     void loadNamesFile();
     void saveNamesAs();
+    // A name CP932 cannot hold is refused in its box (message, focus).
+    bool namesRefused();
 
     int16_t m_changed = 0;
 };

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <memory>
+#include <sys/stat.h>
 
 #include "app_state.h"
 #include "atomic_file.h"
@@ -14,6 +16,7 @@
 #include "member_import.h"
 #include "model_title_file.h"
 #include "stock_tables.h"
+#include "system_error.h"
 #include "trim_text.h"
 #include "work_folder.h"
 
@@ -33,22 +36,18 @@ bool copyTree(const QString& from, const QString& to, QString* error)
     for (const QFileInfo& entry :
          source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString target = appfolders::withSlash(to) + entry.fileName();
-        if (entry.isSymLink())
+        if (entry.isSymLink() || atomicfile::isTemporaryName(entry.fileName()))
             continue;
         if (entry.isDir()) {
             if (!QDir().mkpath(target)) {
-                *error = QStringLiteral("%1 cannot be created").arg(target);
+                *error = syserror::describe(EACCES, target);
                 return false;
             }
             if (!copyTree(entry.absoluteFilePath(), target, error))
                 return false;
         } else if (entry.isFile()) {
             QByteArray bytes;
-            if (!atomicfile::read(entry.absoluteFilePath(), bytes)) {
-                *error = QStringLiteral("%1 cannot be read").arg(entry.absoluteFilePath());
-                return false;
-            }
-            if (!atomicfile::write(target, bytes, error))
+            if (!atomicfile::read(entry.absoluteFilePath(), bytes, error) || !atomicfile::write(target, bytes, error))
                 return false;
         }
     }
@@ -136,13 +135,15 @@ ModelCreationResult CreateModels(CoreObserver& observer, const QString& csvPath)
 
     // The working copy of the model on the screen waits outside WORK/ until the end.
     const QString work = s.WorkFolder;
+    errno = 0;
     auto aside = std::make_unique<QTemporaryDir>(appfolders::programFolder() + QStringLiteral("WORK-aside-XXXXXX"));
+    const int asideError = errno != 0 ? errno : EACCES;
     QString why;
     const QString projectFolder = s.DataPath + s.ProjectName + "/";
     if (s.ProjectName.isEmpty() || !QFileInfo(projectFolder).isDir())
-        why = QStringLiteral("no project folder");
+        why = syserror::describe(ENOENT, projectFolder);
     else if (!aside->isValid())
-        why = aside->errorString();
+        why = syserror::describe(asideError, appfolders::programFolder());
     else
         copyTree(work, aside->path(), &why);
     if (!why.isEmpty()) {
@@ -202,8 +203,8 @@ ModelCreationResult CreateModels(CoreObserver& observer, const QString& csvPath)
 
         const QString folderName = nextModelFolderName(projectFolder, counter, observer);
         const QString target = projectFolder + folderName + "/";
-        if (!QDir().mkpath(target)) {
-            fail(QStringLiteral("%1 cannot be created").arg(target));
+        if (::mkdir(QFile::encodeName(target).constData(), 0777) != 0) {
+            fail(syserror::describeLast(target));
         } else {
             result.models << folderName;
             for (const char* file : ModelFiles) {
@@ -211,9 +212,7 @@ ModelCreationResult CreateModels(CoreObserver& observer, const QString& csvPath)
                 if (!QFileInfo(work + name).isFile())
                     continue;
                 QByteArray bytes;
-                if (!atomicfile::read(work + name, bytes))
-                    fail(QStringLiteral("%1 cannot be read").arg(work + name));
-                else if (!atomicfile::write(target + name, bytes, &why))
+                if (!atomicfile::read(work + name, bytes, &why) || !atomicfile::write(target + name, bytes, &why))
                     fail(why);
             }
         }

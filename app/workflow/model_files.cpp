@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include "app_state.h"
 #include "atomic_file.h"
 #include "model_title_file.h"
 #include "settings_file.h"
+#include "system_error.h"
 #include "work_folder.h"
 
 namespace {
@@ -53,13 +56,15 @@ bool copyFiles(const QString& from, const QString& to, const QStringList& names,
         files = QDir(source).entryList(QDir::Files, QDir::Name);
     bool ok = true;
     for (const QString& name : files) {
+        if (atomicfile::isTemporaryName(name))
+            continue;
         QByteArray bytes;
-        if (!QFileInfo(source + name).isFile() || !atomicfile::read(source + name, bytes)) {
-            ok = fail(error, QStringLiteral("%1 cannot be read").arg(source + name));
+        QString why;
+        if (!QFileInfo(source + name).isFile()) {
+            ok = fail(error, syserror::describe(QFileInfo::exists(source + name) ? EISDIR : ENOENT, source + name));
             continue;
         }
-        QString why;
-        if (!atomicfile::write(target + name, bytes, &why))
+        if (!atomicfile::read(source + name, bytes, &why) || !atomicfile::write(target + name, bytes, &why))
             ok = fail(error, why);
     }
     return ok;
@@ -97,7 +102,7 @@ bool LoadModelIntoWork(QString* error)
         return fail(error, why);
     const QString folder = currentModelFolder();
     if (!hasCurrentModel() || !QFileInfo(folder).isDir())
-        return fail(error, QStringLiteral("%1 does not exist").arg(folder));
+        return fail(error, syserror::describe(ENOENT, folder));
     return modelfiles::copyFiles(folder, s.WorkFolder, {}, error);
 }
 

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include "atomic_file.h"
 #include "test_support.h"
@@ -46,9 +49,11 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFile)
     struct rlimit small = old;
     small.rlim_cur = 4;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = atomicfile::write(path, QByteArray(100, 'x'));
+    QString why;
+    const bool written = atomicfile::write(path, QByteArray(100, 'x'), &why);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(written);
+    EXPECT_EQ(why, path + QStringLiteral(" はファイルの大きさの上限を超えます。"));
     EXPECT_EQ(testsupport::readFile(path), QByteArray("keep me"));
     EXPECT_EQ(QDir(sub).entryList(QDir::Files), QStringList{"TITLEv3.DAT"});
 }
@@ -56,21 +61,124 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFile)
 TEST(AtomicFile, AWriteIntoAMissingFolderFails)
 {
     testsupport::TempDir dir;
-    EXPECT_FALSE(atomicfile::write(dir.path() + "/no/such/folder/x", "x"));
+    QString why;
     int code = 0;
-    QString error;
-    EXPECT_FALSE(atomicfile::write(dir.path() + "/no/such/folder/x", "x", &error, &code));
+    EXPECT_FALSE(atomicfile::write(dir.path() + "/no/such/folder/x", "x", &why, &code));
+    EXPECT_EQ(why, dir.path() + "/no/such/folder が見つかりません。");   // the folder is missing
     EXPECT_EQ(code, ENOENT);
-    EXPECT_TRUE(error.contains(dir.path() + "/no/such/folder")) << error.toStdString();
 
-    // A folder in the place of the file: the rename step's error comes back.
+    // A folder in the place of the file: its error comes back.
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/taken/inner"));
     code = 0;
     EXPECT_FALSE(atomicfile::write(dir.path() + "/taken", "x", nullptr, &code));
     EXPECT_EQ(code, EISDIR);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});   // no temporary left
     QByteArray bytes;
-    EXPECT_FALSE(atomicfile::read(dir.path() + "/none", bytes));
+    EXPECT_FALSE(atomicfile::read(dir.path() + "/none", bytes, &why));
+    EXPECT_EQ(why, dir.path() + "/none が見つかりません。");
+    EXPECT_FALSE(atomicfile::read(dir.path(), bytes, &why));
+    EXPECT_EQ(why, dir.path() + " はフォルダです。");
+    ASSERT_TRUE(atomicfile::write(dir.file("a"), QByteArray(200000, 'a')));
+    ASSERT_TRUE(atomicfile::read(dir.file("a"), bytes));
+    EXPECT_EQ(bytes, QByteArray(200000, 'a'));
+}
+
+// Read-only is judged by the file's mode, so it holds for root as well: the file stays, with
+// its mode, and the reason is the permission message.
+TEST(AtomicFile, AReadOnlyTargetIsNotReplaced)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.file("DEF1.TBL");
+    ASSERT_TRUE(atomicfile::write(path, "shared"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    QString why;
+    EXPECT_FALSE(atomicfile::write(path, "changed", &why));
+    EXPECT_EQ(why, path + " にアクセスする権限がありません。");
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("shared"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DEF1.TBL"});
+
+    // A writable one keeps its own mode when replaced.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(atomicfile::write(path, "changed"));
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(AtomicFile, ALinkIsWrittenThrough)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("shared/DEF1.TBL"), "old"));
+    ASSERT_TRUE(QDir().mkpath(dir.file("TABLE")));
+    // A relative link, and a link to that link.
+    ASSERT_EQ(::symlink("../shared/DEF1.TBL", QFile::encodeName(dir.file("TABLE/DEF1.TBL")).constData()), 0);
+    ASSERT_TRUE(QFile::link(dir.file("TABLE/DEF1.TBL"), dir.file("again")));
+    ASSERT_TRUE(atomicfile::write(dir.file("TABLE/DEF1.TBL"), "new"));
+    EXPECT_TRUE(QFileInfo(dir.file("TABLE/DEF1.TBL")).isSymLink());
+    EXPECT_EQ(testsupport::readFile(dir.file("shared/DEF1.TBL")), QByteArray("new"));
+    ASSERT_TRUE(atomicfile::write(dir.file("again"), "newer"));
+    EXPECT_TRUE(QFileInfo(dir.file("again")).isSymLink());
+    EXPECT_EQ(testsupport::readFile(dir.file("shared/DEF1.TBL")), QByteArray("newer"));
+    EXPECT_EQ(QDir(dir.file("shared")).entryList(QDir::Files | QDir::Hidden), QStringList{"DEF1.TBL"});
+
+    // A link whose target is missing gets the target.
+    ASSERT_TRUE(QFile::link(dir.file("shared/NEW.TBL"), dir.file("TABLE/NEW.TBL")));
+    ASSERT_TRUE(atomicfile::write(dir.file("TABLE/NEW.TBL"), "made"));
+    EXPECT_EQ(testsupport::readFile(dir.file("shared/NEW.TBL")), QByteArray("made"));
+    EXPECT_TRUE(QFileInfo(dir.file("TABLE/NEW.TBL")).isSymLink());
+}
+
+// Nothing is renamed until every file is written: a failure on the way keeps all the targets.
+TEST(AtomicFile, ABatchReplacesAllOrNothing)
+{
+    testsupport::TempDir dir;
+    for (const char* name : {"TITLEv3.DAT", "KANRIv3.DAT", "KIRIxITAv3.DAT"})
+        ASSERT_TRUE(atomicfile::write(dir.file(name), "old"));
+    {
+        atomicfile::Batch batch;
+        ASSERT_TRUE(batch.add(dir.file("TITLEv3.DAT"), "new"));
+        ASSERT_TRUE(batch.add(dir.file("KANRIv3.DAT"), "new"));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.file("KIRIxITAv3.DAT")).constData(), 0444), 0);
+        QString why;
+        EXPECT_FALSE(batch.add(dir.file("KIRIxITAv3.DAT"), "new", &why));
+        EXPECT_TRUE(why.contains("権限がありません"));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.file("KIRIxITAv3.DAT")).constData(), 0644), 0);
+    }
+    for (const char* name : {"TITLEv3.DAT", "KANRIv3.DAT", "KIRIxITAv3.DAT"})
+        EXPECT_EQ(testsupport::readFile(dir.file(name)), QByteArray("old")) << name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    atomicfile::Batch batch;
+    for (const char* name : {"TITLEv3.DAT", "KANRIv3.DAT", "KIRIxITAv3.DAT"}) {
+        ASSERT_TRUE(batch.add(dir.file(name), "new"));
+        EXPECT_EQ(testsupport::readFile(dir.file(name)), QByteArray("old")) << "before the commit";
+    }
+    ASSERT_TRUE(batch.commit());
+    for (const char* name : {"TITLEv3.DAT", "KANRIv3.DAT", "KIRIxITAv3.DAT"})
+        EXPECT_EQ(testsupport::readFile(dir.file(name)), QByteArray("new")) << name;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+TEST(AtomicFile, TemporariesAreRecognisedAndOldOnesRemovedByTheNextWrite)
+{
+    struct Case { const char* name; bool temporary; };
+    const Case cases[] = {
+        {".vokt-tmp-a1B2c3", true}, {".vokt-tmp-abc", false}, {".vokt-tmp-abcdefg", false},
+        {"vokt-tmp-abcdef", false}, {"KANRIv3.DAT", false},   {".vokt-abcdef", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(atomicfile::isTemporaryName(c.name), c.temporary) << c.name;
+
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-OLD000"), "killed"));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-NEW000"), "writing"));
+    struct utimbuf old{::time(nullptr) - 3600, ::time(nullptr) - 3600};
+    ASSERT_EQ(::utime(QFile::encodeName(dir.file(".vokt-tmp-OLD000")).constData(), &old), 0);
+    ASSERT_TRUE(atomicfile::write(dir.file("KANRIv3.DAT"), "k"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(".vokt-tmp-OLD000")));
+    EXPECT_TRUE(QFileInfo::exists(dir.file(".vokt-tmp-NEW000")));
 }
 
 }  // namespace

@@ -42,6 +42,26 @@ TEST(Cp932, ReportsCharactersItCannotHold)
     EXPECT_TRUE(cp932::canEncode(QString::fromUtf8("鋼材")));
 }
 
+// Held means read back unchanged: characters CP932 writes as another one are not held, those
+// other ones are.
+TEST(Cp932, HoldsOnlyWhatComesBackUnchanged)
+{
+    struct Case { const char* utf8; bool held; };
+    const Case cases[] = {
+        {"〜", false}, {"～", true},     // U+301C comes back as U+FF5E
+        {"−", false}, {"－", true},     // U+2212 as U+FF0D
+        {"¢", false}, {"￠", true},     // U+00A2 as U+FFE0
+        {"—", false}, {"―", true},     // U+2014 as U+2015
+        {"ü", false}, {"\uFFFD", false}, {"①", true}, {"\\", true},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.utf8);
+        EXPECT_EQ(cp932::canEncode(text), c.held) << c.utf8;
+        const cp932::Encoded e = cp932::encode(QStringLiteral("a") + text);
+        EXPECT_EQ(e.unencodable, c.held ? QString() : text) << c.utf8;
+    }
+}
+
 TEST(Cp932, DecodesBrokenBytesWithoutLosingTheRest)
 {
     // 0x80 is undefined; a lead byte at the very end has no partner.

@@ -51,7 +51,10 @@ TEST(FileDialogs, FilterNotationBecomesQtFilters)
 {
     struct Case { const char* in; const char* out; };
     const Case cases[] = {
-        {"CSV (*.csv)|*.csv", "CSV (*.csv) (*.csv)"},
+        {"CSV (*.csv)|*.csv", "CSV (*.csv)"},   // the patterns shown once
+        {"PDF ファイル (*.pdf)|*.pdf", "PDF ファイル (*.pdf)"},
+        {"表(*.TBL;*.DAT)|*.TBL;*.DAT", "表 (*.TBL *.DAT)"},
+        {"CSVﾌｧｲﾙ|*.CSV;*.csv|全てのﾌｧｲﾙ(*.*)|*", "CSVﾌｧｲﾙ (*.CSV *.csv);;全てのﾌｧｲﾙ(*.*) (*)"},
         {"表|*.TBL;*.DAT|全て|*.*", "表 (*.TBL *.DAT);;全て (*.*)"},
         {"", ""},
         {"odd", ""},

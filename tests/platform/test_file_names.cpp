@@ -99,7 +99,8 @@ TEST(RenameNoReplace, NeverReplacesAnExistingEntry)
         QString error;
         EXPECT_FALSE(renameNoReplace(dir.file("a.csv"), dir.file(taken), &exists, &error)) << taken;
         EXPECT_TRUE(exists) << taken;
-        EXPECT_FALSE(error.isEmpty()) << taken;
+        EXPECT_EQ(error, dir.file(taken) + QString::fromUtf8(" は既にあるため、") + dir.file("a.csv")
+                             + QString::fromUtf8(" の名前を変えられません。")) << taken;
         EXPECT_EQ(testsupport::readFile(dir.file("a.csv")), "new") << taken;
     }
     EXPECT_EQ(testsupport::readFile(dir.file("old.bak")), "old");
@@ -116,7 +117,7 @@ TEST(RenameNoReplace, NeverReplacesAnExistingEntry)
     // Another failure: the file has gone.
     EXPECT_FALSE(renameNoReplace(dir.file("a.csv"), dir.file("b.bak"), &exists, &error));
     EXPECT_FALSE(exists);
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, dir.file("a.csv") + QString::fromUtf8(" が見つかりません。"));
 }
 
 TEST(SystemInfo, LoginNameAndDiskSizes)

@@ -106,6 +106,28 @@ TEST(QtMessageBoxesTest, ShowsTitleTextIconAndButtons)
     EXPECT_EQ(boxes.show(r), IdIgnore);
 }
 
+// A short text under a long title: the box is wide enough for the whole title, which a window
+// manager would otherwise cut ("ＶＯＫ…ows").
+TEST(QtMessageBoxesTest, TheBoxIsAsWideAsItsTitle)
+{
+    QtMessageBoxes boxes;
+    const QString title = QStringLiteral("ＶＯＫＴ For Windows");
+    int width = 0;
+    onNextBox([&](QMessageBox* box) {
+        width = box->width();
+        buttonOf(box, QMessageBox::Ok)->click();
+    });
+    Request r;
+    r.title = title;
+    r.text = QStringLiteral("計算終了");
+    r.icon = Icon::Information;
+    EXPECT_EQ(boxes.show(r), IdOk);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * QFontMetrics(bold).height());
+    EXPECT_GE(width, minimumWidthFor(title));
+}
+
 TEST(QtMessageBoxesTest, EnterPressesTheDefaultButton)
 {
     QtMessageBoxes boxes;

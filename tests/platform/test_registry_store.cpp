@@ -138,8 +138,7 @@ TEST_F(StoreFixture, ReadOnlyTreeIsNotReplaced)
 {
     ASSERT_EQ(store.setValue(kMachine, "SOFTWARE\\App", "v", Value::fromText("x")), ErrorNone);
     ::chmod(QFile::encodeName(store.file(kMachine)).constData(), 0444);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write any file";
+    // Root too: the file's mode says it is read-only.
     EXPECT_EQ(store.setValue(kMachine, "SOFTWARE\\App", "v", Value::fromText("y")), ErrorAccessDenied);
     EXPECT_EQ(store.value(kMachine, "SOFTWARE\\App", "v")->text, "x");
 }
@@ -188,6 +187,34 @@ TEST_F(StoreFixture, DamagedFileIsReadButNeverRewritten)
 
     EXPECT_EQ(store.setValue(kUser, "SOFTWARE\\App", "New", Value::fromText("x")), ErrorBadDb);
     EXPECT_EQ(testsupport::readFile(store.file(kUser)), damaged);
+}
+
+// A file edited by hand in CP932 is not UTF-8: read as far as it goes, never rewritten (its
+// Japanese would come back as replacement characters).
+TEST_F(StoreFixture, AFileThatIsNotUtf8IsDamaged)
+{
+    const QByteArray cp932 = "VOKT registry 1\n[SOFTWARE\\App]\n\"Path\"=\"" + testsupport::sjis("データ") + "\"\n"
+                             "\"Count\"=dword:00000002\n";
+    ASSERT_TRUE(testsupport::writeFile(store.file(kUser), cp932));
+    EXPECT_EQ(store.value(kUser, "SOFTWARE\\App", "Count")->number, 2u);
+    EXPECT_EQ(store.setValue(kUser, "SOFTWARE\\App", "Count", Value::fromNumber(3)), ErrorBadDb);
+    EXPECT_EQ(store.createKey(kUser, "SOFTWARE\\Other"), ErrorBadDb);
+    EXPECT_EQ(testsupport::readFile(store.file(kUser)), cp932);
+}
+
+// A key name holding "\" (written %5C) is written back as %5C, so the file stays one the store
+// reads cleanly.
+TEST_F(StoreFixture, AnEscapedBackslashInAKeyNameComesBackTheSame)
+{
+    const QByteArray file = "VOKT registry 1\n[SOFTWARE\\a%5Cb]\n\"v\"=\"1\"\n";
+    ASSERT_TRUE(testsupport::writeFile(store.file(kUser), file));
+    EXPECT_EQ(store.subkeys(kUser, "SOFTWARE"), QStringList{"a\\b"});
+    ASSERT_EQ(store.setValue(kUser, "SOFTWARE\\Other", "w", Value::fromText("2")), ErrorNone);
+    EXPECT_TRUE(testsupport::readFile(store.file(kUser)).contains("[SOFTWARE\\a%5Cb]\n\"v\"=\"1\"\n"));
+    EXPECT_EQ(store.subkeys(kUser, "SOFTWARE"), (QStringList{"a\\b", "Other"}));
+    // The file is still clean: a further change is written.
+    EXPECT_EQ(store.setValue(kUser, "SOFTWARE\\Other", "w", Value::fromText("3")), ErrorNone);
+    EXPECT_EQ(store.value(kUser, "SOFTWARE\\Other", "w")->text, "3");
 }
 
 TEST_F(StoreFixture, ChangesFromTwoProgramsAreBothKept)

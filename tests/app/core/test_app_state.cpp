@@ -66,6 +66,24 @@ TEST(ApplicationFolders, EmptyingWorkNeverFollowsLinks)
     EXPECT_FALSE(appfolders::emptyFolder(home.file("no-such-folder")));
 }
 
+// The start empties WORK/: when WORK/ is a link, with or without the final "/", nothing is
+// emptied through it.
+TEST(ApplicationFolders, AWorkFolderThatIsALinkIsNeverEmptied)
+{
+    testsupport::TempDir home;
+    testsupport::TempDir mine;
+    HomeGuard guard(home.path());
+    ASSERT_TRUE(testsupport::writeFile(mine.file("keep.txt"), "keep"));
+    ASSERT_TRUE(QFile::link(mine.path(), home.file("WORK")));
+    EXPECT_TRUE(appfolders::isLink(home.file("WORK/")));
+    EXPECT_FALSE(appfolders::isLink(mine.path() + "/"));
+    EXPECT_FALSE(appfolders::setUp());
+    EXPECT_FALSE(appfolders::emptyFolder(home.file("WORK/")));
+    EXPECT_FALSE(appfolders::emptyFolder(home.file("WORK")));
+    EXPECT_TRUE(QFile::exists(mine.file("keep.txt")));
+    EXPECT_TRUE(QFileInfo(home.file("WORK")).isSymLink());
+}
+
 TEST(ApplicationFolders, WithSlash)
 {
     EXPECT_EQ(appfolders::withSlash("/a"), "/a/");

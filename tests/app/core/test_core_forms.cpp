@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTimer>
@@ -507,7 +508,7 @@ TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
                                    [] { return QStringLiteral("Desk"); }, {}});
     StartOptions quick;
     quick.splashMillis = 0;
-    EXPECT_TRUE(Main(quick));
+    EXPECT_EQ(Main(quick), StartResult::Running);
     printoutput::setPrinterSource({});
     drain();
     for (const char* folder : {"TABLE", "WORK", "DATA"})
@@ -528,6 +529,67 @@ TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
     EXPECT_TRUE(start->isVisible());
     EXPECT_FALSE(start->Command1(1)->isHidden());
     EXPECT_EQ(forms::activeForm(), start);
+}
+
+// Under a window manager the start screen is mapped only after the first round of events: it
+// is painted then, while the wait goes on, and stays for its whole time.
+TEST_F(CoreForms, TheStartScreenIsPaintedWhenExposedLate)
+{
+    struct PaintCounter : QObject {
+        int* paints;
+        explicit PaintCounter(QObject* parent, int* count) : QObject(parent), paints(count) { parent->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++*paints;
+            return false;
+        }
+    };
+    int paints = 0;
+    bool exposed = false;
+    QTimer::singleShot(100, [&] {
+        auto* splash = dynamic_cast<frmSplash*>(forms::find("frmSplash"));
+        if (!splash)
+            return;
+        splash->hide();   // not mapped yet: shown for the first time only now
+        new PaintCounter(splash->lblProductName, &paints);
+        splash->show();
+        exposed = true;
+    });
+    StartOptions options;
+    options.splashMillis = 400;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(Main(options), StartResult::Running);
+    EXPECT_GE(clock.elapsed(), 400);
+    EXPECT_TRUE(exposed);
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(forms::find("frmSplash"), nullptr);
+}
+
+// WORK/ as a link to a folder of the user's: the start says so and ends, and the folder keeps
+// every file (the link is left too).
+TEST_F(CoreForms, MainRefusesAWorkFolderThatIsALink)
+{
+    testsupport::TempDir mine;
+    ASSERT_TRUE(writeFile(mine.file("keep.txt"), "mine"));
+    ASSERT_TRUE(writeFile(mine.file("sub/deep.txt"), "deep"));
+    QDir(program("WORK")).removeRecursively();
+    ASSERT_TRUE(QFile::link(mine.path(), program("WORK")));
+    resetApplicationState();
+    StartOptions quick;
+    quick.splashMillis = 0;
+    EXPECT_EQ(Main(quick), StartResult::Refused);
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains(program("WORK"))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
+    EXPECT_EQ(readFile(mine.file("keep.txt")), "mine");
+    EXPECT_EQ(readFile(mine.file("sub/deep.txt")), "deep");
+    EXPECT_TRUE(QFileInfo(program("WORK")).isSymLink());
+    EXPECT_EQ(forms::find("frmStart"), nullptr);
+    EXPECT_EQ(forms::find("frmSplash"), nullptr);
+    QFile::remove(program("WORK"));
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ TEST(GridClipboardText, PastedRowCount)
         {"1\n2\n3\n", 3},
         {"x\r\n\r\ny", 3},            // an empty line in between is a row
         {"a\r   ", 1},                 // a blank rest ends the paste
+        {"x\r\n\r\n", 1},              // empty or blank lines at the end hold nothing
+        {"x\r\n\t \r\n", 1},
+        {"\r\n\tx", 2},                 // an empty line before text is a row
     };
     for (const Case& c : cases)
         EXPECT_EQ(gridclip::pastedRowCount(c.text), c.rows) << c.text.toStdString();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app_state.h"
 #include "file_limit.h"
@@ -159,6 +160,28 @@ TEST_F(StockTablesTest, FailedWriteKeepsTheOldTable)
     }
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readFile(table("DEF1.TBL")), old);
+}
+
+// A DEF1.TBL that links to a table shared by several program folders is written through the
+// link: the shared table changes and the link stays. A read-only table is not replaced.
+TEST_F(StockTablesTest, ALinkedTableIsWrittenThroughAndAReadOnlyOneKept)
+{
+    ASSERT_TRUE(writeFile(dir.path() + "/shared/DEF1.TBL", "SS400,PL,x,9,,7.85,\r\n"));
+    ASSERT_TRUE(QFile::link(dir.path() + "/shared/DEF1.TBL", table("DEF1.TBL")));
+    CommaTable t(6);
+    t.setRows(1);
+    t(1, 1) = "SM490";
+    QString error;
+    ReadWriteStockTypes(1, t, std::nullopt, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(table("DEF1.TBL")).isSymLink());
+    EXPECT_EQ(readFile(dir.path() + "/shared/DEF1.TBL"), QByteArray("SM490,,,,,,\r\n"));
+
+    ASSERT_TRUE(QFile::setPermissions(dir.path() + "/shared/DEF1.TBL", QFile::ReadOwner | QFile::ReadGroup));
+    t(1, 1) = "SS400";
+    ReadWriteStockTypes(1, t, std::nullopt, &error);
+    EXPECT_EQ(error, table("DEF1.TBL") + " にアクセスする権限がありません。");
+    EXPECT_EQ(readFile(dir.path() + "/shared/DEF1.TBL"), QByteArray("SM490,,,,,,\r\n"));
 }
 
 }  // namespace

@@ -51,6 +51,14 @@ TEST(TextLineWriter, ReportsUnencodableCharacters)
     w.textLine(QString::fromUtf8("x€"));
     EXPECT_EQ(w.unencodable(), QString::fromUtf8("€"));
     EXPECT_EQ(w.bytes(), QByteArray("x?\r\n"));
+
+    // Such lines are never committed: the old file stays.
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.txt"), "old"));
+    QString why;
+    EXPECT_FALSE(w.commit(dir.file("a.txt"), &why));
+    EXPECT_EQ(why, QString::fromUtf8("「€」はファイルに保存できない文字です。（") + dir.file("a.txt") + QString::fromUtf8("）"));
+    EXPECT_EQ(testsupport::readFile(dir.file("a.txt")), "old");
 }
 
 TEST(TextLineReader, SplitsLinesWhateverTheEnding)

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app_state.h"
+#include "file_limit.h"
 #include "test_support.h"
 #include "work_folder.h"
 
@@ -126,6 +127,11 @@ TEST_F(WorkFolder, SaveWorkToModelCopiesEveryPlainFile)
     EXPECT_EQ(readFile(data("P.ITA/M.MDL/TITLEv3.DAT")), "title");
     EXPECT_EQ(readFile(data("P.ITA/M.MDL/METDxPRM.OUT")), "result");   // files of the model stay
     EXPECT_FALSE(QFileInfo::exists(data("P.ITA/M.MDL/sub")));
+
+    // The temporary of a write killed in WORK/ does not travel into the model.
+    ASSERT_TRUE(writeFile(work(".vokt-tmp-Kil1ed"), "half"));
+    EXPECT_TRUE(SaveWorkToModel(&error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data("P.ITA/M.MDL/.vokt-tmp-Kil1ed")));
 }
 
 TEST_F(WorkFolder, SaveWorkToModelReportsAFailure)
@@ -139,12 +145,58 @@ TEST_F(WorkFolder, SaveWorkToModelReportsAFailure)
     s.ModelName = "M.MDL";
     EXPECT_FALSE(SaveWorkToModel(&error));   // the model folder is missing
     EXPECT_FALSE(error.isEmpty());
-    // A folder in the way of one file: that file fails, the others are still saved.
+    EXPECT_EQ(error, data("P.ITA/M.MDL/") + " が見つかりません。");
+    // A folder in the way of one file: that file fails, and no other is saved either.
     ASSERT_TRUE(QDir().mkpath(data("P.ITA/M.MDL/KANRIv3.DAT/inside")));
     EXPECT_FALSE(SaveWorkToModel(&error));
-    EXPECT_TRUE(error.contains("KANRIv3.DAT"));
-    EXPECT_EQ(readFile(data("P.ITA/M.MDL/TITLEv3.DAT")), "title");
+    EXPECT_EQ(error, data("P.ITA/M.MDL/KANRIv3.DAT") + " はフォルダです。");
+    EXPECT_FALSE(QFileInfo::exists(data("P.ITA/M.MDL/TITLEv3.DAT")));
     EXPECT_EQ(readFile(work("KANRIv3.DAT")), "new");   // WORK/ is left as it was
+}
+
+// A disk that fills up on the third file: the model folder keeps every old byte (no mix of new
+// conditions and old cut list), and no temporary is left in it.
+TEST_F(WorkFolder, AnInterruptedSaveLeavesTheModelFolderAsItWas)
+{
+    ApplicationState& s = appState();
+    s.ProjectName = "P.ITA";
+    s.ModelName = "M.MDL";
+    const QByteArray oldList(4000, 'o');
+    ASSERT_TRUE(writeFile(data("P.ITA/M.MDL/KANRIv3.DAT"), "old conditions"));
+    ASSERT_TRUE(writeFile(data("P.ITA/M.MDL/KIRIxITAv3.DAT"), oldList));
+    ASSERT_TRUE(writeFile(work("KANRIv3.DAT"), "new conditions"));
+    ASSERT_TRUE(writeFile(work("KIRIxITAv3.DAT"), QByteArray(9000, 'n')));
+    ASSERT_TRUE(writeFile(work("TITLEv3.DAT"), "title"));
+    QString error;
+    {
+        FileSizeLimit limit(5000);
+        EXPECT_FALSE(SaveWorkToModel(&error));
+    }
+    EXPECT_EQ(error, data("P.ITA/M.MDL/KIRIxITAv3.DAT") + " はファイルの大きさの上限を超えます。");
+    EXPECT_EQ(readFile(data("P.ITA/M.MDL/KANRIv3.DAT")), "old conditions");
+    EXPECT_EQ(readFile(data("P.ITA/M.MDL/KIRIxITAv3.DAT")), oldList);
+    EXPECT_EQ(QDir(data("P.ITA/M.MDL")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"KANRIv3.DAT", "KIRIxITAv3.DAT"}));
+}
+
+// A read-only model file: the save fails with the permission message (as root too) and the
+// files stay as they were.
+TEST_F(WorkFolder, SavingIntoReadOnlyModelFilesFails)
+{
+    ApplicationState& s = appState();
+    s.ProjectName = "P.ITA";
+    s.ModelName = "M.MDL";
+    ASSERT_TRUE(writeFile(data("P.ITA/M.MDL/KANRIv3.DAT"), "old"));
+    ASSERT_TRUE(writeFile(data("P.ITA/M.MDL/TITLEv3.DAT"), "old title"));
+    ASSERT_TRUE(QFile::setPermissions(data("P.ITA/M.MDL/KANRIv3.DAT"), QFile::ReadOwner | QFile::ReadGroup));
+    ASSERT_TRUE(writeFile(work("KANRIv3.DAT"), "new"));
+    ASSERT_TRUE(writeFile(work("TITLEv3.DAT"), "new title"));
+    QString error;
+    EXPECT_FALSE(SaveWorkToModel(&error));
+    EXPECT_EQ(error, data("P.ITA/M.MDL/KANRIv3.DAT") + " にアクセスする権限がありません。");
+    EXPECT_EQ(readFile(data("P.ITA/M.MDL/KANRIv3.DAT")), "old");
+    EXPECT_EQ(readFile(data("P.ITA/M.MDL/TITLEv3.DAT")), "old title");
+    EXPECT_FALSE(QFile::permissions(data("P.ITA/M.MDL/KANRIv3.DAT")) & QFile::WriteOwner);
 }
 
 }  // namespace

@@ -843,6 +843,12 @@ TEST_F(PlateEditor, APastePastTheLastRowSaysHowManyRowsWereLeftOut)
     EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Information);
     EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::Ok);
     EXPECT_EQ(f->InpBox->text(), "x");
+
+    // Empty lines at the end of the text lose nothing when they fall beyond the last row.
+    clip.setText("u\r\nv\r\n\r\n\r\n");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(6000, 1), "v");
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(PlateEditor, TheReadOnlyViewActsOnNoEditCommand)

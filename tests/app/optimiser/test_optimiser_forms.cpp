@@ -319,6 +319,52 @@ TEST_F(OptimiserForms, SingleRunEndsWithTheBoxAndEnablesResults)
     EXPECT_TRUE(menu->Command1(2)->isEnabled());
 }
 
+// A run whose result file cannot be written: alone it shows the failure and no "計算終了"; in a
+// batch it shows nothing. Either way the model has no result and the run counts as not done.
+TEST_F(OptimiserForms, AFailedRunShowsItsMessageAndCountsAsNotDone)
+{
+    CommaTable types(StockTypeTable::FieldCount);
+    const int r = types.addRow();
+    const QStringList row{"SS400", "SS400", "①板", "9", "", "70.65"};
+    for (int f = 0; f < row.size(); ++f)
+        types(f + 1, r) = row[f];
+    ReadWriteStockTypes(1, types);
+    writeModel(0);
+    std::vector<CutPieceRecord> cut(2);
+    cut[1].setMark("A");
+    cut[1].setSectionSizeText("9");
+    cut[1].Shape = 1;
+    cut[1].X = 300;
+    cut[1].Y = 200;
+    cut[1].Count = 3;
+    cut[1].RowNumber = 1;
+    int16_t n = 1;
+    ReadWriteCutList(1, n, cut);
+    QDir().mkpath(model() + "METSxN1.OUT");   // a folder where the layout file goes
+
+    for (int16_t batch : {0, -1}) {
+        SCOPED_TRACE(batch);
+        boxes.shown.clear();
+        testsupport::writeFile(model() + "METDxPRM.OUT", "old");
+        appState().BatchRunning = batch;
+        appState().RunCompleted = -1;
+        forms::show("frmAna2", forms::ShowMode::Modal);
+        drain();
+        QStringList shown;
+        for (const msgbox::Request& m : boxes.shown)
+            shown << m.title + ": " + m.text;
+        if (batch == 0)
+            EXPECT_EQ(joined(shown), joined({"板取り実行失敗: 結果ファイルを書き込めませんでした。\n" + model() + "METSxN1.OUT\n"
+                                             + model() + "METSxN1.OUT はフォルダです。"}));
+        else
+            EXPECT_TRUE(shown.isEmpty()) << joined(shown);
+        EXPECT_EQ(appState().RunCompleted, 0);
+        EXPECT_FALSE(QFileInfo::exists(model() + "METDxPRM.OUT"));
+        EXPECT_FALSE(QFileInfo::exists(model() + "METDxN1.OUT"));
+    }
+    appState().BatchRunning = 0;
+}
+
 TEST_F(OptimiserForms, BarModelRunsTheBarDriverUnderTheSameCaption)
 {
     writeModel(1);

@@ -4,6 +4,7 @@
 #include "app_state.h"
 #include "cp932.h"
 #include "cut_list_file.h"
+#include "file_limit.h"
 #include "cutting_conditions_file.h"
 #include "layout_file.h"
 #include "model_title_file.h"
@@ -485,6 +486,122 @@ TEST_F(RunDrivers, RefusedRunsLeaveTheModelAsItWas)
         EXPECT_EQ(modelFiles().size(), 1u);
         EXPECT_EQ(readFile(model() + "METDxPRM.OUT"), QByteArray("old"));
     }
+}
+
+// A section whose result file cannot be written (a file-size limit, as on a full disk) fails
+// the run, for plates and bars: the message says so, no METDxPRM.OUT claims a result, and the
+// result files of the earlier run are gone too, so the model reads as not run.
+TEST_F(RunDrivers, AResultFileThatCannotBeWrittenFailsTheRun)
+{
+    struct Case { int16_t kind; const char* title; Rows types; CutPieceRecord piece; const char* kindText; const char* size; };
+    const Case cases[] = {
+        {0, "板取り実行失敗", {{"SS400", "鋼板", "①板", "9", "", "70.65"}}, piece("A", "9", 1, 100, 100, 5, 0, 1),
+         "SS400[鋼板]", "鋼板[1000*1000]"},
+        {1, "棒取り実行失敗", {{"SS400", "丸鋼", "②棒", "", "25", "3.85"}}, piece("P", "25", 0, 1000, 0, 5, 0, 1),
+         "SS400[丸鋼]", "丸鋼[5000]"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.title);
+        appfolders::emptyFolder(model());
+        observer.warnings.clear();
+        stockTypes(tc.types);
+        cutList({tc.piece});
+        for (const char* old : {"METDxPRM.OUT", "METDxN1.OUT", "METSxN1.OUT", "METSxN2.OUT", "METHxN3.OUT"})
+            testsupport::writeFile(model() + old, "old");
+        CuttingConditions c;
+        c.StockKind = QString::fromUtf8(tc.kindText);
+        c.StockSizes[1] = QString::fromUtf8(tc.size);
+        {
+            FileSizeLimit limit(20000);   // the sorted pieces fit, a layout file of two records does not
+            EXPECT_FALSE(run(tc.kind, c));
+        }
+        ASSERT_EQ(observer.warnings.size(), 1);
+        EXPECT_EQ(observer.warnings[0], QString::fromUtf8(tc.title) + ": 結果ファイルを書き込めませんでした。\n" + model()
+                                            + "METSxN1.OUT\n" + model() + "METSxN1.OUT はファイルの大きさの上限を超えます。");
+        std::map<QString, QByteArray> left = modelFiles();
+        EXPECT_EQ(left.size(), 1u);
+        EXPECT_TRUE(left.count("KIRIxITAv3.DAT"));
+    }
+}
+
+// A section whose sheets would pass the 16-bit counts of the layout header is refused like the
+// other limits: a message, no files of the section, its pieces still to be cut; the run goes on.
+// Here the first size is used up (32767 sheets stand for an unlimited supply) and the second
+// would take the total past 32767.
+TEST_F(RunDrivers, ASectionOfMoreThan32767SheetsIsRefused)
+{
+    struct Case { int16_t kind; const char* warning; Rows types; std::vector<CutPieceRecord> pieces; const char* kindText; const char* size; const char* size2; };
+    const Case cases[] = {
+        {0, "板取り実行失敗: 定板の断面サイズ 9 は使用枚数が限度（３２７６７枚）を超えるため、切断しません。",
+         {{"SS400", "鋼板", "①板", "9", "", "70.65"}},
+         {piece("A", "9", 1, 1000, 1000, 32767, 0, 1), piece("B", "9", 1, 1000, 1000, 10, 0, 2)},
+         "SS400[鋼板]", "鋼板[1000*1000]", "鋼板[1000*1001]"},
+        {1, "棒取り実行失敗: 定尺の断面サイズ 25 は使用本数が限度（３２７６７本）を超えるため、切断しません。",
+         {{"SS400", "丸鋼", "②棒", "", "25", "3.85"}},
+         {piece("A", "25", 0, 1000, 0, 32767, 0, 1), piece("B", "25", 0, 1000, 0, 10, 0, 2)},
+         "SS400[丸鋼]", "丸鋼[1000]", "丸鋼[1001]"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.warning);
+        appfolders::emptyFolder(model());
+        observer.warnings.clear();
+        stockTypes(tc.types);
+        cutList(tc.pieces);
+        CuttingConditions c;
+        c.StockKind = QString::fromUtf8(tc.kindText);
+        c.StockSizes[1] = QString::fromUtf8(tc.size);
+        c.StockSizes[2] = QString::fromUtf8(tc.size2);
+        EXPECT_TRUE(run(tc.kind, c));
+        ASSERT_EQ(observer.warnings.size(), 1);
+        EXPECT_EQ(observer.warnings[0], QString::fromUtf8(tc.warning));
+        std::map<QString, QByteArray> left = modelFiles();
+        EXPECT_EQ(left.size(), 2u);
+        EXPECT_TRUE(left.count("METDxPRM.OUT"));
+        int16_t n = 0, k = 0;
+        std::vector<CuttingSection> sections;
+        std::vector<int16_t> remaining;
+        ReadWriteResultParams(0, n, sections, k, remaining);
+        ASSERT_EQ(k, 2);
+        EXPECT_EQ(remaining[1], 32767);
+        EXPECT_EQ(remaining[2], 10);
+    }
+}
+
+// Running out of memory in the middle of a pass (here thrown where the pass lets events run)
+// fails the run with a message; nothing it wrote reads as a result.
+TEST_F(RunDrivers, RunningOutOfMemoryFailsTheRun)
+{
+    struct Throwing : RecordingObserver {
+        int throwAt = 0;
+        void letEventsRun() override
+        {
+            RecordingObserver::letEventsRun();
+            if (eventsLetRun == throwAt)
+                throw std::bad_alloc();
+        }
+    };
+    stockTypes({{"SS400", "鋼板", "①板", "9", "", "70.65"}, {"SS400", "鋼板", "①板", "12", "", "94.2"}});
+    cutList({piece("A", "9", 1, 300, 200, 5, 0, 1), piece("B", "12", 1, 300, 200, 5, 0, 2)});
+    CuttingConditions c;
+    c.StockKind = "SS400[鋼板]";
+    c.StockSizes[1] = "鋼板[1000*1000]";
+    // A whole run lets events run more often than that; the third time is in the first section.
+    ASSERT_TRUE(run(0, c));
+    ASSERT_GT(observer.eventsLetRun, 4);
+    testsupport::writeFile(model() + "METSxN3.OUT", "old");
+
+    Throwing throwing;
+    throwing.throwAt = 3;
+    appState().ModelKind = 0;
+    SectionRunContext context;
+    context.conditions = c;
+    context.observer = &throwing;
+    context.threads = 3;
+    EXPECT_FALSE(CntxVOKTxEXEC1(context));
+    EXPECT_EQ(throwing.warnings, QStringList{"板取り実行失敗: メモリが足りないため、計算を中止しました。"});
+    std::map<QString, QByteArray> left = modelFiles();
+    EXPECT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left.count("KIRIxITAv3.DAT"));
 }
 
 TEST_F(RunDrivers, PreparedModelRunsByItsTitleAndConditions)

@@ -32,6 +32,9 @@ TEST(NewName, RefusesEverythingThatIsNotOnePlainCp932Name)
         {"..", Check::Unusable},
         {"../../victim", Check::Unusable},
         {"café", Check::Unusable},                              // no CP932 form
+        {"工事〜1", Check::Unusable},                            // U+301C comes back as ～
+        {"工事～1", Check::Usable},
+        {"A−B", Check::Unusable},                               // U+2212 comes back as －
         {QString::fromUtf8("a\xF0\x9F\x98\x80"), Check::Unusable},   // nor has an emoji
     };
     for (const Case& c : cases)

@@ -462,6 +462,67 @@ TEST_F(ProjectForms, RightClickSelectsTheRowAndDoubleClickOpensIt)
     EXPECT_EQ(forms::find("SetJobName"), nullptr);
 }
 
+// A folder made outside the program whose name VOKT.INI could not hold is listed but cannot be
+// taken: the list says so and stays, VOKT.INI keeps the current project.
+TEST_F(ProjectForms, AFolderNameCp932CannotHoldIsNotTaken)
+{
+    folder("abc.ITA");
+    folder("Jürgen.ITA");
+    setIni("abc.ITA");
+    const QByteArray ini = readFile(prog("VOKT.INI"));
+    auto* f = shown<SetJobName>("SetJobName");
+    QTreeWidgetItem* item = f->ListView->findItems("Jürgen", Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(f->ListView->viewport(), Qt::LeftButton, {}, f->ListView->visualItemRect(item).center());
+    f->Command1(0)->click();
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("物件名に使用できない文字「ü」が含まれています！！！"));
+    EXPECT_EQ(forms::find("SetJobName"), f);
+    EXPECT_EQ(readFile(prog("VOKT.INI")), ini);
+}
+
+// Choosing a row with the arrow keys does what a click does: the name shows and 次画面 is on.
+TEST_F(ProjectForms, ArrowKeysChooseARowAsAClickDoes)
+{
+    folder("abc.ITA");
+    folder("def.ITA");
+    auto* f = shown<SetJobName>("SetJobName");
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->ListView->setFocus();
+    ASSERT_FALSE(f->Command1(0)->isEnabled());
+    QTest::keyClick(f->ListView, Qt::Key_Down);
+    const int first = f->selectedRow();
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(f->Label2->text(), f->ListView->topLevelItem(first)->text(0));
+    EXPECT_TRUE(f->Command1(0)->isEnabled());
+    QTest::keyClick(f->ListView, first == 0 ? Qt::Key_Down : Qt::Key_Up);
+    const int second = f->selectedRow();
+    EXPECT_NE(second, first);
+    const QString name = f->ListView->topLevelItem(second)->text(0);
+    EXPECT_EQ(f->Label2->text(), name);
+    f->Command1(0)->click();
+    drain();
+    EXPECT_EQ(appState().ProjectName, name + ".ITA");
+    EXPECT_EQ(forms::find("SetJobName"), nullptr);
+
+    // The model list shows the name chosen so.
+    folder("abc.ITA/M1.MDL");
+    folder("abc.ITA/M2.MDL");
+    setIni("abc.ITA");
+    appState().ScreenMode = 1;
+    const QString picked = runModelList("frmMenu", [](SelectProject* list) {
+        list->ListView->setFocus();
+        QTest::keyClick(list->ListView, Qt::Key_Down);   // the first row, none being current
+        EXPECT_EQ(list->Label2->text(), "M1");
+        QTest::keyClick(list->ListView, Qt::Key_Down);
+        EXPECT_EQ(list->Label2->text(), "M2");
+        list->Command1(1)->click();
+    });
+    EXPECT_EQ(picked, "M2.MDL");
+}
+
 TEST_F(ProjectForms, ListsLayOutOnResizeAndSpringBackToTheirSmallestSize)
 {
     auto* f = shown<SetJobName>("SetJobName");

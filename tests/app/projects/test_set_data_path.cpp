@@ -174,6 +174,44 @@ TEST_F(DataPathTree, EachClickSetsTheDataPathAtOnce)
     EXPECT_TRUE(ram->data(0, SetDataPath::ExpandedRole).toBool());
 }
 
+// A folder whose path VOKT.INI could not hold is refused where it is clicked: the data path and
+// the status stay the last ones taken, and ＯＫ keeps that one.
+TEST_F(DataPathTree, AFolderCp932CannotHoldIsRefused)
+{
+    QDir().mkpath(path("vol/DATA/jürgen/データ"));
+    saveDataPath(path("vol/DATA/"));
+    SetDataPath* f = shownTree();
+    QTreeWidgetItem* bad = f->nodeOf(path("vol/DATA/jürgen"));
+    ASSERT_NE(bad, nullptr);
+    QTest::mouseClick(f->TreeView->viewport(), Qt::LeftButton, {}, f->TreeView->visualItemRect(bad).center());
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("データパスに使用できない文字「ü」が含まれています！！！"));
+    EXPECT_EQ(appState().DataPath, path("vol/DATA/"));
+    EXPECT_EQ(f->statusText(), path("vol/DATA/"));   // as shown when the tree opened
+    f->Command1(0)->click();
+    drain();
+    appState().DataPath.clear();
+    ReadWriteIni(0);
+    EXPECT_EQ(appState().DataPath, path("vol/DATA/"));
+}
+
+// A folder chosen with the arrow keys is taken as a click takes it.
+TEST_F(DataPathTree, ArrowKeysChooseAFolderAsAClickDoes)
+{
+    saveDataPath(path("vol/DATA/"));
+    SetDataPath* f = shownTree();
+    QTreeWidgetItem* data = f->nodeOf(path("vol/DATA"));
+    ASSERT_EQ(f->TreeView->currentItem(), data);
+    f->TreeView->setFocus();
+    QTest::keyClick(f->TreeView, Qt::Key_Down);   // the first folder inside: A
+    EXPECT_EQ(appState().DataPath, path("vol/DATA/A/"));
+    EXPECT_EQ(f->statusText(), path("vol/DATA/A"));
+    QTest::keyClick(f->TreeView, Qt::Key_Down);
+    EXPECT_EQ(appState().DataPath, path("vol/DATA/b/"));
+    EXPECT_EQ(f->statusText(), path("vol/DATA/b"));
+}
+
 TEST_F(DataPathTree, OkKeepsTheFolderAndCancelLeavesTheSavedOne)
 {
     saveDataPath(path("vol/DATA/"));

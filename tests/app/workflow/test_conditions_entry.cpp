@@ -195,6 +195,27 @@ TEST_F(ConditionsEntryTest, TheCheckReportsTheFirstGapWithTheCaptionAsTitle)
         EXPECT_EQ(p->text, QString::fromUtf8(expected[int(c.want)].text));
         EXPECT_EQ(p->control, expected[int(c.want)].control);
     }
+    // Text CP932 cannot hold is refused in the box it was typed in, header items first (named
+    // by their captions), the CSV path whether or not it is read.
+    {
+        ConditionsEntry e = plateEntry();
+        e.cuttingKind = -1;
+        e.headerTexts[2] = QString::fromUtf8("5〜8");
+        e.csvPathText = QString::fromUtf8("/home/jürgen/list.csv");
+        std::optional<ConditionsProblem> p = ValidateConditions(e, caption, {"a", "b", QString::fromUtf8(" 作業番号 ")});
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(p->text, QString::fromUtf8("作業番号に使用できない文字「〜」が含まれています！！！"));
+        EXPECT_EQ(p->control, ConditionsControl::HeaderItem);
+        EXPECT_EQ(p->headerItem, 2);
+        EXPECT_EQ(ValidateConditions(e, caption)->text, QString::fromUtf8("項目3に使用できない文字「〜」が含まれています！！！"));
+        e.headerTexts[2] = "5-8";
+        e.cuttingKind = 0;
+        p = ValidateConditions(e, caption);
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(p->text, QString::fromUtf8("ＣＳＶファイル名に使用できない文字「ü」が含まれています！！！"));
+        EXPECT_EQ(p->control, ConditionsControl::CsvPath);
+    }
+
     // Remnants count only with the remnant edition switch.
     appState().RemnantOption = 0;
     ConditionsEntry e = plateEntry();

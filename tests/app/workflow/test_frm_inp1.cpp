@@ -272,6 +272,43 @@ TEST_F(ModelScreen, AFailedSaveIsReportedAndKeepsWorkAndTheScreen)
     EXPECT_TRUE(log.isEmpty());   // the model list was never shown
 }
 
+// A title or company CP932 cannot hold is refused in its box, at 次へ and at a save: nothing is
+// written and the focus is on the box.
+TEST_F(ModelScreen, TextCp932CannotHoldIsRefusedInItsBox)
+{
+    home.makeModel("B.MDL", Title | Conditions);
+    makeCurrent("B.MDL");
+    probe("frmInp2", Probe::Then::Stay);
+    frmInp1* f = open(1);
+    ASSERT_NE(f, nullptr);
+    const QByteArray title = readFile(home.path("WORK/TITLEv3.DAT"));
+    struct Case { int box; const char* text; const char* message; };
+    const Case cases[] = {
+        {1, "Jürgen", "タイトル名に使用できない文字「ü」が含まれています！！！"},
+        {2, "〜社", "会社名に使用できない文字「〜」が含まれています！！！"},
+    };
+    for (const Case& c : cases) {
+        f->Text1(c.box)->setText(QString::fromUtf8(c.text));
+        for (int way = 0; way < 2; ++way) {
+            boxes.shown.clear();
+            if (way == 0) {
+                f->Command2(0)->click();          // 次へ
+            } else {
+                boxes.answer(msgbox::IdYes);      // メニューへ, saving
+                f->Command2(1)->click();
+            }
+            drain();
+            ASSERT_FALSE(boxes.shown.empty()) << c.text << way;
+            EXPECT_EQ(boxes.shown.back().text, QString::fromUtf8(c.message)) << way;
+            EXPECT_EQ(QApplication::focusWidget(), f->Text1(c.box)) << c.text << way;
+            EXPECT_TRUE(screenThere());
+            EXPECT_EQ(readFile(home.path("WORK/TITLEv3.DAT")), title);
+            EXPECT_TRUE(log.isEmpty());
+        }
+        f->Text1(c.box)->setText(QStringLiteral("ok"));
+    }
+}
+
 TEST_F(ModelScreen, AModelJustCreatedInTheListComesBackEmpty)
 {
     home.makeModel("B.MDL", Title | Conditions, 1);
@@ -453,6 +490,8 @@ protected:
             [this](frmAna2& w) {
                 const ApplicationState& s = appState();
                 runs << s.ModelName + (s.BatchRunning ? " in a batch" : "");
+                if (failOn == s.ModelName)
+                    return false;
                 writeFile(currentModelFolder() + "METDxN1.OUT", "result");
                 if (escOn == s.ModelName) {
                     w.letEventsRun();   // the run window comes to the front and takes the keys
@@ -467,6 +506,7 @@ protected:
     QMap<QString, QByteArray> workBefore;
     QStringList runs;
     QString escOn;
+    QString failOn;
 };
 
 TEST_F(BatchScreen, RunsEveryCompleteModelSilentlyAndRestoresTheCurrentOne)
@@ -487,6 +527,21 @@ TEST_F(BatchScreen, RunsEveryCompleteModelSilentlyAndRestoresTheCurrentOne)
     EXPECT_TRUE(screenThere());
     EXPECT_EQ(screen->Label2(2)->text(), QString("B"));
     EXPECT_EQ(forms::find("frmAna2"), nullptr);
+}
+
+// A model whose run fails is not counted as run: the batch goes on and names it at the end.
+TEST_F(BatchScreen, AModelWhoseRunFailsIsNamedAtTheEnd)
+{
+    failOn = "A.MDL";
+    boxes.answer(msgbox::IdOk);
+    screen->CmndCSV->click();
+    drain();
+    EXPECT_EQ(runs, QStringList({"A.MDL in a batch", "C.MDL in a batch"}));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, QString("次のモデルは解析を完了できなかったため、結果がありません。\r\nA"));
+    EXPECT_EQ(boxes.shown[1].icon, msgbox::Icon::Warning);
+    EXPECT_EQ(appState().ModelName, "B.MDL");
+    EXPECT_EQ(home.work(), workBefore);
 }
 
 TEST_F(BatchScreen, EscDuringTheFirstModelStopsBeforeTheNext)

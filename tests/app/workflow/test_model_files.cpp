@@ -131,8 +131,9 @@ protected:
         workBefore = home.work();
     }
 
-    // What the run window would do: note the model, check WORK/, write a result.
-    void run(const std::function<void()>& extra = {})
+    // What the run window would do: note the model, check WORK/, write a result. The run of a
+    // model named in failing fails.
+    bool run(const std::function<void()>& extra = {})
     {
         const ApplicationState& s = appState();
         seen << QString("%1 batch %2 ini %3 work %4")
@@ -140,18 +141,22 @@ protected:
                     .arg(s.BatchRunning)
                     .arg(home.ini().value(2))
                     .arg(home.work().keys().join(","));
+        if (failing.contains(s.ModelName))
+            return false;
         writeFile(currentModelFolder() + "METDxN1.OUT", "result of " + s.ModelName.toUtf8());
         if (extra)
             extra();
+        return true;
     }
 
     QMap<QString, QByteArray> workBefore;
     QStringList seen;
+    QStringList failing;
 };
 
 TEST_F(Batch, RunsTheCompleteModelsAndRestoresTheCurrentOne)
 {
-    const auto outcome = batchanalysis::AnalyzeModels([this] { run(); });
+    const auto outcome = batchanalysis::AnalyzeModels([this] { return run(); });
     const QString files = "KANRIv3.DAT,KIRIxITAv3.DAT,TITLEv3.DAT";
     EXPECT_EQ(seen, QStringList({"A.MDL batch -1 ini \"A.MDL\" work " + files,
                                  "C.MDL batch -1 ini \"C.MDL\" work " + files}));
@@ -165,9 +170,20 @@ TEST_F(Batch, RunsTheCompleteModelsAndRestoresTheCurrentOne)
     EXPECT_EQ(home.work(), workBefore);
 }
 
+TEST_F(Batch, AModelWhoseRunFailsIsNamedAndNotCountedRun)
+{
+    failing << "A.MDL";
+    const auto outcome = batchanalysis::AnalyzeModels([this] { return run(); });
+    EXPECT_EQ(seen.size(), 2);
+    EXPECT_EQ(outcome.ran, QStringList({"C.MDL"}));
+    EXPECT_EQ(outcome.failed, QStringList({"A.MDL"}));
+    EXPECT_EQ(appState().ModelName, "B.MDL");
+    EXPECT_EQ(home.work(), workBefore);
+}
+
 TEST_F(Batch, AStopRequestEndsTheBatchAfterTheModelBeingRun)
 {
-    const auto outcome = batchanalysis::AnalyzeModels([this] { run([] { appState().AbortRequested = -1; }); });
+    const auto outcome = batchanalysis::AnalyzeModels([this] { return run([] { appState().AbortRequested = -1; }); });
     EXPECT_EQ(outcome.ran, QStringList({"A.MDL"}));
     EXPECT_TRUE(outcome.stopped);
     EXPECT_TRUE(QFileInfo::exists(home.model("A.MDL") + "METDxN1.OUT"));
@@ -184,7 +200,7 @@ TEST_F(Batch, AModelThatCannotBeCopiedIsSkippedAndNamed)
     std::optional<batchanalysis::Outcome> outcome;
     {
         FileSizeLimit limit(4096);
-        outcome = batchanalysis::AnalyzeModels([this] { run(); });
+        outcome = batchanalysis::AnalyzeModels([this] { return run(); });
     }
     EXPECT_EQ(outcome->ran, QStringList({"C.MDL"}));
     EXPECT_EQ(outcome->notCopied, QStringList({"A.MDL"}));
@@ -195,7 +211,7 @@ TEST_F(Batch, AModelThatCannotBeCopiedIsSkippedAndNamed)
 TEST_F(Batch, WithoutACurrentModelWorkIsLeftEmpty)
 {
     appState().ModelName.clear();
-    const auto outcome = batchanalysis::AnalyzeModels([this] { run(); });
+    const auto outcome = batchanalysis::AnalyzeModels([this] { return run(); });
     EXPECT_EQ(outcome.ran.size(), 2);
     EXPECT_TRUE(outcome.restored);
     EXPECT_EQ(appState().ModelName, "");

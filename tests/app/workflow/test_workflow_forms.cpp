@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
+#include <optional>
 #include <functional>
 
 #include "app_state.h"
@@ -484,17 +486,28 @@ TEST_F(WorkflowForms, NextReadsTheMemberListAskingFirstWhenAListExists)
         EXPECT_EQ(log.last(), "frmInp3");
     }
 
-    // Without a list there is no question.
+    // Without a list there is no question; the progress panel is hidden again once the list
+    // has been read (looked at as the next editor opens: 次画面 then unloads the form).
     QFile::remove(work("KIRIxITAv3.DAT"));
     frmInp2* f = openConditions();
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->Option1(1)->isChecked());
     boxes.shown.clear();
+    QPointer<frmInp2> form(f);
+    std::optional<bool> panelShown;
+    forms::unload("frmInp3");   // the editor opened above: loaded afresh below
+    forms::registerForm("frmInp3", [this, &form, &panelShown] {
+        if (form)
+            panelShown = form->StatusBar->isVisible();
+        return new Probe("frmInp3", &log);
+    });
     QTest::mouseClick(f->Command2(0), Qt::LeftButton);
     drain();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(listMark(), "7");
-    EXPECT_FALSE(f->StatusBar->isVisible());
+    EXPECT_EQ(form, nullptr);
+    ASSERT_TRUE(panelShown.has_value());
+    EXPECT_FALSE(*panelShown);
 }
 
 TEST_F(WorkflowForms, BarModelsGoOnToTheirEditorAndFramesIgnoreTheHiddenCsvChoice)
@@ -613,6 +626,34 @@ TEST_F(WorkflowForms, AFailedSaveIsReportedAndTheFormStays)
     EXPECT_EQ(appState().DataChanged, 0);
 }
 
+// A header item or CSV path CP932 cannot hold is refused at 次画面 with the focus in its box;
+// KANRIv3.DAT is not written.
+TEST_F(WorkflowForms, TextCp932CannotHoldIsRefusedInItsBox)
+{
+    frmInp2* f = openConditions();
+    ASSERT_NE(f, nullptr);
+    fillPlate(f);
+    f->Text1(1)->setText(QString::fromUtf8("A−1"));
+    QTest::mouseClick(f->Command2(0), Qt::LeftButton);
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, f->Label1(1)->text().trimmed() + u("に使用できない文字「−」が含まれています！！！"));
+    EXPECT_EQ(boxes.shown[0].title, f->windowTitle());
+    EXPECT_EQ(QApplication::focusWidget(), f->Text1(1));
+    EXPECT_FALSE(QFileInfo::exists(work("KANRIv3.DAT")));
+
+    f->Text1(1)->setText("A-1");
+    f->Text3->setText(home.path() + u("/jürgen.csv"));
+    boxes.shown.clear();
+    QTest::mouseClick(f->Command2(0), Qt::LeftButton);
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, u("ＣＳＶファイル名に使用できない文字「ü」が含まれています！！！"));
+    EXPECT_EQ(QApplication::focusWidget(), f->Text3);
+    EXPECT_FALSE(QFileInfo::exists(work("KANRIv3.DAT")));
+    EXPECT_TRUE(log.isEmpty());
+}
+
 // ---- frmInpItem ----
 
 class ItemEditor : public WorkflowForms {
@@ -657,6 +698,22 @@ TEST_F(ItemEditor, AFailedSaveIsReportedAndTheEditorStays)
     drain();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(u("項目名ファイルを書き込めませんでした。")));
+    EXPECT_EQ(forms::find("frmInpItem"), f);
+    EXPECT_EQ(readFile(param()), old);
+}
+
+TEST_F(ItemEditor, ANameCp932CannotHoldIsRefusedInItsBox)
+{
+    const QByteArray old = namesFile({"A", "B", "C", "D", "E", "F"});
+    writeFile(param(), old);
+    frmInpItem* f = open<frmInpItem>("frmInpItem");
+    ASSERT_NE(f, nullptr);
+    f->Text1(3)->setText(u("番号¢"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, u("項目３（作業番号）に使用できない文字「¢」が含まれています！！！"));
+    EXPECT_EQ(QApplication::focusWidget(), f->Text1(3));
     EXPECT_EQ(forms::find("frmInpItem"), f);
     EXPECT_EQ(readFile(param()), old);
 }
