@@ -139,11 +139,20 @@ TEST_F(MemberStockFile, AListIsReadWithTheProgressShown)
 
 TEST_F(MemberStockFile, UnreadableOrUselessListsAreReportedAndGiveNothing)
 {
-    for (const QString& path : {dir.file("missing.csv"), dir.path(), QString()}) {
+    struct Case {
+        QString path;
+        QString reason;   // after the message's first line
+    };
+    const Case cases[] = {
+        {dir.file("missing.csv"), dir.file("missing.csv") + " が見つかりません。"},
+        {dir.path(), dir.path() + " はフォルダです。"},
+        {QString(), " が見つかりません。"},
+    };
+    for (const auto& [path, reason] : cases) {
         observer = RecordingObserver();
         EXPECT_FALSE(memberstock::StockTypesFromMemberList(observer, path));
         ASSERT_EQ(observer.messages.size(), 1u) << path.toStdString();
-        EXPECT_TRUE(observer.messages[0].text.startsWith("ＣＳＶファイルを読み込めませんでした。\r\n"));
+        EXPECT_EQ(observer.messages[0].text, "ＣＳＶファイルを読み込めませんでした。\r\n" + reason);
         EXPECT_EQ(observer.messages[0].title, "ＶＯＫＴ For Windows");
         EXPECT_EQ(observer.messages[0].icon, CoreObserver::Icon::Critical);
         EXPECT_EQ(observer.calls, QStringList({"message"}));   // no progress panel
