@@ -15,7 +15,8 @@
 //    the reason and the form stays.
 //  - キャンセル (Command2): after a change it asks "データは変更されています。保存しますか。"; Yes
 //    stores as 登録 does, No leaves without storing. Without a change it leaves at once.
-//  - Close box: presses キャンセル; when the form is still there afterwards (the check or the
+//  - Close box: presses キャンセル, the text being typed in a cell committed first as the
+//    button's click commits it; when the form is still there afterwards (the check or the
 //    write failed) the close is refused.
 //  - While a long command runs (runBusy), 登録, キャンセル and the close box do nothing, so
 //    nothing acts on a half-built grid.
@@ -116,6 +117,8 @@ protected:
 
 private:
     void growGrid(int rows);
+    // Commits the text of a cell editor that has the focus and gives the focus to the grid.
+    void takeFocusFromEditor();
     // Writes the grid into the table file; false (after saying why) when it cannot be written.
     bool store();
 
