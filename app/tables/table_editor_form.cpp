@@ -1,5 +1,6 @@
 #include "table_editor_form.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -212,10 +213,27 @@ void TableEditorForm::Form_QueryUnload(bool& cancel, forms::UnloadMode mode)
         cancel = true;
         return;
     }
+    takeFocusFromEditor();
     Command2_Click();
     // Gone when it stored or the user chose not to; still here when the check or the write
     // failed, and then the close is refused.
     cancel = isLoaded();
+}
+
+void TableEditorForm::takeFocusFromEditor()
+{
+    // The close box leaves the focus where it was; what is being typed in a cell must count as
+    // it does when キャンセル is clicked and the editor loses the focus to the button.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        return;
+    if (focus == InpBox)
+        InpBox_LostFocus();
+    else if (InputCombo && (focus == InputCombo || focus == InputCombo->lineEdit()))
+        InputCombo_LostFocus();
+    else
+        return;
+    Grid->SetFocus();
 }
 
 void TableEditorForm::runBusy(const std::function<void()>& work)

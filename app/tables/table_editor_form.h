@@ -16,7 +16,8 @@
 //    the reason and the form stays.
 //  - キャンセル (Command2): after a change it asks "データは変更されています。保存しますか。"; Yes
 //    stores as 登録 does, No leaves without storing. Without a change it leaves at once.
-//  - Close box: presses キャンセル; when the form is still there afterwards (the check or the
+//  - Close box: presses キャンセル, the text being typed in a cell committed first as the
+//    button's click commits it; when the form is still there afterwards (the check or the
 //    write failed) the close is refused.
 //  - File menu (mniFile_Click), through the file-dialog service, starting in the spec's folder;
 //    a name typed without an extension gets the spec's:
@@ -149,6 +150,8 @@ private:
     filedialogs::Request fileRequest(const QString& title) const;
 
     void growGrid(int rows);
+    // Commits the text of a cell editor that has the focus and gives the focus to the grid.
+    void takeFocusFromEditor();
     // Writes the grid into the table file; false (after saying why) when it cannot be written.
     bool store();
 
