@@ -57,7 +57,6 @@ QString saveFailedText(const QString& label, const QString& reason);
 // The File menu's words for a file of the user's choice, named by its path.
 QString fileReadFailedText(const QString& path, const QString& reason);
 QString fileSaveFailedText(const QString& path, const QString& reason);
-inline const QString FileMissingText = QStringLiteral("ファイルが見つかりません。");
 // The question before a save-as replaces a file: "<path> は既に存在します。" CR LF "上書きしますか？".
 QString replaceQuestionText(const QString& path);
 

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "app_state.h"
@@ -13,6 +14,7 @@
 #include "frm_icon.h"
 #include "grid_edit.h"
 #include "message_box.h"
+#include "system_error.h"
 #include "twips.h"
 
 namespace {
@@ -249,6 +251,10 @@ void TableEditorForm::mniFile_Click(int index)
 {
     if (m_busy)
         return;
+    // A menu leaves the focus where it was: what is being typed in a cell is part of the grid
+    // that is saved or printed, as it is for 登録.
+    if (index == 2 || index == 3)
+        takeFocusFromEditor();
     switch (index) {
     case 1:
         openTableFile();
@@ -293,7 +299,7 @@ void TableEditorForm::openTableFile()
     CommaTable table(m_spec.fields);
     QString error;
     if (!QFileInfo::exists(path))
-        error = tableedit::FileMissingText;
+        error = syserror::describe(ENOENT, path);
     else
         m_spec.read(table, path, &error);
     if (!error.isEmpty()) {

@@ -30,6 +30,7 @@
 //        temporary file and a rename), a failure is reported and leaves nothing behind;
 //        GridChanged stays;
 //      3 印刷: PrintKind, then the preview modal (it reads the child grid named "Grid").
+//    Save-as and print first commit the text being typed in a cell, as the close box does.
 //    None of them touches the editor's own table file (unless the user picks it for 2).
 //  - While a long command runs (runBusy), 登録, キャンセル, the close box and the File menu do
 //    nothing, so nothing acts on a half-built grid.

@@ -89,8 +89,7 @@ TEST(TableEditing, AChosenPathIsTrimmedAndGetsTheExtensionOnlyWithoutOne)
     for (const Case& c : cases)
         EXPECT_EQ(tableedit::chosenPath(QString::fromUtf8(c.chosen), "TBL"), QString::fromUtf8(c.path)) << c.chosen;
     EXPECT_EQ(tableedit::replaceQuestionText("/t/DEF9.TBL"), "/t/DEF9.TBL は既に存在します。\r\n上書きしますか？");
-    EXPECT_EQ(tableedit::fileReadFailedText("/t/x.DAT", "ファイルが見つかりません。"),
-              "/t/x.DAT を読み込めませんでした。\r\nファイルが見つかりません。");
+    EXPECT_EQ(tableedit::fileReadFailedText("/t/x.DAT", "reason"), "/t/x.DAT を読み込めませんでした。\r\nreason");
 }
 
 }  // namespace

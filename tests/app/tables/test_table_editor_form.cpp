@@ -123,13 +123,14 @@ TEST_P(TableFileMenu, OpeningAMissingOrUnreadableFileChangesNothing)
     struct Case {
         QString chosen;
         QString named;     // the path the message names
-        const char* reason;
+        QString reason;
     };
     QDir().mkpath(home.file("folder.TBL"));
+    const QString missing = home.file(QStringLiteral("missing.") + GetParam().ext);
     const Case cases[] = {
-        {home.file("missing"), home.file(QStringLiteral("missing.") + GetParam().ext), "ファイルが見つかりません。"},
-        {" " + home.file("missing.TBL") + " ", home.file("missing.TBL"), "ファイルが見つかりません。"},
-        {home.file("folder.TBL"), home.file("folder.TBL"), nullptr},
+        {home.file("missing"), missing, missing + " が見つかりません。"},
+        {" " + home.file("missing.TBL") + " ", home.file("missing.TBL"), home.file("missing.TBL") + " が見つかりません。"},
+        {home.file("folder.TBL"), home.file("folder.TBL"), {}},
     };
     for (const Case& c : cases) {
         boxes.shown.clear();
@@ -137,8 +138,8 @@ TEST_P(TableFileMenu, OpeningAMissingOrUnreadableFileChangesNothing)
         f->mniFile(1)->trigger();
         ASSERT_EQ(boxes.shown.size(), 1u) << c.chosen.toStdString();
         EXPECT_TRUE(boxes.shown[0].text.startsWith(c.named + " を読み込めませんでした。\r\n")) << lastBox().toStdString();
-        if (c.reason) {
-            EXPECT_TRUE(boxes.shown[0].text.endsWith(QString::fromUtf8(c.reason)));
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(boxes.shown[0].text, c.named + " を読み込めませんでした。\r\n" + c.reason);
         }
         EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
         EXPECT_EQ(rowOf(f, 1), row1);
@@ -186,6 +187,30 @@ TEST_P(TableFileMenu, SaveAsThenOpenGivesTheSameRows)
     EXPECT_EQ(f->Grid->Col(), 1);
     EXPECT_EQ(f->InpBox->text(), rowOf(f, 1)[0]);
     EXPECT_EQ(readFile(ownFile()), own);   // 登録 alone writes the own table
+}
+
+TEST_P(TableFileMenu, SaveAsAndPrintCountWhatIsBeingTypedInACell)
+{
+    QStringList log;
+    forms::registerForm(QStringLiteral("frmAna3"),
+                        [&] { return new PreviewProbe(QString::fromLatin1(GetParam().form), &log); });
+    TableEditorForm* f = openEditor();
+    ASSERT_NE(f, nullptr);
+    goTo(f, 1, 1);
+    type("X");
+    ASSERT_TRUE(f->isShown(f->InpBox));
+    dialogAnswer = home.file("typed.TBL");
+    f->mniFile(2)->trigger();
+    EXPECT_TRUE(boxes.shown.empty()) << lastBox().toStdString();
+    EXPECT_TRUE(readFile(home.file("typed.TBL")).startsWith("X,"));
+    EXPECT_EQ(f->GridChanged, -1);
+
+    type("Z");
+    ASSERT_TRUE(f->isShown(f->InpBox));
+    f->mniFile(3)->trigger();
+    drain();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[1], "Z");
 }
 
 TEST_P(TableFileMenu, SaveAsAsksBeforeReplacingAFile)
