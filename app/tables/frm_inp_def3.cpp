@@ -123,7 +123,7 @@ void frmInpDef3::leave()
 void frmInpDef3::FillCombo(int col, int row)
 {
     if (col == remnants::GradeColumn)
-        fillComboWith(Choices.grades);
+        fillComboWith(Choices.GradeList);
     else
         fillComboWith(remnants::sectionChoices(Choices, Grid->TextMatrix(row, remnants::GradeColumn)));
 }

@@ -135,7 +135,7 @@ TEST_F(RemnantEditor, OpensWithTheRegistrationsAndTheNote)
     EXPECT_EQ(twips::top(f->Label1), twips::top(f->Command1));
     EXPECT_EQ(f->mniFile(2)->text(), "別名保存(&A)");
     EXPECT_EQ(f->GridChanged, 0);
-    EXPECT_EQ(f->Choices.grades, QStringList({"SS400"}));
+    EXPECT_EQ(f->Choices.GradeList, QStringList({"SS400"}));
 
     // The grade cell offers the grades; an unknown grade offers no size, and a digit there
     // opens the combo empty.
