@@ -149,6 +149,25 @@ TEST_F(RemnantEditor, OpensWithTheRegistrationsAndTheNote)
     EXPECT_EQ(f->InputCombo->currentText(), "");
 }
 
+TEST_F(RemnantEditor, AtItsMinimumSizeTheButtonsStayAboveTheNote)
+{
+    frmInpDef3* f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    f->setWidthTwips(1000);
+    f->setHeightTwips(1000);
+    drain();
+    // The note is longer than the room left of the buttons: it reaches under them, and a click
+    // on a button must still reach the button.
+    ASSERT_TRUE(f->Label1->geometry().intersects(f->Command1->geometry()));
+    for (QPushButton* button : {f->Command1, f->Command2}) {
+        QWidget* hit = f->client()->childAt(button->geometry().center());
+        EXPECT_TRUE(hit == button || button->isAncestorOf(hit)) << button->text().toStdString();
+    }
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    drain();
+    expectBackAtTheMenu();
+}
+
 TEST_F(RemnantEditor, AGradeOfManyStockTypeRowsOffersAllTheirSizes)
 {
     QByteArray types;
