@@ -84,6 +84,8 @@ std::optional<CellFailure> checkRow(const CellReader& cell, int row, const secti
         return fail(SectionColumn, NoSectionText);
     if (!choices.texts.contains(section))
         return fail(SectionColumn, BadSectionText);
+    if (!cp932::canEncode(section))
+        return fail(SectionColumn, UnstorableSectionText);
 
     const double length = numtext::readNumber(cell(row, LengthColumn));
     if (!(length > 0))

@@ -25,12 +25,13 @@ enum Column { NumberColumn = 0, MarkColumn, SectionColumn, LengthColumn, CountCo
 inline constexpr int ColumnCount = 5;
 inline constexpr int DataRows = 6000;
 
-// Messages of the check, in the order of the checks. BadMarkText, HugeLengthText and
-// HugeCountText refuse values the 80-byte record cannot hold.
+// Messages of the check, in the order of the checks. BadMarkText, UnstorableSectionText,
+// HugeLengthText and HugeCountText refuse values the 80-byte record cannot hold.
 inline const QString NoMarkText = QStringLiteral("切り棒マークは必ず入力してください。");
 inline const QString BadMarkText = QStringLiteral("切り棒マークに使用できない文字が含まれています。");
 inline const QString NoSectionText = QStringLiteral("断面サイズは必ず入力してください。");
 inline const QString BadSectionText = QStringLiteral("断面サイズは、選択肢の中から選んでください。");
+inline const QString UnstorableSectionText = QStringLiteral("断面サイズに使用できない文字が含まれています。");
 inline const QString NoLengthText = QStringLiteral("棒長は必ず０より大きい数値を入力してください。");
 inline const QString HugeLengthText = QStringLiteral("棒長は、大きすぎるため登録できません。");
 inline const QString NoCountText = QStringLiteral("必要本数は必ず０より大きい数値を入力してください。");
@@ -59,7 +60,9 @@ std::vector<CutPieceRecord> recordsOf(const celledit::CellReader& cell, int rows
 
 // The first failure of data rows 1 ... rows: pass 1 finds a row with data but no mark; pass 2
 // checks the rows with a mark in row order (section size, length, count). With the section
-// kind ⑤型鋼 an empty section size fails as one that is not among the choices.
+// kind ⑤型鋼 an empty section size fails as one that is not among the choices. A choice that
+// CP932 cannot hold (read from a damaged stock-type table) is refused too: it would be stored
+// with "?" in its place.
 std::optional<celledit::CellFailure> checkList(const celledit::CellReader& cell, int rows,
                                                const sectionchoices::SectionChoices& choices);
 

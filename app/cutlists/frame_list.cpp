@@ -85,6 +85,8 @@ std::optional<CellFailure> checkRow(const CellReader& cell, int row, const QStri
         return fail(SectionColumn, NoSectionText);
     if (!choices.contains(section))
         return fail(SectionColumn, BadSectionText);
+    if (!cp932::canEncode(section))
+        return fail(SectionColumn, UnstorableSectionText);
 
     const double w = numtext::readNumber(cell(row, WidthColumn));
     const double h = numtext::readNumber(cell(row, HeightColumn));
@@ -134,6 +136,8 @@ std::optional<CellFailure> storageFailure(const CellReader& cell, int rows)
             continue;
         if (!cp932::canEncode(mark))
             return CellFailure{row, MarkColumn, BadMarkText};
+        if (!cp932::canEncode(NoSpc(cell(row, SectionColumn))))
+            return CellFailure{row, SectionColumn, UnstorableSectionText};
         if (!celledit::fitsSingle(numtext::readNumber(cell(row, WidthColumn))))
             return CellFailure{row, WidthColumn, HugeWidthText};
         if (!celledit::fitsSingle(numtext::readNumber(cell(row, HeightColumn))))

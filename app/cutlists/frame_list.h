@@ -26,12 +26,13 @@ enum Column { NumberColumn = 0, MarkColumn, SectionColumn, WidthColumn, HeightCo
 inline constexpr int ColumnCount = 6;
 inline constexpr int DataRows = 3000;
 
-// Messages of the check, in the order of the checks. BadMarkText, HugeWidthText,
-// HugeHeightText and HugeCountText refuse values the 80-byte record cannot hold.
+// Messages of the check, in the order of the checks. BadMarkText, UnstorableSectionText,
+// HugeWidthText, HugeHeightText and HugeCountText refuse values the 80-byte record cannot hold.
 inline const QString NoMarkText = QStringLiteral("切り棒マークは必ず入力してください。");
 inline const QString BadMarkText = QStringLiteral("切り棒マークに使用できない文字が含まれています。");
 inline const QString NoSectionText = QStringLiteral("断面サイズは必ず入力してください。");
 inline const QString BadSectionText = QStringLiteral("断面サイズは、選択肢の中から選んでください。");
+inline const QString UnstorableSectionText = QStringLiteral("断面サイズに使用できない文字が含まれています。");
 inline const QString NoWidthText = QStringLiteral("横（Ｗ）は必ず０より大きい数値を入力してください。");
 inline const QString NoHeightText = QStringLiteral("縦（Ｈ）は必ず０より大きい数値を入力してください。");
 inline const QString HugeWidthText = QStringLiteral("横（Ｗ）は、大きすぎるため登録できません。");
@@ -61,12 +62,13 @@ CutPieceRecord recordOf(const celledit::CellReader& cell, int row, int16_t posit
 std::vector<CutPieceRecord> recordsOf(const celledit::CellReader& cell, int rows, const FitContext& context);
 
 // The first failure of data rows 1 ... rows: pass 1 finds a row with data but no mark; pass 2
-// checks the rows with a mark in row order (section size, W, H, count).
+// checks the rows with a mark in row order (section size, W, H, count). A choice that CP932
+// cannot hold (read from a damaged stock-type table) is refused too.
 std::optional<celledit::CellFailure> checkList(const celledit::CellReader& cell, int rows, const QStringList& choices);
 
-// The first row with a mark whose values a record cannot hold (a mark CP932 cannot hold, W or
-// H beyond single precision, a count above 32767): what 棒入力確認 refuses before it writes,
-// although it checks nothing else.
+// The first row with a mark whose values a record cannot hold (a mark or a section size CP932
+// cannot hold, W or H beyond single precision, a count above 32767): what 棒入力確認 refuses
+// before it writes, although it checks nothing else.
 std::optional<celledit::CellFailure> storageFailure(const celledit::CellReader& cell, int rows);
 
 }  // namespace framelist

@@ -35,10 +35,14 @@ TableEditorSpec frmInpDef1::stockTypeSpec()
 {
     TableEditorSpec s;
     s.caption = QStringLiteral("定板種別定義");
-    s.fileLabel = QStringLiteral("定板種別定義（DEF1.TBL）");
+    s.fileLabel = stocktypes::FileLabel;
     s.fields = StockTypeTable::FieldCount;
-    s.read = [](CommaTable& table, QString* error) { ReadWriteStockTypes(0, table, std::nullopt, error); };
-    s.write = [](CommaTable& table, QString* error) { ReadWriteStockTypes(1, table, std::nullopt, error); };
+    s.read = [](CommaTable& table, const std::optional<QString>& path, QString* error) {
+        ReadWriteStockTypes(0, table, path, error);
+    };
+    s.write = [](CommaTable& table, const std::optional<QString>& path, QString* error) {
+        ReadWriteStockTypes(1, table, path, error);
+    };
     // The grade's sample is sixteen characters, the last two blanks; b is measured like a.
     s.columns = {
         {QStringLiteral("NO"), 7, QStringLiteral("999"), 1.5},
@@ -51,6 +55,12 @@ TableEditorSpec frmInpDef1::stockTypeSpec()
     };
     s.rowsAsHighAsCombo = true;
     s.layout = tablelayout::stockTypesSpec();
+    s.openTitle = QStringLiteral("定板種別定義ファイルを指定してください");
+    s.dialogFileName = QString::fromLatin1(StockTypeTable::FileName);
+    s.defaultExt = QStringLiteral("TBL");
+    s.filter = QStringLiteral("定板種別定義ﾌｧｲﾙ(DEF1.TBL)|*.TBL;*.tbl|全てのﾌｧｲﾙ(*.*)|*.*");
+    s.dialogFolder = [] { return appState().TableFolder; };
+    s.printKind = 10;
     return s;
 }
 

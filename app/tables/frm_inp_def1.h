@@ -2,9 +2,9 @@
 // frmInpDef1 (定板種別定義): the editor of the stock-type table DEF1.TBL of TableFolder, opened
 // modally by the table menu. One row per stock material: grade, material name, section type
 // (chosen from the five types), sizes a and b and the unit weight; beside the grid a picture
-// explains the types and where a and b are measured. 登録, キャンセル and the close box are
-// TableEditorForm's; CSVファイルより初期値作成 (only when CsvModelOption is 1) replaces the
-// rows with the stock types of a CSV member list, for the user to review and store.
+// explains the types and where a and b are measured. 登録, キャンセル, the close box and the
+// File menu are TableEditorForm's; CSVファイルより初期値作成 (only when CsvModelOption is 1)
+// replaces the rows with the stock types of a CSV member list, for the user to review and store.
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,16 +1,18 @@
 #include "member_stock_types.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
+#include "atomic_file.h"
 #include "core_observer.h"
 #include "member_import.h"
 #include "number_text.h"
 #include "stock_matching.h"
 #include "stock_type_table.h"
+#include "system_error.h"
 #include "text_lines.h"
 #include "trim_text.h"
 
@@ -100,7 +102,8 @@ std::vector<Entry> entriesOf(const QByteArray& list, CoreObserver& observer)
         if (used == 0)
             estimate = estimatedLines(list.size(), line->size());
         ++used;
-        observer.drawProgress(used / estimate * 100, ProgressText);
+        // Without a text: the panel shows the percentage while the lines are read.
+        observer.drawProgress(used / estimate * 100, QString());
         observer.letEventsRun();
 
         Entry entry{value(Grade), value(Thickness), value(Width), value(MaterialName), {}};
@@ -115,15 +118,19 @@ std::vector<Entry> entriesOf(const QByteArray& list, CoreObserver& observer)
 std::optional<std::vector<Entry>> StockTypesFromMemberList(CoreObserver& observer, const QString& path)
 {
     const QString file = NoSpc(path);
-    QFile f(file);
+    const QFileInfo info(file);
     QByteArray bytes;
     QString reason;
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        reason = QStringLiteral("%1 is not a file").arg(file);
-    else if (!f.open(QIODevice::ReadOnly))
-        reason = QStringLiteral("cannot open %1: %2").arg(file, f.errorString());
-    else if (bytes = f.readAll(); f.error() != QFileDevice::NoError)
-        reason = QStringLiteral("cannot read %1: %2").arg(file, f.errorString());
+    // Only a regular file is read (a pipe or a device could keep the program waiting); the
+    // reasons are the file layer's own words.
+    if (file.isEmpty() || !info.exists())
+        reason = syserror::describe(ENOENT, file);
+    else if (info.isDir())
+        reason = syserror::describe(EISDIR, file);
+    else if (!info.isFile())
+        reason = QStringLiteral("%1 は通常のファイルではありません。").arg(file);
+    else
+        atomicfile::read(file, bytes, &reason);
     const QString title = QString::fromUtf8(membercsv::ProgramTitle);
     if (!reason.isEmpty()) {
         observer.message(UnreadableText + "\r\n" + reason, title, CoreObserver::Icon::Critical);

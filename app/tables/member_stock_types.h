@@ -54,12 +54,13 @@ struct Entry {
 double estimatedLines(qint64 listBytes, qsizetype lineLength);
 
 // The entries of a member list, in the order of their first occurrence. The observer's
-// progress is drawn per used line (used lines / estimated lines, the estimate being the
-// list's size in bytes / the first used line's length, at least 1) and events are let run
-// after each.
+// progress is drawn per used line as a percentage without a text (used lines / estimated
+// lines, the estimate being the list's size in bytes / the first used line's length, at
+// least 1) and events are let run after each.
 std::vector<Entry> entriesOf(const QByteArray& list, CoreObserver& observer);
 
-// Reads the member list at path (trimmed with NoSpc) with the progress panel shown. A file
+// Reads the member list at path (trimmed with NoSpc) with the progress panel shown, drawn at
+// 0 and at 100 with ProgressText and in between with the percentage. A file
 // that cannot be read (UnreadableText and the reason, critical), or a list from which no
 // entry could be taken (NothingReadText), is reported and gives nothing: the caller's rows
 // stay.

@@ -19,6 +19,9 @@ namespace stocktypes {
 enum Column { NumberColumn = 0, GradeColumn, MaterialColumn, TypeColumn, AColumn, BColumn, WeightColumn };
 inline constexpr int ColumnCount = 7;
 
+// The table file in messages.
+inline const QString FileLabel = QStringLiteral("定板種別定義（DEF1.TBL）");
+
 // The five section types, in the order of the type combo (a digit 1 ... 5 picks one).
 inline const QString PlateType = QStringLiteral("①板");
 inline const QString BarType = QStringLiteral("②棒");

@@ -1,5 +1,6 @@
 #include "table_editing.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "cp932.h"
@@ -55,6 +56,30 @@ QString readFailedText(const QString& label, const QString& reason)
 QString saveFailedText(const QString& label, const QString& reason)
 {
     return label + QStringLiteral("を保存できませんでした。") + (reason.isEmpty() ? QString() : "\r\n" + reason);
+}
+
+QString fileReadFailedText(const QString& path, const QString& reason)
+{
+    return readFailedText(path + QChar(' '), reason);
+}
+
+QString fileSaveFailedText(const QString& path, const QString& reason)
+{
+    return saveFailedText(path + QChar(' '), reason);
+}
+
+QString replaceQuestionText(const QString& path)
+{
+    return QStringLiteral("%1 は既に存在します。\r\n上書きしますか？").arg(path);
+}
+
+QString chosenPath(const QString& path, const QString& ext)
+{
+    const QString trimmed = path.trimmed();
+    const QString name = QFileInfo(trimmed).fileName();
+    if (name.isEmpty() || ext.isEmpty() || name.contains(QChar('.')))
+        return trimmed;
+    return trimmed + QChar('.') + ext;
 }
 
 }  // namespace tableedit

@@ -54,4 +54,14 @@ CommaTable collectRows(const celledit::CellReader& cell, int rows, int fields);
 QString readFailedText(const QString& label, const QString& reason);
 QString saveFailedText(const QString& label, const QString& reason);
 
+// The File menu's words for a file of the user's choice, named by its path.
+QString fileReadFailedText(const QString& path, const QString& reason);
+QString fileSaveFailedText(const QString& path, const QString& reason);
+// The question before a save-as replaces a file: "<path> は既に存在します。" CR LF "上書きしますか？".
+QString replaceQuestionText(const QString& path);
+
+// A chosen path as the dialogs hand it over, with leading and trailing blanks removed and,
+// when its file name has no extension, "." + ext added ("DEF9" -> "DEF9.TBL").
+QString chosenPath(const QString& path, const QString& ext);
+
 }  // namespace tableedit

@@ -1,15 +1,20 @@
 #include "table_editor_form.h"
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
+#include "app_state.h"
 #include "form_helpers.h"
 #include "frm_icon.h"
 #include "grid_edit.h"
 #include "message_box.h"
+#include "system_error.h"
 #include "twips.h"
 
 namespace {
@@ -31,10 +36,7 @@ TableEditorForm::TableEditorForm(const QString& name, bool withCombo, TableEdito
     mniFile.add(1, mnuFile->addAction(QStringLiteral("定義ファイル読み込み(&O)")));
     mniFile.add(2, mnuFile->addAction(m_spec.saveAsCaption));
     mniFile.add(3, mnuFile->addAction(QStringLiteral("印刷(&P)")));
-    // The file commands are not available in the table editors yet: their items show disabled
-    // rather than doing nothing.
-    for (int i : mniFile.indexes())
-        mniFile(i)->setEnabled(false);
+    mniFile.connectEach(&QAction::triggered, this, [this](int index) { mniFile_Click(index); });
     // Cut, copy, paste, insert and delete rows; the tables have no sort entry (their editing
     // configuration has no sort rule).
     addEditMenu();
@@ -140,10 +142,14 @@ void TableEditorForm::Form_Activate()
 
     CommaTable table(m_spec.fields);
     QString error;
-    m_spec.read(table, &error);
+    m_spec.read(table, std::nullopt, &error);
     if (!error.isEmpty()) {
         msgbox::show(msgbox::kProgramTitle, tableedit::readFailedText(m_spec.fileLabel, error), msgbox::Buttons::Ok,
                      msgbox::Icon::Critical);
+        if (m_spec.leaveWhenUnreadable) {
+            leave();
+            return;
+        }
         table = CommaTable(m_spec.fields);
     }
     showTable(table);
@@ -170,7 +176,7 @@ bool TableEditorForm::store()
 {
     CommaTable table = tableedit::collectRows(gridCells(), dataRows(), m_spec.fields);
     QString error;
-    m_spec.write(table, &error);
+    m_spec.write(table, std::nullopt, &error);
     if (error.isEmpty())
         return true;
     msgbox::show(msgbox::kProgramTitle, tableedit::saveFailedText(m_spec.fileLabel, error), msgbox::Buttons::Ok,
@@ -209,10 +215,27 @@ void TableEditorForm::Form_QueryUnload(bool& cancel, forms::UnloadMode mode)
         cancel = true;
         return;
     }
+    takeFocusFromEditor();
     Command2_Click();
     // Gone when it stored or the user chose not to; still here when the check or the write
     // failed, and then the close is refused.
     cancel = isLoaded();
+}
+
+void TableEditorForm::takeFocusFromEditor()
+{
+    // The close box leaves the focus where it was; what is being typed in a cell must count as
+    // it does when キャンセル is clicked and the editor loses the focus to the button.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        return;
+    if (focus == InpBox)
+        InpBox_LostFocus();
+    else if (InputCombo && (focus == InputCombo || focus == InputCombo->lineEdit()))
+        InputCombo_LostFocus();
+    else
+        return;
+    Grid->SetFocus();
 }
 
 void TableEditorForm::runBusy(const std::function<void()>& work)
@@ -220,6 +243,101 @@ void TableEditorForm::runBusy(const std::function<void()>& work)
     m_busy = true;
     work();
     m_busy = false;
+}
+
+// ---- the File menu ----------------------------------------------------------------------
+
+void TableEditorForm::mniFile_Click(int index)
+{
+    if (m_busy)
+        return;
+    // A menu leaves the focus where it was: what is being typed in a cell is part of the grid
+    // that is saved or printed, as it is for 登録.
+    if (index == 2 || index == 3)
+        takeFocusFromEditor();
+    switch (index) {
+    case 1:
+        openTableFile();
+        break;
+    case 2:
+        saveTableAs();
+        break;
+    case 3:
+        printGrid();
+        break;
+    default:
+        break;
+    }
+}
+
+filedialogs::Request TableEditorForm::fileRequest(const QString& title) const
+{
+    filedialogs::Request request;
+    request.title = title;
+    request.fileName = m_spec.dialogFileName;
+    request.initialFolder = m_spec.dialogFolder ? m_spec.dialogFolder() : QString();
+    request.filter = m_spec.filter;
+    request.defaultExt = m_spec.defaultExt;
+    request.owner = const_cast<TableEditorForm*>(this);
+    return request;
+}
+
+void TableEditorForm::openTableFile()
+{
+    filedialogs::Request request = fileRequest(m_spec.openTitle);
+    request.fileMustExist = true;
+    const std::optional<QString> answer = filedialogs::getOpenFileName(request);
+    if (!answer)
+        return;
+    // A name as typed that exists is taken as it is, even without an extension.
+    QString path = answer->trimmed();
+    if (!QFileInfo::exists(path))
+        path = tableedit::chosenPath(path, m_spec.defaultExt);
+
+    // The reader is never asked for a missing file: the stock tables' readers would put a copy
+    // of the factory table there.
+    CommaTable table(m_spec.fields);
+    QString error;
+    if (!QFileInfo::exists(path))
+        error = syserror::describe(ENOENT, path);
+    else
+        m_spec.read(table, path, &error);
+    if (!error.isEmpty()) {
+        msgbox::show(msgbox::kProgramTitle, tableedit::fileReadFailedText(path, error), msgbox::Buttons::Ok,
+                     msgbox::Icon::Critical);
+        return;
+    }
+    showTable(table);
+    GridChanged = -1;
+}
+
+void TableEditorForm::saveTableAs()
+{
+    filedialogs::Request request = fileRequest(QStringLiteral("別名で保存"));
+    request.fileMustExist = false;
+    request.overwritePrompt = false;   // asked below, after the check
+    const std::optional<QString> answer = filedialogs::getSaveFileName(request);
+    if (!answer || !CheckInput())
+        return;
+    const QString path = tableedit::chosenPath(*answer, m_spec.defaultExt);
+    if (QFileInfo(path).isFile() &&
+        msgbox::show(msgbox::kProgramTitle, tableedit::replaceQuestionText(path), msgbox::Buttons::YesNo,
+                     msgbox::Icon::Warning, 1) != msgbox::IdYes)
+        return;
+
+    CommaTable table = tableedit::collectRows(gridCells(), dataRows(), m_spec.fields);
+    QString error;
+    m_spec.write(table, path, &error);
+    if (!error.isEmpty())
+        msgbox::show(msgbox::kProgramTitle, tableedit::fileSaveFailedText(path, error), msgbox::Buttons::Ok,
+                     msgbox::Icon::Critical);
+}
+
+void TableEditorForm::printGrid()
+{
+    appState().PrintKind = m_spec.printKind;
+    openForm(QStringLiteral("frmAna3"), forms::ShowMode::Modal);
+    forms::unload(QStringLiteral("frmAna3"));
 }
 
 // ---- layout -----------------------------------------------------------------------------

@@ -77,6 +77,8 @@ TEST(BarCheck, FirstFailureByPassAndRow)
 {
     const sectionchoices::SectionChoices bars{{"19", "25"}, sectionchoices::BarKind};
     const sectionchoices::SectionChoices shaped{{"*"}, sectionchoices::ShapedKind};
+    // A stock-type table with bytes CP932 does not define reads them as U+FFFD.
+    const sectionchoices::SectionChoices damaged{{"19", "2\uFFFD"}, sectionchoices::BarKind};
     struct Case {
         const char* name;
         const sectionchoices::SectionChoices& choices;
@@ -103,6 +105,9 @@ TEST(BarCheck, FirstFailureByPassAndRow)
         {"count 32767", bars, {{1, {"A", "25", "10", "32767"}}}, 0, 0, {}},
         {"count 32768", bars, {{1, {"A", "25", "10", "32768"}}}, 1, 4, HugeCountText},
         {"mark CP932 cannot hold", bars, {{2, {"A😀", "25", "10", "1"}}}, 2, 1, BadMarkText},
+        {"section CP932 cannot hold, not offered", bars, {{2, {"A", "2😀5", "10", "1"}}}, 2, 2, BadSectionText},
+        {"section CP932 cannot hold, offered by a damaged table", damaged, {{2, {"A", "2\uFFFD", "10", "1"}}}, 2, 2,
+         UnstorableSectionText},
         {"first row in order", bars, {{2, {"A", "25", "10", "0"}}, {3, {"B", "", "", ""}}}, 2, 4, NoCountText},
     };
     for (const Case& c : cases) {

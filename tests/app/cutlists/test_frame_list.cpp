@@ -95,12 +95,15 @@ TEST(FrameCheck, FirstFailureByPassAndRow)
         {"count rounds to 0", {{1, {"W", "25", "1", "1", "0.4"}}}, 1, 5, NoCountText},
         {"count 32768", {{1, {"W", "25", "1", "1", "32768"}}}, 1, 5, HugeCountText},
         {"mark CP932 cannot hold", {{1, {"W😀", "25", "1", "1", "1"}}}, 1, 1, BadMarkText},
+        {"section CP932 cannot hold, not offered", {{1, {"W", "2😀5", "1", "1", "1"}}}, 1, 2, BadSectionText},
+        {"section CP932 cannot hold, offered by a damaged table", {{1, {"W", "2\uFFFD", "1", "1", "1"}}}, 1, 2,
+         UnstorableSectionText},
     };
     for (const Case& c : cases) {
         Cells g;
         for (const auto& [r, texts] : c.rows)
             g.row(r, texts);
-        const auto failure = checkList(g.reader(), 3000, choices);
+        const auto failure = checkList(g.reader(), 3000, choices + QStringList{"2\uFFFD"});
         if (c.row == 0) {
             EXPECT_FALSE(failure.has_value()) << c.name << ": " << failure->message.toStdString();
             continue;
@@ -123,6 +126,7 @@ TEST(FrameCheck, StorageRefusesOnlyWhatARecordCannotHold)
         // Nothing else is checked: no section, zero sizes and counts, rows without a mark.
         {"unchecked rows", {{1, {"W", "", "0", "", "0"}}, {2, {"", "x", "1e39", "", "99999"}}}, 0, 0, {}},
         {"mark", {{1, {"W", "", "", "", ""}}, {4, {"Ｗ😀", "", "", "", ""}}}, 4, 1, BadMarkText},
+        {"section", {{1, {"W", "", "", "", ""}}, {3, {"W", "25😀", "", "", ""}}}, 3, 2, UnstorableSectionText},
         {"W", {{2, {"W", "", "-1e39", "", ""}}}, 2, 3, HugeWidthText},
         {"H", {{2, {"W", "", "1", "1e39", ""}}}, 2, 4, HugeHeightText},
         {"count", {{2, {"W", "", "1", "1", "32767.5"}}}, 2, 5, HugeCountText},

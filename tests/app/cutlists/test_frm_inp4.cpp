@@ -74,6 +74,42 @@ TEST_F(BarEditor, LoadsTheListAndItsChoices)
     EXPECT_EQ(f->GridChanged, -1);
 }
 
+TEST_F(BarEditor, EditMenuSortsBySectionSizeAndItsShortcutsActOnce)
+{
+    frmInp4* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    QStringList items;
+    for (QAction* item : f->mnuEdit->actions())
+        items << (item->isSeparator() ? QString("-") : item->text() + " " + item->shortcut().toString());
+    EXPECT_EQ(items, QStringList({"切り取り(&T) Ctrl+X", "コピー(&C) Ctrl+C", "貼り付け(&P) Ctrl+V", "-",
+                                  "行挿入(&I) Ctrl+Ins", "行削除(&D) Del", "-", "棒径で整列(&A) Ctrl+A"}));
+
+    // By the number left of "*", then the number right of it.
+    const char* keys[] = {"25*3", "25*2.3", "*", "12*3", "12"};
+    for (int r = 1; r <= 5; ++r)
+        setRow(f, r, {QString::number(r).toUtf8().constData(), keys[r - 1], "1", "1"});
+    goTo(f, 6, 1);
+    type("m");
+    ASSERT_TRUE(f->InpBox->hasFocus());
+    press(Qt::Key_A, Qt::ControlModifier);
+    QStringList sorted;
+    for (int r = 1; r <= 5; ++r)
+        sorted << g->TextMatrix(r, 2);
+    EXPECT_EQ(sorted, QStringList({"*", "12", "12*3", "25*2.3", "25*3"}));
+    EXPECT_EQ(g->TextMatrix(1, 1), "3");
+
+    // Seen by the key preview and carried by the menu, the paste still runs once: one message.
+    clip.setText("x\r\ny\r\nz\r\n");
+    goTo(f, 5999, 1);
+    type("t");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(5999, 1), "x");
+    EXPECT_EQ(g->TextMatrix(6000, 1), "y");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "貼り付けるデータが最終行を超えたため、１行分は貼り付けられませんでした。");
+}
+
 TEST_F(BarEditor, TypedRowIsSavedByteForByte)
 {
     appState().DataChanged = 0;

@@ -94,6 +94,44 @@ TEST_F(FrameEditor, LoadsTheFramesAndTheChoicesOfTheGrade)
     EXPECT_EQ(g->TextMatrix(2, 1), "W1");
 }
 
+TEST_F(FrameEditor, EditMenuSortsBySectionSizeAndItsShortcutsActOnce)
+{
+    frmInp5* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    QStringList items;
+    for (QAction* item : f->mnuEdit->actions())
+        items << (item->isSeparator() ? QString("-") : item->text() + " " + item->shortcut().toString());
+    EXPECT_EQ(items, QStringList({"切り取り(&T) Ctrl+X", "コピー(&C) Ctrl+C", "貼り付け(&P) Ctrl+V", "-",
+                                  "行挿入(&I) Ctrl+Ins", "行削除(&D) Del", "-", "棒径で整列(&A) Ctrl+A"}));
+
+    // By the number left of "*", then the number right of it; typed into the text box, the
+    // shortcut still sorts the rows.
+    const char* keys[] = {"25*3", "25*2.3", "*", "12*3", "12"};
+    for (int r = 1; r <= 5; ++r)
+        setRow(f, r, {QString::number(r).toUtf8().constData(), keys[r - 1], "1", "1", "1"});
+    goTo(f, 6, 1);
+    type("m");
+    ASSERT_TRUE(f->InpBox->hasFocus());
+    press(Qt::Key_A, Qt::ControlModifier);
+    QStringList sorted;
+    for (int r = 1; r <= 5; ++r)
+        sorted << g->TextMatrix(r, 2);
+    EXPECT_EQ(sorted, QStringList({"*", "12", "12*3", "25*2.3", "25*3"}));
+    EXPECT_EQ(g->TextMatrix(1, 1), "3");
+
+    // Without a key preview the paste runs once, as the menu's shortcut: one message.
+    clip.setText("x\r\ny\r\nz\r\n");
+    goTo(f, 2999, 1);
+    type("t");
+    ASSERT_TRUE(f->InpBox->hasFocus());
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(2999, 1), "x");
+    EXPECT_EQ(g->TextMatrix(3000, 1), "y");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "貼り付けるデータが最終行を超えたため、１行分は貼り付けられませんでした。");
+}
+
 TEST_F(FrameEditor, OneTypedFrameIsSavedAndConvertedToItsBars)
 {
     frmInp5* f = open();
@@ -253,6 +291,21 @@ TEST_F(FrameEditor, ShowBarsRefusesWhatARecordCannotHoldBeforeAnyWrite)
     EXPECT_FALSE(QFileInfo::exists(framesPath()));
     EXPECT_FALSE(QFileInfo::exists(barsPath()));
     EXPECT_EQ(forms::find("frmInp4"), nullptr);
+
+    // A pasted section size CP932 cannot hold would be stored with "?" in its place.
+    setRow(f, 4, {"", "", "", "", ""});
+    clip.setText("W5\t25😀\t900\t900\t1");
+    goTo(f, 5, 1);
+    press(Qt::Key_V, Qt::ControlModifier);
+    boxes.shown.clear();
+    f->Command2(2)->click();
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "断面サイズに使用できない文字が含まれています。");
+    EXPECT_EQ(f->Grid->Row(), 5);
+    EXPECT_EQ(f->Grid->Col(), 2);
+    EXPECT_FALSE(QFileInfo::exists(framesPath()));
+    EXPECT_FALSE(QFileInfo::exists(barsPath()));
 }
 
 TEST_F(FrameEditor, LeavingUnsavedPutsBothFilesBackAsTheyWere)

@@ -292,6 +292,38 @@ TEST_F(StockTypeEditor, TheCloseBoxStoresOnYesAndStaysWhenTheCheckFails)
     EXPECT_EQ(readFile(tablePath()), sjis((std::string(SavedTable) + "SS400,板材,①板,12,,,\r\n").c_str()));
 }
 
+TEST_F(StockTypeEditor, TheCloseBoxCountsWhatIsBeingTypedInACell)
+{
+    // The first change, still in its editor when the close box is clicked: the question is
+    // asked and Yes stores it, as after a click on キャンセル.
+    struct Case {
+        int row, col;
+        const char* keys;
+        const char* table;
+    };
+    const Case cases[] = {
+        {1, 6, "7", "SS400,丸棒,②棒,,25,7,\r\nSTK400,パイプ,③パイプ,2.3,34,,\r\n"},
+        {2, 3, "1", "SS400,丸棒,②棒,,25,3.85,\r\nSTK400,パイプ,①板,2.3,34,,\r\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(tablePath(), sjis(SavedTable));
+        frmInpDef1* f = open();
+        ASSERT_NE(f, nullptr);
+        boxes.shown.clear();
+        goTo(f, c.row, c.col);
+        type(c.keys);
+        ASSERT_TRUE(f->isShown(c.col == 3 ? static_cast<QWidget*>(f->InputCombo) : f->InpBox)) << c.keys;
+        EXPECT_EQ(f->GridChanged, 0);
+        boxes.answer(msgbox::IdYes);
+        f->close();
+        drain();
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.keys;
+        EXPECT_EQ(boxes.shown[0].text, "データは変更されています。保存しますか。");
+        EXPECT_EQ(forms::find("frmInpDef1"), nullptr);
+        EXPECT_EQ(readFile(tablePath()), sjis(c.table)) << c.keys;
+    }
+}
+
 TEST_F(StockTypeEditor, AFailedWriteIsReportedAndTheEditorStays)
 {
     frmInpDef1* f = open();

@@ -114,7 +114,8 @@ TEST(MemberStockTypes, ProgressCountsUsedLinesAgainstTheEstimate)
     EXPECT_EQ(observer.calls, QStringList({QString("draw %1").arg(100 / estimate), QString("draw %1").arg(200 / estimate),
                                            QString("draw %1").arg(300 / estimate)}));
     EXPECT_EQ(observer.eventRuns, 3);
-    EXPECT_EQ(observer.progressTexts.value(0), "ＣＳＶファイル読み込み中．．．");
+    // Each line's draw gives no text, so the panel shows the percentage ("n%").
+    EXPECT_EQ(observer.progressTexts, QStringList({"", "", ""}));
 }
 
 class MemberStockFile : public ::testing::Test {
@@ -132,16 +133,26 @@ TEST_F(MemberStockFile, AListIsReadWithTheProgressShown)
     EXPECT_EQ(*found, std::vector<Entry>({entry("A", "9", "", "板", "①板")}));
     // 43 bytes over a first line of 9 characters: 5 lines expected.
     EXPECT_EQ(observer.calls, QStringList({"show", "draw 0", "draw 20", "draw 100", "hide"}));
+    EXPECT_EQ(observer.progressTexts, QStringList({"ＣＳＶファイル読み込み中．．．", "", "ＣＳＶファイル読み込み中．．．"}));
     EXPECT_TRUE(observer.messages.empty());
 }
 
 TEST_F(MemberStockFile, UnreadableOrUselessListsAreReportedAndGiveNothing)
 {
-    for (const QString& path : {dir.file("missing.csv"), dir.path(), QString()}) {
+    struct Case {
+        QString path;
+        QString reason;   // after the message's first line
+    };
+    const Case cases[] = {
+        {dir.file("missing.csv"), dir.file("missing.csv") + " が見つかりません。"},
+        {dir.path(), dir.path() + " はフォルダです。"},
+        {QString(), " が見つかりません。"},
+    };
+    for (const auto& [path, reason] : cases) {
         observer = RecordingObserver();
         EXPECT_FALSE(memberstock::StockTypesFromMemberList(observer, path));
         ASSERT_EQ(observer.messages.size(), 1u) << path.toStdString();
-        EXPECT_TRUE(observer.messages[0].text.startsWith("ＣＳＶファイルを読み込めませんでした。\r\n"));
+        EXPECT_EQ(observer.messages[0].text, "ＣＳＶファイルを読み込めませんでした。\r\n" + reason);
         EXPECT_EQ(observer.messages[0].title, "ＶＯＫＴ For Windows");
         EXPECT_EQ(observer.messages[0].icon, CoreObserver::Icon::Critical);
         EXPECT_EQ(observer.calls, QStringList({"message"}));   // no progress panel

@@ -72,4 +72,24 @@ TEST(TableEditing, FileFailuresNameTheTableAndTheReason)
     EXPECT_EQ(tableedit::readFailedText("定板種別定義（DEF1.TBL）", ""), "定板種別定義（DEF1.TBL）を読み込めませんでした。");
 }
 
+TEST(TableEditing, AChosenPathIsTrimmedAndGetsTheExtensionOnlyWithoutOne)
+{
+    struct Case {
+        const char* chosen;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/t/DEF9", "/t/DEF9.TBL"},
+        {"  /t/DEF9  ", "/t/DEF9.TBL"},
+        {"/t/DEF9.tbl", "/t/DEF9.tbl"},
+        {"/t/sizes.csv", "/t/sizes.csv"},
+        {"/t.d/DEF9", "/t.d/DEF9.TBL"},   // a point in a folder's name is not the file's
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tableedit::chosenPath(QString::fromUtf8(c.chosen), "TBL"), QString::fromUtf8(c.path)) << c.chosen;
+    EXPECT_EQ(tableedit::replaceQuestionText("/t/DEF9.TBL"), "/t/DEF9.TBL は既に存在します。\r\n上書きしますか？");
+    EXPECT_EQ(tableedit::fileReadFailedText("/t/x.DAT", "reason"), "/t/x.DAT を読み込めませんでした。\r\nreason");
+}
+
 }  // namespace

@@ -1,0 +1,136 @@
+#pragma once
+// The fixture of the table editors' GUI tests: a program folder with a project P.ITA (the
+// current one, written to VOKT.INI) and the three tables, the core and table forms registered,
+// message boxes and file dialogs answered by the test, an in-memory clipboard.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include "app_state.h"
+#include "clipboard_service.h"
+#include "file_dialogs.h"
+#include "form.h"
+#include "message_box.h"
+#include "settings_file.h"
+#include "start_up.h"
+#include "table_editor_form.h"
+#include "table_forms.h"
+#include "test_support.h"
+
+namespace tablefixture {
+
+inline void drain()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The three tables as the fixture writes them.
+inline const char* const StockTypes = "SS400,鋼板,①板,9,,70.65,\r\nSS400,丸鋼,②棒,,25,3.85,\r\n";
+inline const char* const PlateSizes = "SS400,1219,2438,\r\nSUS304,1000,,\r\n";
+inline const char* const Remnants = "Z1,SS400,9,500,400,1,\r\nZ2,SS400,25,3000,,2,\r\n";
+
+class TableForms : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("VOKT_HOME", home.path().toUtf8());
+        resetApplicationState();
+        appfolders::setUp();
+        registerCoreForms();
+        registerTableForms();
+        msgbox::setService(&boxes);
+        forms::setEndHandler([](int) {});
+        filedialogs::setHandler([this](filedialogs::Kind kind, const filedialogs::Request& request) {
+            dialogs.push_back({kind, request});
+            return dialogAnswer;
+        });
+        clipboard::setBackend(&clip);
+
+        ApplicationState& s = appState();
+        s.DataPath = home.path() + "/DATA/";
+        s.ProjectName = "P.ITA";
+        s.RemnantOption = 1;
+        QDir().mkpath(projectFolder());
+        ReadWriteIni(1);   // the model menu reads the project back when it loads
+        testsupport::writeFile(s.TableFolder + "DEF1.TBL", testsupport::sjis(StockTypes));
+        testsupport::writeFile(s.TableFolder + "DEF2.TBL", testsupport::sjis(PlateSizes));
+        testsupport::writeFile(remnantFile(), testsupport::sjis(Remnants));
+    }
+    void TearDown() override
+    {
+        clipboard::setBackend(nullptr);
+        forms::endProgram(0);
+        drain();
+        forms::setEndHandler(nullptr);
+        forms::unregisterForm(QStringLiteral("frmAna3"));
+        filedialogs::setHandler(nullptr);
+        msgbox::setService(nullptr);
+        resetApplicationState();
+        qunsetenv("VOKT_HOME");
+    }
+
+    QString projectFolder() const { return home.path() + "/DATA/P.ITA/"; }
+    QString remnantFile() const { return projectFolder() + "Zanzaiv3.DAT"; }
+    QString tableFile(const char* name) const { return appState().TableFolder + QString::fromLatin1(name); }
+
+    // Shows the form and waits until its first activation has filled the grid.
+    template <class F = TableEditorForm>
+    F* open(const char* name)
+    {
+        forms::show(QString::fromLatin1(name));
+        drain();
+        auto* f = dynamic_cast<F*>(forms::find(QString::fromLatin1(name)));
+        if (!f)
+            return nullptr;
+        f->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+        drain();
+        return f;
+    }
+
+    static void type(const char* keys)
+    {
+        for (const char* k = keys; *k; ++k)
+            QTest::keyClick(QApplication::focusWidget(), *k);
+    }
+    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    static void goTo(GridEditorForm* f, int row, int col)
+    {
+        f->Grid->setRow(row);
+        f->Grid->setCol(col);
+    }
+    // Cells written as a paste writes them.
+    static void setRow(GridEditorForm* f, int row, const std::vector<const char*>& texts)
+    {
+        int c = 1;
+        for (const char* t : texts)
+            f->Grid->setTextMatrix(row, c++, QString::fromUtf8(t));
+    }
+    static QStringList rowOf(GridEditorForm* f, int row)
+    {
+        QStringList cells;
+        for (int c = 1; c < f->Grid->Cols(); ++c)
+            cells << f->Grid->TextMatrix(row, c);
+        return cells;
+    }
+    QString lastBox() const { return boxes.shown.empty() ? QString() : boxes.shown.back().text; }
+
+    testsupport::TempDir home;
+    msgbox::ScriptedMessageBoxes boxes;
+    struct Dialog {
+        filedialogs::Kind kind;
+        filedialogs::Request request;
+    };
+    std::vector<Dialog> dialogs;
+    std::optional<QString> dialogAnswer;
+    clipboard::MemoryClipboard clip;
+};
+
+}  // namespace tablefixture
