@@ -72,7 +72,7 @@ SourceScan scanSources()
 {
     SourceScan scan;
     const QString root = QStringLiteral(VOKT_SOURCE_DIR "/app");
-    const QRegularExpression literalCall(QString::fromLatin1(kNameCalls) + R"re(\(\s*QStringLiteral\("([^"]+)"\))re");
+    const QRegularExpression literalCall(QString::fromLatin1(kNameCalls) + R"re(\(\s*(?:QStringLiteral\()?"([^"]+)")re");
     const QRegularExpression anyCall(QString::fromLatin1(kNameCalls) + R"re(\(\s*([^)\n]*))re");
     const QRegularExpression literal(R"lit("(\w+)")lit");
     QDirIterator files(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
@@ -84,7 +84,8 @@ SourceScan scanSources()
             scan.names.insert(m.next().captured(1));
         for (auto m = anyCall.globalMatch(text); m.hasNext();) {
             const QString argument = m.next().captured(1).trimmed();
-            if (argument.startsWith(QLatin1String("QStringLiteral(\"")) || argument.startsWith(QLatin1String("const ")))
+            if (argument.startsWith(QLatin1String("QStringLiteral(\"")) || argument.startsWith(QLatin1Char('"'))
+                || argument.startsWith(QLatin1String("const ")))
                 continue;   // a literal (read above) or a declaration
             QString variable = argument;
             variable.remove(QStringLiteral("QString::fromLatin1("));
