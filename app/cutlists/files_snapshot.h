@@ -26,6 +26,7 @@ private:
         QString path;
         Was was = Was::Absent;
         QByteArray bytes;
+        QString why;   // why it could not be read
     };
     std::vector<Kept> m_files;
 };

@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "files_snapshot.h"
+#include "lock_fixture.h"
 #include "test_support.h"
 
 using testsupport::readFile;
@@ -53,6 +57,35 @@ TEST(FilesSnapshot, AFileThatCannotBePutBackIsReportedAndTheOthersAreStillRestor
     EXPECT_FALSE(snapshot.restore(&why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(readFile(second), QByteArray("B"));
+}
+
+// The reasons reach a message box: they are the file layer's Japanese ones, with the path.
+TEST(FilesSnapshot, SaysInJapaneseWhatCannotBePutBack)
+{
+    testsupport::TempDir dir;
+    const QString written = dir.path() + "/KIRIxITAv3.DAT";
+    FilesSnapshot absent;
+    absent.take({written});
+    writeFile(written, "written since");
+    {
+        lockfixture::UndeletableFile locked(written);
+        if (!locked.locked())
+            GTEST_SKIP() << "no file can be kept from being deleted here";
+        QString why;
+        EXPECT_FALSE(absent.restore(&why));
+        EXPECT_EQ(why, written + " にアクセスする権限がありません。");
+    }
+
+    if (::geteuid() == 0)
+        return;   // root reads a file without permissions
+    const QString unreadable = dir.path() + "/KIRIxWAKv3.DAT";
+    writeFile(unreadable, "frames");
+    ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0), 0);
+    FilesSnapshot kept;
+    kept.take({unreadable});
+    QString why;
+    EXPECT_FALSE(kept.restore(&why));
+    EXPECT_EQ(why, "元の内容を読み込めなかったため、元に戻せません。" + unreadable + " にアクセスする権限がありません。");
 }
 
 TEST(FilesSnapshot, AFolderInPlaceOfAFileIsLeftAlone)
