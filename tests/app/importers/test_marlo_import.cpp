@@ -259,6 +259,20 @@ TEST_F(MarloImport, ACsvThatCannotBeRenamedIsReported)
         << boxes.shown[1].text.toStdString();
 }
 
+// The reason is the file layer's Japanese one (a read that fails with an I/O error, also for
+// root: the file is a link to memory the process has not mapped).
+TEST_F(MarloImport, ACsvThatCannotBeReadIsReportedInJapanese)
+{
+    makeModel("M.MDL");
+    ASSERT_TRUE(QFile::link("/proc/self/mem", model("M.MDL") + "M.CSV"));
+    import({"M.MDL"});
+    EXPECT_FALSE(QFileInfo::exists(model("M.MDL") + "KIRIxITAv3.DAT"));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[1].text.contains("M.MDL：ＣＳＶファイルを読み込めません。（" + model("M.MDL")
+                                             + "M.CSV の読み書き中に入出力エラーが起きました。）"))
+        << boxes.shown[1].text.toStdString();
+}
+
 TEST_F(MarloImport, NothingSelectedOrCancelledImportsNothingButKeepsThePickedFolder)
 {
     makeModel("M.MDL", "M.CSV", "A,1,10,20,3\r\n");
