@@ -226,9 +226,10 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
     // name of the user's can be taken for an option or a URL.
     const QString suffix = QFileInfo(input).suffix().toLower();
     const QString copy = in + QLatin1Char('/') + kBaseName + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    QFile source(input);
-    if (!source.copy(copy)) {
-        setError(error, QStringLiteral("%1 を読み込めませんでした（%2）。").arg(input, source.errorString()));
+    QByteArray workbook;
+    QString why;
+    if (!atomicfile::read(input, workbook, &why) || !atomicfile::write(copy, workbook, &why)) {
+        setError(error, why);
         return false;
     }
 
@@ -303,16 +304,17 @@ bool Office::sheetOrder(const QString& workbook, QStringList& names, QString* er
     QStringList written;
     if (!convert(workbook, QStringLiteral("fods"), written, error))
         return false;
-    QFile file(written.first());
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("%1 を読み込めませんでした（%2）。").arg(file.fileName(), file.errorString()));
+    QByteArray flat;
+    QString why;
+    if (!atomicfile::read(written.first(), flat, &why)) {
+        setError(error, why);
         return false;
     }
     static const QString office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
     static const QString table = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
     // The sheets are the tables directly inside office:spreadsheet; tables elsewhere (a
     // chart's data) are not sheets.
-    QXmlStreamReader xml(&file);
+    QXmlStreamReader xml(flat);
     bool found = false;
     while (!xml.atEnd() && !found) {
         xml.readNext();

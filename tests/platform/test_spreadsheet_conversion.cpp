@@ -135,7 +135,7 @@ TEST(SpreadsheetConversion, ARunThatLeavesNoFileOrCannotReadTheWorkbookFails)
     EXPECT_EQ(error, "LibreOfficeがファイルを読み込めませんでした。");
 
     EXPECT_FALSE(office.convertSheetsToCsv(dir.file("missing.xls"), sheets, &error));
-    EXPECT_TRUE(error.contains(dir.file("missing.xls"))) << error.toStdString();
+    EXPECT_EQ(error, dir.file("missing.xls") + " が見つかりません。");   // in Japanese, with the path
     EXPECT_EQ(fake.calls().size(), 2);   // --version and the first run: the missing file never reached soffice
 
     // soffice gives up on a sheet it cannot save (a name holding "%2F") and saves none after

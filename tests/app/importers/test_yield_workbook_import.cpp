@@ -214,7 +214,7 @@ TEST_F(YieldImport, ABrokenProductTableRefusesBeforeAnythingIsMade)
     const Case cases[] = {
         {duplicate, "製品名「A101-SC」が重複しています。"},
         {short27, "アルミ製品が27行あります（28行必要です）。"},
-        {QByteArray(), "ファイルを読み込めません"},
+        {QByteArray(), "YIELDPRD.TXT が見つかりません。"},   // the file layer's words, no English
     };
     for (const Case& c : cases) {
         observer = RecordingObserver();
