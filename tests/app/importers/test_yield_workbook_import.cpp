@@ -370,6 +370,10 @@ TEST(YieldModel, AModelFolderThatExistsIsLeftAloneAndNothingElseStays)
     EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"N.MDL"});
     EXPECT_EQ(readFile(project + "N.MDL/KIRIxITAv3.DAT"), QByteArray("keep"));
 
+    // A project folder that has gone: the reason is in Japanese, with the path.
+    EXPECT_FALSE(yieldimport::WriteYieldModel(dir.path() + "/GONE.ITA/", true, {"M", "6000", "*"}, {piece}, &error));
+    EXPECT_EQ(error, dir.path() + "/GONE.ITA/ が見つかりません。");
+
     EXPECT_TRUE(yieldimport::WriteYieldModel(project, true, {"M", "6000", "*"}, {piece}, &error)) << error.toStdString();
     EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"M.MDL", "N.MDL"}));
