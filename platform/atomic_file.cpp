@@ -62,14 +62,15 @@ QByteArray finalTarget(const QByteArray& path)
     return {};
 }
 
-// Whether the user may replace an existing file: the system's own access check for an
-// ordinary user; root passes every check, so for root the file's mode decides: a file without
+// Whether the user may replace an existing file: 0, or the errno that says why not. The
+// system's own access check for an ordinary user (EACCES, or EROFS for a file on a read-only
+// file system); root passes every check, so for root the file's mode decides: a file without
 // any write bit is read-only.
-bool mayReplace(const QByteArray& path, const struct stat& st)
+int replaceRefusal(const QByteArray& path, const struct stat& st)
 {
     if (::geteuid() == 0)
-        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
+        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 0 : EACCES;
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 mode_t newFileMode()
@@ -142,8 +143,10 @@ bool Batch::add(const QString& path, const QByteArray& bytes, QString* error)
         return fail(error, errno, path);
     if (exists && S_ISDIR(old.st_mode))
         return fail(error, EISDIR, path);
-    if (exists && !mayReplace(target, old))
-        return fail(error, EACCES, path);
+    if (exists) {
+        if (const int refusal = replaceRefusal(target, old))
+            return fail(error, refusal, path);
+    }
 
     const QByteArray folder = folderOf(target);
     QByteArray temporary = folder + '/' + kTemporaryPrefix + QByteArray(kTemporarySuffixLength, 'X');
