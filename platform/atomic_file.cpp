@@ -158,9 +158,13 @@ bool Batch::add(const QString& path, const QByteArray& bytes, QString* error)
     // file gets the usual 0666 & ~umask.
     if (exists) {
         ::fchmod(fd, old.st_mode & 07777);
-        // Where that is not allowed the file becomes the user's own, with the same permissions.
-        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        // Where that is not allowed the file becomes the user's own, with the same permissions;
+        // it keeps its group when the user is a member of it, so a file shared through its
+        // group stays writable for the others.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
             ::fchmod(fd, old.st_mode & 0777);
+        }
     } else {
         ::fchmod(fd, newFileMode());
     }

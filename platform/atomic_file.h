@@ -7,7 +7,8 @@
 //   at all: a read-only file) is not replaced; the write fails with the permission error.
 // - A target that is a symbolic link is written through the link: the temporary file goes
 //   beside the link's final target and replaces that, so every holder of the link sees it.
-// - The new file keeps the old one's permissions (and, where allowed, its owner).
+// - The new file keeps the old one's permissions (and, where allowed, its owner; its group
+//   also for a member of it who is not the owner).
 // - Temporary files are named ".vokt-tmp-" and six characters; isTemporaryName() tells them,
 //   and every listing and copy of the program passes them over. One left by a killed write is
 //   removed when a later write into its folder finds it older than ten minutes.

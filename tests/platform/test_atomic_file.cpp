@@ -169,6 +169,35 @@ TEST(AtomicFile, AFileOnAReadOnlyFileSystemIsSaidToBeSo)
     EXPECT_EQ(result, 0) << "1: written, 2: another error code, 3: another reason";
 }
 
+// A file shared through its group (0664, group of the team) and replaced by a member who is
+// not its owner stays in that group, so the others can still write it.
+TEST(AtomicFile, AReplacedFileKeepsItsGroupForAMemberOfIt)
+{
+    testsupport::TempDir dir;
+    const gid_t team = 4711;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.file("DEF1.TBL");
+    ASSERT_TRUE(testsupport::writeFile(path, "old"));
+    const int result = asOrdinaryUser(
+        [&] {
+            return ::chown(QFile::encodeName(path).constData(), 0, team) == 0
+                && ::chmod(QFile::encodeName(path).constData(), 0664) == 0;
+        },
+        [&] {
+            if (!atomicfile::write(path, "new"))
+                return 1;
+            struct stat st;
+            if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid != 65534)
+                return 2;
+            return st.st_gid == team && (st.st_mode & 07777) == 0664 ? 0 : 3;
+        },
+        team);
+    if (result < 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    EXPECT_EQ(result, 0) << "1: not written, 2: not the writer's own, 3: group or mode changed";
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("new"));
+}
+
 TEST(AtomicFile, ALinkIsWrittenThrough)
 {
     testsupport::TempDir dir;
