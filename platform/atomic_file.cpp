@@ -213,14 +213,30 @@ bool write(const QString& path, const QByteArray& bytes, QString* error, int* er
 bool read(const QString& path, QByteArray& bytes, QString* error)
 {
     bytes.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a pipe in the place of a file (or a link to one) would block
+    // the program until someone writes to it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(error, errno, path);
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        return fail(error, reason, path);
+    }
+    if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return fail(error, EISDIR, path);
     }
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe, socket or device (/dev/zero would be read until memory runs out).
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("%1 はファイルではないため、読み込めません。").arg(path);
+        errno = EINVAL;
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);   // a file is read as usual
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -26,7 +26,8 @@ namespace atomicfile {
 // is untouched.
 bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr, int* errorNumber = nullptr);
 
-// Reads a whole file; false (error says why) when it cannot be opened or read.
+// Reads a whole file; false (error says why) when it cannot be opened or read, or is no
+// regular file (a folder, pipe or device: never waited on).
 bool read(const QString& path, QByteArray& bytes, QString* error = nullptr);
 
 // True for the name (without folder) of a temporary file of a write.

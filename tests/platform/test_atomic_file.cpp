@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -87,6 +88,29 @@ TEST(AtomicFile, AWriteIntoAMissingFolderFails)
     ASSERT_TRUE(atomicfile::write(dir.file("a"), QByteArray(200000, 'a')));
     ASSERT_TRUE(atomicfile::read(dir.file("a"), bytes));
     EXPECT_EQ(bytes, QByteArray(200000, 'a'));
+}
+
+// A pipe or a device in the place of a file (a link to /dev/zero) is refused at once: neither
+// waited on until something writes to it nor read without end.
+TEST(AtomicFile, APipeOrADeviceIsNotRead)
+{
+    testsupport::TempDir dir;
+    QByteArray bytes;
+    QString why;
+    const QByteArray pipe = QFile::encodeName(dir.file("KANRIv3.DAT"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
+    auto reading = std::async(std::launch::async, [&] { return atomicfile::read(dir.file("KANRIv3.DAT"), bytes, &why); });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ::close(::open(pipe.constData(), O_WRONLY));   // lets the waiting read end
+        reading.get();
+        FAIL() << "the read waited on the pipe";
+    }
+    EXPECT_FALSE(reading.get());
+    EXPECT_EQ(why, dir.file("KANRIv3.DAT") + " はファイルではないため、読み込めません。");
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.file("CSVInf.txt")));
+    EXPECT_FALSE(atomicfile::read(dir.file("CSVInf.txt"), bytes, &why));
+    EXPECT_EQ(why, dir.file("CSVInf.txt") + " はファイルではないため、読み込めません。");
+    EXPECT_TRUE(bytes.isEmpty());
 }
 
 // Read-only is judged by the file's mode, so it holds for root as well: the file stays, with
