@@ -218,6 +218,8 @@ void CutListForm::Form_QueryUnload(bool& cancel, forms::UnloadMode mode)
 {
     if (mode != forms::UnloadMode::ControlMenu)
         return;
+    // What is being typed in a cell is part of the list that is checked and saved.
+    takeFocusFromEditor();
     goBack();
     // The form is still here when the user chose to stay or the previous screen could not be
     // shown; it has unloaded itself when it went back.

@@ -12,7 +12,8 @@
 //  - 次へ (goNext): check with messages, save, DataChanged |= GridChanged, on to frmAna1.
 //    前画面 (goBack): a valid list is saved and the editor goes back to frmInp2; an invalid one
 //    asks "データに不具合がありますが、…" — Yes leaves without saving, No shows the failure and
-//    refuses the close (CloseRefused). The close box presses 前画面.
+//    refuses the close (CloseRefused). The close box commits the text being typed in a cell,
+//    then presses 前画面.
 //  - Saving: a list that cannot be written is reported with the reason and the editor stays (a
 //    close is refused); DataChanged changes only after a save that succeeded.
 //  - 印刷 (printList): PrintKind, the preview shown modally, then unloaded.

@@ -1001,6 +1001,61 @@ TEST_F(PlateEditor, BackWithAnInvalidListAsksFirst)
     EXPECT_EQ(appState().DataChanged, 0);
 }
 
+TEST_F(PlateEditor, TheCloseBoxCountsWhatIsBeingTypedInACell)
+{
+    // The last change, still in its editor when the close box is clicked, is part of the list
+    // that is checked and saved, as after a click on 前画面.
+    struct Case {
+        int row, col;
+        const char* keys;
+        int16_t shape, count;   // of the saved record 1
+        const char* failure;    // a list the change makes invalid: the message after No
+    };
+    const Case cases[] = {
+        {1, 6, "5", 1, 5, nullptr},
+        {1, 3, "2", 2, 1, nullptr},                                   // picked in the combo box
+        {2, 1, "B", 1, 1, "板厚は必ず入力してください。"},   // a new row without a thickness
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        writeList({{"A-1", "9"}});
+        appState().DataChanged = 0;
+        log.clear();
+        frmInp3* f = open();
+        ASSERT_NE(f, nullptr);
+        boxes.shown.clear();
+        goTo(f, c.row, c.col);
+        type(c.keys);
+        ASSERT_TRUE(f->isShown(c.col == 3 ? static_cast<QWidget*>(f->InputCombo) : f->InpBox));
+        EXPECT_EQ(f->GridChanged, 0);
+        if (c.failure) {
+            boxes.answer(msgbox::IdNo);
+            f->close();
+            drain();
+            ASSERT_EQ(boxes.shown.size(), 2u);
+            EXPECT_EQ(boxes.shown[0].text, "データに不具合がありますが、保存せずに全画面にもどりますか？");
+            EXPECT_EQ(boxes.shown[1].text, c.failure);
+            EXPECT_TRUE(f->isLoaded());
+            EXPECT_EQ(f->Grid->TextMatrix(c.row, c.col), c.keys);
+            f->unload();
+            drain();
+            continue;
+        }
+        f->close();
+        drain();
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(forms::find("frmInp3"), nullptr);
+        EXPECT_EQ(log, QStringList({"frmInp2"}));
+        int16_t n = 0;
+        std::vector<CutPieceRecord> records;
+        ReadWriteCutList(0, n, records);
+        ASSERT_EQ(n, 1);
+        EXPECT_EQ(records[1].Shape, c.shape);
+        EXPECT_EQ(records[1].Count, c.count);
+        EXPECT_NE(appState().DataChanged, 0);
+    }
+}
+
 TEST_F(PlateEditor, StaysWhenTheNextScreenIsNotThere)
 {
     forms::unregisterForm("frmAna1");
