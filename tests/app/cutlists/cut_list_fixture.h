@@ -1,15 +1,17 @@
 #pragma once
-// The shared fixture of the bar and frame list form tests: a temporary program folder with a
-// bar model's stock types and cutting conditions in WORK/, the real cut-list forms, probe forms
-// for the screens around them (conditions form, save dialog, preview), message boxes answered
-// from a script and keys typed where the focus is.
+// The shared fixture of the cut-list form tests: a temporary program folder with a model's stock
+// types and cutting conditions in WORK/ (a bar model's unless a test writes its own), the real
+// cut-list forms, probe forms for the screens around them (conditions form, save dialog,
+// preview), message boxes answered from a script and keys typed where the focus is.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "app_state.h"
 #include "clipboard_service.h"
@@ -47,7 +49,7 @@ protected:
         if (formName() == "frmAna3") {
             const int kind = appState().PrintKind;
             m_log->append(QString("PrintKind %1").arg(kind));
-            const QString editor = kind == 14 ? "frmInp4" : "frmInp5";
+            const QString editor = kind == 13 ? "frmInp3" : kind == 14 ? "frmInp4" : "frmInp5";
             if (auto* f = dynamic_cast<GridEditorForm*>(forms::find(editor)))
                 for (int r = 1; !f->Grid->TextMatrix(r, 1).isEmpty(); ++r)
                     m_log->append(f->Grid->TextMatrix(r, 1));
@@ -65,7 +67,6 @@ protected:
         qputenv("VOKT_HOME", home.path().toUtf8());
         resetApplicationState();
         appfolders::setUp();
-        appState().ModelKind = 1;
         registerCoreForms();
         registerCutListForms();
         for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
@@ -73,7 +74,25 @@ protected:
         msgbox::setService(&boxes);
         clipboard::setBackend(&clip);
         forms::setEndHandler([](int) {});
+        writeModel();
+    }
+    void TearDown() override
+    {
+        forms::endProgram(0);
+        drain();
+        forms::setEndHandler(nullptr);
+        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
+            forms::unregisterForm(name);
+        msgbox::setService(nullptr);
+        clipboard::setBackend(nullptr);
+        resetApplicationState();
+        qunsetenv("VOKT_HOME");
+    }
 
+    // The model the lists are edited for: a bar model whose stock kind is STK[鋼管].
+    virtual void writeModel()
+    {
+        appState().ModelKind = 1;
         // Bars of 19 and 25 and pipes of 2.3*34 of STK[鋼管]; another material name of the grade
         // offers 2.3*48.6 (the frame list's choice only).
         CommaTable types(StockTypeTable::FieldCount);
@@ -88,18 +107,6 @@ protected:
         }
         ReadWriteStockTypes(1, types);
         writeConditions(0);
-    }
-    void TearDown() override
-    {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
-            forms::unregisterForm(name);
-        msgbox::setService(nullptr);
-        clipboard::setBackend(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
 
     void writeConditions(int16_t cuttingKind, float exclusionX = 0)
@@ -191,6 +198,11 @@ protected:
     {
         for (std::size_t c = 0; c < texts.size(); ++c)
             f->Grid->setTextMatrix(row, int(c) + 1, QString::fromUtf8(texts[c]));
+    }
+    template <std::size_t N>
+    static void setRow(GridEditorForm* f, int row, const std::array<const char*, N>& texts)
+    {
+        setRow(f, row, std::vector<const char*>(texts.begin(), texts.end()));
     }
     static QStringList rowTexts(GridEditorForm* f, int row)
     {

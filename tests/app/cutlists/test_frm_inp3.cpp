@@ -1,80 +1,28 @@
-#include <gtest/gtest.h>
+#include "cut_list_fixture.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QMenuBar>
-#include <QTest>
 
-#include "app_state.h"
-#include "clipboard_service.h"
-#include "cut_list_file.h"
-#include "cutlist_forms.h"
-#include "cutting_conditions_file.h"
-#include "form.h"
 #include "frm_inp3.h"
-#include "message_box.h"
 #include "plate_cut_list.h"
-#include "start_up.h"
-#include "stock_tables.h"
-#include "test_support.h"
-#include "twips.h"
 
 using testsupport::hex;
 using testsupport::readFile;
 
-namespace {
+using namespace cutlistfixture;
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+namespace {
 
 const QColor kDefault;   // the window-text colour
 const QColor kRed(255, 0, 0);
 
-// A stand-in for the screens around the editor: notes its activation; the preview also notes
-// what it reads of the editor's grid, as the plate-list printout does.
-class Probe : public forms::Form {
-public:
-    Probe(const QString& name, QStringList* log) : Form(name), m_log(log) {}
+class PlateEditor : public CutListForms {
 protected:
-    void Form_Activate() override
+    void writeModel() override
     {
-        m_log->append(formName());
-        if (formName() != "frmAna3")
-            return;
-        m_log->append(QString("PrintKind %1").arg(appState().PrintKind));
-        if (auto* editor = dynamic_cast<frmInp3*>(forms::find("frmInp3")))
-            for (int r = 1; !editor->Grid->TextMatrix(r, 1).isEmpty(); ++r)
-                m_log->append(editor->Grid->TextMatrix(r, 1));
-        unload();
-    }
-private:
-    QStringList* m_log;
-};
-
-class PlateEditor : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
-        registerCoreForms();
-        registerCutListForms();
-        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
-            forms::registerForm(name, [this, name] { return new Probe(name, &log); });
-        msgbox::setService(&boxes);
-        clipboard::setBackend(&clip);
-        forms::setEndHandler([](int) {});
-
         CommaTable types(StockTypeTable::FieldCount);
         for (const char* a : {"12", "9", "6"}) {
             const int r = types.addRow();
@@ -89,18 +37,6 @@ protected:
         c.StockSizes[1] = "SS400[1219*2438]";
         c.Direction = "固定";
         ReadWriteCuttingConditions(1, c);
-    }
-    void TearDown() override
-    {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
-            forms::unregisterForm(name);
-        msgbox::setService(nullptr);
-        clipboard::setBackend(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
 
     QString listPath() const { return appState().WorkFolder + cutlistfile::PiecesName; }
@@ -123,29 +59,8 @@ protected:
         ReadWriteCutList(1, n, records);
     }
 
-    frmInp3* open()
-    {
-        forms::show("frmInp3");
-        drain();
-        auto* f = dynamic_cast<frmInp3*>(forms::find("frmInp3"));
-        if (!f)
-            return nullptr;
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        drain();
-        return f;
-    }
+    frmInp3* open() { return CutListForms::open<frmInp3>("frmInp3"); }
 
-    // Keys go where the focus is, as the user's do.
-    static void type(const char* keys)
-    {
-        for (const char* k = keys; *k; ++k)
-            QTest::keyClick(QApplication::focusWidget(), *k);
-    }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
     // Column 1 of rows 1 ... n.
     static QStringList marks(frmInp3* f, int n)
     {
@@ -154,30 +69,6 @@ protected:
             out.append(f->Grid->TextMatrix(r, 1));
         return out;
     }
-    static void goTo(frmInp3* f, int row, int col)
-    {
-        f->Grid->setRow(row);
-        f->Grid->setCol(col);
-    }
-    // The centre of the current cell in the grid's viewport.
-    static QPoint cellCentre(frmInp3* f)
-    {
-        const FlexGrid* g = f->Grid;
-        const QPoint inGrid(twips::toPixelsX(g->CellLeft() + g->CellWidth() / 2, g),
-                            twips::toPixelsY(g->CellTop() + g->CellHeight() / 2, g));
-        return g->viewport()->mapFrom(g, inGrid);
-    }
-    // Cells written as a paste writes them: the current cell is kept elsewhere.
-    static void setRow(frmInp3* f, int row, std::array<const char*, 6> texts)
-    {
-        for (int c = 1; c <= 6; ++c)
-            f->Grid->setTextMatrix(row, c, QString::fromUtf8(texts[std::size_t(c - 1)]));
-    }
-
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
-    clipboard::MemoryClipboard clip;
-    QStringList log;
 };
 
 TEST_F(PlateEditor, LoadsTheListAndItsChoices)
