@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include "atomic_file.h"
+#include "system_error.h"
 
 void FilesSnapshot::take(const QStringList& paths)
 {
@@ -17,7 +20,7 @@ void FilesSnapshot::take(const QStringList& paths)
         else if (!info.isFile())
             kept.was = Was::Other;
         else
-            kept.was = atomicfile::read(path, kept.bytes) ? Was::File : Was::Unreadable;
+            kept.was = atomicfile::read(path, kept.bytes, &kept.reason) ? Was::File : Was::Unreadable;
         m_files.push_back(std::move(kept));
     }
 }
@@ -27,12 +30,10 @@ bool FilesSnapshot::restore(QString* error) const
     QStringList reasons;
     for (const Kept& kept : m_files) {
         switch (kept.was) {
-        case Was::Absent: {
-            QFile file(kept.path);
-            if (QFileInfo::exists(kept.path) && QFileInfo(kept.path).isFile() && !file.remove())
-                reasons << QStringLiteral("cannot remove %1: %2").arg(kept.path, file.errorString());
+        case Was::Absent:
+            if (QFileInfo(kept.path).isFile() && ::unlink(QFile::encodeName(kept.path).constData()) != 0)
+                reasons << syserror::describeLast(kept.path);
             break;
-        }
         case Was::File: {
             QString why;
             if (!atomicfile::write(kept.path, kept.bytes, &why))
@@ -40,7 +41,7 @@ bool FilesSnapshot::restore(QString* error) const
             break;
         }
         case Was::Unreadable:
-            reasons << QStringLiteral("%1 could not be read when it was kept").arg(kept.path);
+            reasons << QStringLiteral("%1 は前の内容を読み込めていないため、元に戻せません。（%2）").arg(kept.path, kept.reason);
             break;
         case Was::Other:
             break;

@@ -114,9 +114,8 @@ ModelResult importModelCsv(const QString& projectFolder, const QString& modelFol
         return result;
     }
     QByteArray bytes;
-    if (!atomicfile::read(folder + csv, bytes)) {
+    if (!atomicfile::read(folder + csv, bytes, &result.error)) {
         result.outcome = Outcome::CsvUnreadable;
-        result.error = QStringLiteral("cannot read %1").arg(folder + csv);
         return result;
     }
     const marlocsv::Contents contents = marlocsv::read(bytes);

@@ -1,10 +1,10 @@
 #include "yield_product_table.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
 #include "app_state.h"
+#include "atomic_file.h"
 #include "cp932.h"
 #include "folder_lists.h"
 #include "new_name.h"
@@ -147,10 +147,11 @@ bool parse(const QByteArray& bytes, YieldTables& tables, QString* problem)
 
 bool read(const QString& path, YieldTables& tables, QString* problem)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(problem, QStringLiteral("ファイルを読み込めません（%1）。").arg(file.errorString()));
-    return parse(file.readAll(), tables, problem);
+    QByteArray bytes;
+    QString why;
+    if (!atomicfile::read(path, bytes, &why))
+        return fail(problem, why);
+    return parse(bytes, tables, problem);
 }
 
 }  // namespace yieldtable

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include "model_title_file.h"
 #include "new_name.h"
 #include "number_text.h"
+#include "system_error.h"
 #include "trim_text.h"
 #include "yield_workbook_csv.h"
 
@@ -241,8 +241,7 @@ bool WriteYieldModel(const QString& projectFolder, bool aluminium, const YieldPr
     // The temporary folder is hidden and has no model suffix: no list shows it meanwhile.
     QByteArray pattern = QFile::encodeName(projectFolder + QStringLiteral(".model-XXXXXX"));
     if (!::mkdtemp(pattern.data()))
-        return fail(error, QStringLiteral("%1 にフォルダを作成できません（%2）。")
-                               .arg(projectFolder, QString::fromLocal8Bit(std::strerror(errno))));
+        return fail(error, syserror::describeLast(projectFolder));
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::chmod(pattern.constData(), 0777 & ~mask);

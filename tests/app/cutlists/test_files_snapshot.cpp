@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "files_snapshot.h"
+#include "lock_fixture.h"
 #include "test_support.h"
 
 using testsupport::readFile;
@@ -51,8 +52,32 @@ TEST(FilesSnapshot, AFileThatCannotBePutBackIsReportedAndTheOthersAreStillRestor
     writeFile(second, "changed");
     QString why;
     EXPECT_FALSE(snapshot.restore(&why));
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(why, first + " はフォルダです。");
     EXPECT_EQ(readFile(second), QByteArray("B"));
+}
+
+TEST(FilesSnapshot, EveryReasonIsJapaneseAndNamesTheFile)
+{
+    testsupport::TempDir dir;
+    // A file that could not be read when it was kept (reading a process's memory at 0 fails,
+    // also for root), and one written since that cannot be removed.
+    const QString unreadable = dir.path() + "/KIRIxWAKv3.DAT";
+    const QString appeared = dir.path() + "/KIRIxBOUv3.DAT";
+    ASSERT_TRUE(QFile::link("/proc/self/mem", unreadable));
+    FilesSnapshot snapshot;
+    snapshot.take({unreadable, appeared});
+    writeFile(appeared, "written since");
+    lockfixture::UndeletableFile locked(appeared);
+    if (!locked.locked())
+        GTEST_SKIP() << "no file can be locked here";
+
+    QString why;
+    EXPECT_FALSE(snapshot.restore(&why));
+    EXPECT_EQ(why.split("\r\n"),
+              QStringList({unreadable + " は前の内容を読み込めていないため、元に戻せません。（" + unreadable
+                               + " の読み書き中に入出力エラーが起きました。）",
+                           appeared + " にアクセスする権限がありません。"}));
+    EXPECT_FALSE(testsupport::hasLatinWord(why, {unreadable, appeared})) << why.toStdString();
 }
 
 TEST(FilesSnapshot, AFolderInPlaceOfAFileIsLeftAlone)
