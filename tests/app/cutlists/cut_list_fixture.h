@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -210,6 +212,78 @@ protected:
         for (int c = 0; c < f->Grid->Cols(); ++c)
             texts << f->Grid->TextMatrix(row, c);
         return texts;
+    }
+
+    // The entries of a menu with their shortcuts, "-" for a separator.
+    static QStringList menuEntries(const QMenu* menu)
+    {
+        QStringList items;
+        for (QAction* item : menu->actions())
+            items << (item->isSeparator() ? QString("-") : item->text() + " " + item->shortcut().toString());
+        return items;
+    }
+
+    // The sort by section size (bar and frame lists): rows 1 ... 5 numbered in column 1, with
+    // the sizes "25*3", "25*2.3", "*", "12*3", "12" in column 2 and `rest` after; typed into the
+    // text box of row 6, the shortcut still orders them by the number left of "*", then the
+    // number right of it.
+    static void expectSectionSizeSort(GridEditorForm* f, const std::vector<const char*>& rest)
+    {
+        const char* keys[] = {"25*3", "25*2.3", "*", "12*3", "12"};
+        for (int r = 1; r <= 5; ++r) {
+            const QByteArray number = QByteArray::number(r);
+            std::vector<const char*> texts{number.constData(), keys[r - 1]};
+            texts.insert(texts.end(), rest.begin(), rest.end());
+            setRow(f, r, texts);
+        }
+        goTo(f, 6, 1);
+        type("m");
+        ASSERT_TRUE(f->InpBox->hasFocus());
+        press(Qt::Key_A, Qt::ControlModifier);
+        QStringList sorted;
+        for (int r = 1; r <= 5; ++r)
+            sorted << f->Grid->TextMatrix(r, 2);
+        EXPECT_EQ(sorted, QStringList({"*", "12", "12*3", "25*2.3", "25*3"}));
+        EXPECT_EQ(f->Grid->TextMatrix(1, 1), "3");
+    }
+
+    // A check's failure as 次へ shows it, each case in a freshly opened editor of that name: the
+    // row's cells written with the current cell elsewhere, then 次へ: one box with the case's
+    // message (the program's title, a critical icon), its cell current, in view and the grid
+    // focused, the editor still there, none of `files` written and no other screen shown.
+    struct CheckCase {
+        const char* name;
+        int row;
+        std::vector<const char*> cells;
+        int col;
+        QString message;
+    };
+    template <class F>
+    void expectCheckFailures(const char* formName, const std::vector<CheckCase>& cases, const QStringList& files)
+    {
+        for (const CheckCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            F* f = open<F>(formName);
+            ASSERT_NE(f, nullptr);
+            goTo(f, 20, int(c.cells.size()));
+            setRow(f, c.row, c.cells);
+            boxes.shown.clear();
+            f->Command2(0)->click();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text, c.message);
+            EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
+            EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
+            EXPECT_EQ(f->Grid->Row(), c.row);
+            EXPECT_EQ(f->Grid->Col(), c.col);
+            EXPECT_TRUE(f->Grid->rowIsVisible(c.row));
+            EXPECT_TRUE(f->Grid->hasFocus());
+            EXPECT_TRUE(f->isLoaded());
+            for (const QString& file : files)
+                EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+            EXPECT_TRUE(log.isEmpty());
+            f->unload();
+            drain();
+        }
     }
 
     // Runs the action once the modal form of that name has been shown and activated (its

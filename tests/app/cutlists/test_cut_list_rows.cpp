@@ -1,25 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "cut_list_rows.h"
+#include "grid_cells.h"
 
 using celledit::CellFailure;
 
 namespace {
 
-// A grid of cells by (row, column); absent cells are empty.
-struct Cells {
-    std::map<std::pair<int, int>, QString> map;
-    void set(int r, int c, const char* text) { map[{r, c}] = QString::fromUtf8(text); }
-    celledit::CellReader reader() const
-    {
-        return [this](int r, int c) {
-            const auto it = map.find({r, c});
-            return it == map.end() ? QString() : it->second;
-        };
-    }
-};
+using Cells = GridCells<6>;
 
 TEST(CutListRows, RecordsAreTheRowsWithAMarkNumberedWithoutGaps)
 {

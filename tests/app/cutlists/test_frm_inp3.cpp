@@ -766,41 +766,16 @@ TEST_F(PlateEditor, TheReadOnlyViewActsOnNoEditCommand)
 
 TEST_F(PlateEditor, CheckFailuresLandOnTheirCell)
 {
-    struct Case {
-        const char* name;
-        int row;
-        std::array<const char*, 6> cells;
-        int col;
-        QString message;
-    };
-    const Case cases[] = {
-        {"mark only", 3, {"A", "", "", "", "", ""}, 2, platelist::NoThicknessText},
-        {"no mark far down", 5000, {"", "9", "", "", "", ""}, 1, platelist::NoMarkText},
-        {"shape 3", 7, {"A", "9", "3", "10", "10", "1"}, 3, platelist::BadShapeText},
-        {"rectangle Y 0", 8, {"A", "9", "1:矩形", "100", "0", "1"}, 5, platelist::RectangleSizeText},
-        {"count rounds to 0", 9, {"A", "9", "2:円", "100", "", "0.4"}, 6, platelist::NoCountText},
-    };
-    for (const Case& c : cases) {
-        frmInp3* f = open();
-        ASSERT_NE(f, nullptr) << c.name;
-        goTo(f, 20, 6);
-        setRow(f, c.row, c.cells);
-        boxes.shown.clear();
-        f->Command2(0)->click();
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
-        EXPECT_EQ(boxes.shown[0].text, c.message) << c.name;
-        EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
-        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
-        EXPECT_EQ(f->Grid->Row(), c.row) << c.name;
-        EXPECT_EQ(f->Grid->Col(), c.col) << c.name;
-        EXPECT_TRUE(f->Grid->rowIsVisible(c.row)) << c.name;
-        EXPECT_TRUE(f->Grid->hasFocus()) << c.name;
-        EXPECT_TRUE(f->isLoaded()) << c.name;
-        EXPECT_FALSE(QFileInfo::exists(listPath())) << c.name;
-        EXPECT_TRUE(log.isEmpty()) << c.name;
-        f->unload();
-        drain();
-    }
+    expectCheckFailures<frmInp3>(
+        "frmInp3",
+        {
+            {"mark only", 3, {"A", "", "", "", "", ""}, 2, platelist::NoThicknessText},
+            {"no mark far down", 5000, {"", "9", "", "", "", ""}, 1, platelist::NoMarkText},
+            {"shape 3", 7, {"A", "9", "3", "10", "10", "1"}, 3, platelist::BadShapeText},
+            {"rectangle Y 0", 8, {"A", "9", "1:矩形", "100", "0", "1"}, 5, platelist::RectangleSizeText},
+            {"count rounds to 0", 9, {"A", "9", "2:円", "100", "", "0.4"}, 6, platelist::NoCountText},
+        },
+        {listPath()});
 }
 
 TEST_F(PlateEditor, TwoRowsAreSavedByteForByteAndReloaded)
@@ -900,12 +875,12 @@ TEST_F(PlateEditor, TheCloseBoxCountsWhatIsBeingTypedInACell)
         int row, col;
         const char* keys;
         int16_t shape, count;   // of the saved record 1
-        const char* failure;    // a list the change makes invalid: the message after No
+        QString failure;        // a list the change makes invalid: the message after No
     };
     const Case cases[] = {
-        {1, 6, "5", 1, 5, nullptr},
-        {1, 3, "2", 2, 1, nullptr},                                   // picked in the combo box
-        {2, 1, "B", 1, 1, "板厚は必ず入力してください。"},   // a new row without a thickness
+        {1, 6, "5", 1, 5, {}},
+        {1, 3, "2", 2, 1, {}},                             // picked in the combo box
+        {2, 1, "B", 1, 1, platelist::NoThicknessText},   // a new row without a thickness
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -919,7 +894,7 @@ TEST_F(PlateEditor, TheCloseBoxCountsWhatIsBeingTypedInACell)
         type(c.keys);
         ASSERT_TRUE(f->isShown(c.col == 3 ? static_cast<QWidget*>(f->InputCombo) : f->InpBox));
         EXPECT_EQ(f->GridChanged, 0);
-        if (c.failure) {
+        if (!c.failure.isEmpty()) {
             boxes.answer(msgbox::IdNo);
             f->close();
             drain();
