@@ -49,7 +49,6 @@ struct UsedSection {
         const auto& used = layout.header.SheetsUsed;
         return entry >= 1 && entry < int(used.size()) ? used[size_t(entry)] : 0;
     }
-    int16_t barsUsed(int entry) const { return sheetsUsed(entry); }
 };
 
 // A standard (unlimited) entry: its count before the run is 32767, compared in single precision.
@@ -180,12 +179,10 @@ protected:
     // new line (and page) when an entry would pass the frame's right edge.
     void entryAt(double& x, const QString& entryText, const QString& lineLabel);
     void breakIfPastFrame();
-    void resultTables();
     void notCutList();
     void exclusionSizeLine();
     void exclusionList();
     bool readPieceFilesAndCheck();
-    void layoutPages();
 
     // The layout pages' piece table: the font of its rows (from 9 points down in steps of 0.3
     // until 1.1 times the line height fits a row of rowH, not below the smallest size); the
@@ -237,11 +234,13 @@ protected:
     double yy = 0;                            // the running line of a list page
 
 private:
+    void resultTables();
     void resultTable(bool remnants);
     void resultTableHeads(bool remnants);
     QStringList pieceListCells(const CutPieceRecord& r, int u, int16_t count, bool exclusion) const;
     void pieceListStart(const PieceListLayout& list);
     void pieceListRow(const PieceListLayout& list, bool& started, const QStringList& cells);
+    void layoutPages();
 };
 
 // The model folder of the current model, ending with "/".
