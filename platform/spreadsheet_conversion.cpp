@@ -11,11 +11,13 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include "atomic_file.h"
+#include "system_error.h"
 
 namespace spreadsheet {
 namespace {
@@ -155,9 +157,12 @@ void Office::close()
 QString Office::privateFolder(QString* error)
 {
     if (!m_private) {
+        // QTemporaryDir words its reason in English; the errno its mkdir left is worded here.
+        errno = 0;
         m_private = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vokt-office-XXXXXX"));
+        const int reason = errno != 0 ? errno : EACCES;
         if (!m_private->isValid()) {
-            setError(error, QStringLiteral("一時フォルダを作成できませんでした（%1）。").arg(m_private->errorString()));
+            setError(error, QStringLiteral("一時フォルダを作成できませんでした。\r\n") + syserror::describe(reason, QDir::tempPath()));
             m_private.reset();
             return QString();
         }
@@ -226,11 +231,10 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
     // name of the user's can be taken for an option or a URL.
     const QString suffix = QFileInfo(input).suffix().toLower();
     const QString copy = in + QLatin1Char('/') + kBaseName + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
-    QByteArray workbook;
-    QString why;
-    if (!atomicfile::read(input, workbook, &why) || !atomicfile::write(copy, workbook, &why)) {
-        setError(error, why);
-        return false;
+    {
+        QByteArray bytes;
+        if (!atomicfile::read(input, bytes, error) || !atomicfile::write(copy, bytes, error))
+            return false;
     }
 
     QDir().mkpath(cacheRoot());
@@ -287,7 +291,7 @@ bool Office::convertSheetsToCsv(const QString& workbook, std::vector<SheetCsv>& 
         if (!name.startsWith(prefix) || !name.endsWith(suffix) || name.size() <= prefix.size() + suffix.size())
             continue;
         QByteArray bytes;
-        if (!atomicfile::read(path, bytes) || !atomicfile::write(path, withCrLf(bytes), error))
+        if (!atomicfile::read(path, bytes, error) || !atomicfile::write(path, withCrLf(bytes), error))
             return false;
         sheets.push_back({name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()), path});
     }
@@ -305,11 +309,8 @@ bool Office::sheetOrder(const QString& workbook, QStringList& names, QString* er
     if (!convert(workbook, QStringLiteral("fods"), written, error))
         return false;
     QByteArray flat;
-    QString why;
-    if (!atomicfile::read(written.first(), flat, &why)) {
-        setError(error, why);
+    if (!atomicfile::read(written.first(), flat, error))
         return false;
-    }
     static const QString office = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
     static const QString table = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
     // The sheets are the tables directly inside office:spreadsheet; tables elsewhere (a

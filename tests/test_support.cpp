@@ -40,6 +40,18 @@ QByteArray sjis(const char* utf8)
     return QByteArray(b.data(), qsizetype(b.size()));
 }
 
+bool hasLatinWord(const QString& text, const QStringList& paths)
+{
+    QString rest = text;
+    for (const QString& path : paths)
+        rest.remove(path);
+    const auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetter(); };
+    for (qsizetype i = 0; i + 1 < rest.size(); ++i)
+        if (latin(rest[i]) && latin(rest[i + 1]))
+            return true;
+    return false;
+}
+
 TempDir::TempDir() { m_dir.setAutoRemove(true); }
 
 }  // namespace testsupport

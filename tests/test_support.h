@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <string>
 
@@ -19,6 +20,10 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 
 // CP932 bytes of a UTF-8 literal, for fixtures that hold Japanese text.
 QByteArray sjis(const char* utf8);
+
+// True when a message text holds a Latin word (two ASCII letters in a row) once the given
+// paths are taken out: the check that a text a user reads is Japanese apart from its paths.
+bool hasLatinWord(const QString& text, const QStringList& paths = {});
 
 // A temporary folder that lives as long as the object; path() ends without "/".
 class TempDir {

@@ -20,7 +20,7 @@ void FilesSnapshot::take(const QStringList& paths)
         else if (!info.isFile())
             kept.was = Was::Other;
         else
-            kept.was = atomicfile::read(path, kept.bytes, &kept.why) ? Was::File : Was::Unreadable;
+            kept.was = atomicfile::read(path, kept.bytes, &kept.reason) ? Was::File : Was::Unreadable;
         m_files.push_back(std::move(kept));
     }
 }
@@ -31,8 +31,7 @@ bool FilesSnapshot::restore(QString* error) const
     for (const Kept& kept : m_files) {
         switch (kept.was) {
         case Was::Absent:
-            if (QFileInfo::exists(kept.path) && QFileInfo(kept.path).isFile()
-                && ::unlink(QFile::encodeName(kept.path).constData()) != 0)
+            if (QFileInfo(kept.path).isFile() && ::unlink(QFile::encodeName(kept.path).constData()) != 0)
                 reasons << syserror::describeLast(kept.path);
             break;
         case Was::File: {
@@ -42,7 +41,7 @@ bool FilesSnapshot::restore(QString* error) const
             break;
         }
         case Was::Unreadable:
-            reasons << QStringLiteral("元の内容を読み込めなかったため、元に戻せません。") + kept.why;
+            reasons << QStringLiteral("%1 は前の内容を読み込めていないため、元に戻せません。（%2）").arg(kept.path, kept.reason);
             break;
         case Was::Other:
             break;

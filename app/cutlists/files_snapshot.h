@@ -26,7 +26,7 @@ private:
         QString path;
         Was was = Was::Absent;
         QByteArray bytes;
-        QString why;   // why it could not be read
+        QString reason;   // why an unreadable file could not be read
     };
     std::vector<Kept> m_files;
 };

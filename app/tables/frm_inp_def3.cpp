@@ -74,6 +74,9 @@ frmInpDef3::frmInpDef3() : TableEditorForm(QStringLiteral("frmInpDef3"), true, r
     palette.setColor(QPalette::WindowText, Qt::blue);
     Label1->setPalette(palette);
     Label1->adjustSize();
+    // A label lies beneath the buttons: in a narrow window the note reaches under 登録 and
+    // キャンセル, which must still be seen and clicked.
+    Label1->lower();
 
     // Rows are as high as the text box as designed.
     twips::resize(InpBox, 1215, 315);
@@ -123,7 +126,7 @@ void frmInpDef3::leave()
 void frmInpDef3::FillCombo(int col, int row)
 {
     if (col == remnants::GradeColumn)
-        fillComboWith(Choices.grades);
+        fillComboWith(Choices.GradeList);
     else
         fillComboWith(remnants::sectionChoices(Choices, Grid->TextMatrix(row, remnants::GradeColumn)));
 }

@@ -29,11 +29,11 @@ StockChoices stockChoices(const CommaTable& stockTypes)
                                                      stockTypes(StockTypeTable::B, r), QStringLiteral("*"));
         auto it = index.constFind(grade);
         if (it == index.constEnd()) {
-            it = index.insert(grade, int(out.grades.size()));
-            out.grades << grade;
-            out.sections.emplace_back();
+            it = index.insert(grade, int(out.GradeList.size()));
+            out.GradeList << grade;
+            out.SectionSizeList.emplace_back();
         }
-        out.sections[std::size_t(*it)] << section;
+        out.SectionSizeList[std::size_t(*it)] << section;
         if (type == stocktypes::PlateType)
             out.plates.emplace_back(grade, section);
     }
@@ -43,9 +43,9 @@ StockChoices stockChoices(const CommaTable& stockTypes)
 QStringList sectionChoices(const StockChoices& choices, const QString& gradeText)
 {
     QStringList out;
-    for (std::size_t i = 0; i < choices.sections.size(); ++i) {
-        if (SameKey(choices.grades[qsizetype(i)], gradeText))
-            out << choices.sections[i];
+    for (std::size_t i = 0; i < choices.SectionSizeList.size(); ++i) {
+        if (SameKey(choices.GradeList[qsizetype(i)], gradeText))
+            out << choices.SectionSizeList[i];
     }
     return out;
 }
@@ -108,7 +108,7 @@ std::optional<tableedit::CellFailure> checkTable(const celledit::CellReader& cel
         const QString grade = text(r, GradeColumn);
         if (grade.isEmpty())
             return tableedit::CellFailure{r, GradeColumn, NoGradeText};
-        if (!choices.grades.contains(grade))
+        if (!choices.GradeList.contains(grade))
             return tableedit::CellFailure{r, GradeColumn, BadGradeText};
         if (isPlateRemnant(choices, grade, cell(r, SectionColumn))) {
             if (!positive(r, XColumn))

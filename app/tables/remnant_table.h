@@ -36,12 +36,12 @@ inline const QString NoProjectText = QStringLiteral("物件が選択されてい
 
 // What the stock-type table offers the remnant rows.
 struct StockChoices {
-    // GradeList: the grades of the rows, each once, in the order of their first row (compared
-    // exactly; grades of every section type).
-    QStringList grades;
-    // SectionSizeList: for grades[i], the section-size texts of its rows (BuildSectionSizeText
-    // with "*" for a section), in table order, duplicates kept, as many as there are.
-    std::vector<QStringList> sections;
+    // The grades of the rows, each once, in the order of their first row (compared exactly;
+    // grades of every section type).
+    QStringList GradeList;
+    // For GradeList[i], the section-size texts of its rows (BuildSectionSizeText with "*" for a
+    // section), in table order, duplicates kept, as many as there are.
+    std::vector<QStringList> SectionSizeList;
     // The grade and section-size text of every ①板 row.
     std::vector<std::pair<QString, QString>> plates;
 };

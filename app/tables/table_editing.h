@@ -25,12 +25,8 @@ int gridRowsFor(int tableRows);
 // Said when a table or an import has more rows than the grid can grow to.
 QString rowsLeftOutText(int tableRows);
 
-struct CellFailure {
-    int row = 0;
-    int col = 0;
-    QString message;
-    bool operator==(const CellFailure&) const = default;
-};
+// The failure of a check: the cell to make current and its message (the grid editors' own).
+using celledit::CellFailure;
 
 // The refusal of a cell whose value the table file cannot hold, tested on every row that is
 // stored (its column 1 not empty) before the editor's own tests, columns left to right:

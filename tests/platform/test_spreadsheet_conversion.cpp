@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "fake_office.h"
+#include "lock_fixture.h"
 #include "spreadsheet_conversion.h"
 #include "test_support.h"
 
@@ -134,9 +135,18 @@ TEST(SpreadsheetConversion, ARunThatLeavesNoFileOrCannotReadTheWorkbookFails)
     EXPECT_FALSE(office.convertSheetsToCsv(dir.file("a.xls"), sheets, &error));
     EXPECT_EQ(error, "LibreOfficeがファイルを読み込めませんでした。");
 
-    EXPECT_FALSE(office.convertSheetsToCsv(dir.file("missing.xls"), sheets, &error));
-    EXPECT_EQ(error, dir.file("missing.xls") + " が見つかりません。");   // in Japanese, with the path
-    EXPECT_EQ(fake.calls().size(), 2);   // --version and the first run: the missing file never reached soffice
+    // A workbook that cannot be read is named with the reason in Japanese and never reaches soffice.
+    struct Unreadable { QString path; const char* reason; };
+    QDir().mkpath(dir.file("folder.xls"));
+    const Unreadable unreadable[] = {
+        {dir.file("missing.xls"), " が見つかりません。"},
+        {dir.file("folder.xls"), " はフォルダです。"},
+    };
+    for (const Unreadable& u : unreadable) {
+        EXPECT_FALSE(office.convertSheetsToCsv(u.path, sheets, &error));
+        EXPECT_EQ(error, u.path + QString::fromUtf8(u.reason));
+    }
+    EXPECT_EQ(fake.calls().size(), 2);   // --version and the first run
 
     // soffice gives up on a sheet it cannot save (a name holding "%2F") and saves none after
     // it, yet ends with code 0: the sheets it did save are not taken for the whole workbook.
@@ -147,6 +157,40 @@ TEST(SpreadsheetConversion, ARunThatLeavesNoFileOrCannotReadTheWorkbookFails)
     EXPECT_FALSE(office.convertSheetsToCsv(dir.file("a.xls"), sheets, &error));
     EXPECT_TRUE(sheets.empty());
     EXPECT_EQ(error, "LibreOfficeが変換の途中でエラーになりました。（" + QString::fromUtf8(said) + "）");
+}
+
+TEST(SpreadsheetConversion, APrivateFolderThatCannotBeMadeIsReportedInJapanese)
+{
+    FakeOffice fake;
+    fake.install();
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("a.xls"), "x");
+    Office office;
+    ASSERT_EQ(office.open(), Office::Status::Ready);
+
+    // A temporary folder nothing can be made in: immutable (root too), else read-only.
+    const QString locked = dir.file("locked");
+    QDir().mkpath(locked);
+    const bool immutable = lockfixture::setImmutable(locked, true);
+    if (!immutable && (::geteuid() == 0 || !QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner)))
+        GTEST_SKIP() << "no folder can be locked here";
+    const QByteArray tmp = qgetenv("TMPDIR");
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", locked.toLocal8Bit());
+    std::vector<spreadsheet::SheetCsv> sheets;
+    QString error;
+    const bool converted = office.convertSheetsToCsv(dir.file("a.xls"), sheets, &error);
+    if (hadTmp)
+        qputenv("TMPDIR", tmp);
+    else
+        qunsetenv("TMPDIR");
+    if (immutable)
+        lockfixture::setImmutable(locked, false);
+    else
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(error, "一時フォルダを作成できませんでした。\r\n" + locked + " にアクセスする権限がありません。");
 }
 
 TEST(SpreadsheetConversion, TakesTheSheetOrderFromTheFlatOdf)

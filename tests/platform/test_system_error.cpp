@@ -4,18 +4,9 @@
 #include <cstring>
 
 #include "system_error.h"
+#include "test_support.h"
 
 namespace {
-
-bool hasLatinWord(const QString& text, const QString& path)
-{
-    QString rest = text;
-    rest.remove(path);
-    for (qsizetype i = 0; i + 1 < rest.size(); ++i)
-        if (rest[i].isLetter() && rest[i].unicode() < 0x80 && rest[i + 1].isLetter() && rest[i + 1].unicode() < 0x80)
-            return true;
-    return false;
-}
 
 TEST(SystemError, TheErrorsAUserMeetsAreJapaneseWithThePath)
 {
@@ -32,7 +23,7 @@ TEST(SystemError, TheErrorsAUserMeetsAreJapaneseWithThePath)
         const QString text = syserror::describe(c.error, path);
         EXPECT_TRUE(text.contains(path)) << c.error;
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.words))) << text.toStdString();
-        EXPECT_FALSE(hasLatinWord(text, path)) << text.toStdString();
+        EXPECT_FALSE(testsupport::hasLatinWord(text, {path})) << text.toStdString();
     }
 }
 

@@ -4,9 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "files_snapshot.h"
 #include "lock_fixture.h"
 #include "test_support.h"
@@ -55,37 +52,32 @@ TEST(FilesSnapshot, AFileThatCannotBePutBackIsReportedAndTheOthersAreStillRestor
     writeFile(second, "changed");
     QString why;
     EXPECT_FALSE(snapshot.restore(&why));
-    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(why, first + " はフォルダです。");
     EXPECT_EQ(readFile(second), QByteArray("B"));
 }
 
-// The reasons reach a message box: they are the file layer's Japanese ones, with the path.
-TEST(FilesSnapshot, SaysInJapaneseWhatCannotBePutBack)
+TEST(FilesSnapshot, EveryReasonIsJapaneseAndNamesTheFile)
 {
     testsupport::TempDir dir;
-    const QString written = dir.path() + "/KIRIxITAv3.DAT";
-    FilesSnapshot absent;
-    absent.take({written});
-    writeFile(written, "written since");
-    {
-        lockfixture::UndeletableFile locked(written);
-        if (!locked.locked())
-            GTEST_SKIP() << "no file can be kept from being deleted here";
-        QString why;
-        EXPECT_FALSE(absent.restore(&why));
-        EXPECT_EQ(why, written + " にアクセスする権限がありません。");
-    }
-
-    if (::geteuid() == 0)
-        return;   // root reads a file without permissions
+    // A file that could not be read when it was kept (reading a process's memory at 0 fails,
+    // also for root), and one written since that cannot be removed.
     const QString unreadable = dir.path() + "/KIRIxWAKv3.DAT";
-    writeFile(unreadable, "frames");
-    ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0), 0);
-    FilesSnapshot kept;
-    kept.take({unreadable});
+    const QString appeared = dir.path() + "/KIRIxBOUv3.DAT";
+    ASSERT_TRUE(QFile::link("/proc/self/mem", unreadable));
+    FilesSnapshot snapshot;
+    snapshot.take({unreadable, appeared});
+    writeFile(appeared, "written since");
+    lockfixture::UndeletableFile locked(appeared);
+    if (!locked.locked())
+        GTEST_SKIP() << "no file can be locked here";
+
     QString why;
-    EXPECT_FALSE(kept.restore(&why));
-    EXPECT_EQ(why, "元の内容を読み込めなかったため、元に戻せません。" + unreadable + " にアクセスする権限がありません。");
+    EXPECT_FALSE(snapshot.restore(&why));
+    EXPECT_EQ(why.split("\r\n"),
+              QStringList({unreadable + " は前の内容を読み込めていないため、元に戻せません。（" + unreadable
+                               + " の読み書き中に入出力エラーが起きました。）",
+                           appeared + " にアクセスする権限がありません。"}));
+    EXPECT_FALSE(testsupport::hasLatinWord(why, {unreadable, appeared})) << why.toStdString();
 }
 
 TEST(FilesSnapshot, AFolderInPlaceOfAFileIsLeftAlone)

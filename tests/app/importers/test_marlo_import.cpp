@@ -259,20 +259,6 @@ TEST_F(MarloImport, ACsvThatCannotBeRenamedIsReported)
         << boxes.shown[1].text.toStdString();
 }
 
-// The reason is the file layer's Japanese one (a read that fails with an I/O error, also for
-// root: the file is a link to memory the process has not mapped).
-TEST_F(MarloImport, ACsvThatCannotBeReadIsReportedInJapanese)
-{
-    makeModel("M.MDL");
-    ASSERT_TRUE(QFile::link("/proc/self/mem", model("M.MDL") + "M.CSV"));
-    import({"M.MDL"});
-    EXPECT_FALSE(QFileInfo::exists(model("M.MDL") + "KIRIxITAv3.DAT"));
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_TRUE(boxes.shown[1].text.contains("M.MDL：ＣＳＶファイルを読み込めません。（" + model("M.MDL")
-                                             + "M.CSV の読み書き中に入出力エラーが起きました。）"))
-        << boxes.shown[1].text.toStdString();
-}
-
 TEST_F(MarloImport, NothingSelectedOrCancelledImportsNothingButKeepsThePickedFolder)
 {
     makeModel("M.MDL", "M.CSV", "A,1,10,20,3\r\n");
@@ -306,8 +292,11 @@ TEST_F(MarloImport, EachModelGetsOnlyItsOwnPiecesAndTheProblemsAreListed)
     makeModel("D.MDL");                                                // its CSV has gone
     makeModel("E.MDL", "E.CSV", "e1,1,10,20,40000\r\ne2,1,10,20,5\r\ne3,1,30\r\n");
     makeModel("F.MDL", "F.CSV", "f1,1,10,20,40000\r\n");
+    // A CSV that is listed but cannot be read (reading a process's memory at 0 fails, also for root).
+    makeModel("G.MDL");
+    ASSERT_TRUE(QFile::link("/proc/self/mem", model("G.MDL") + "G.CSV"));
 
-    import({"A.MDL", "B.MDL", "C.MDL", "D.MDL", "E.MDL", "F.MDL"});
+    import({"A.MDL", "B.MDL", "C.MDL", "D.MDL", "E.MDL", "F.MDL", "G.MDL"});
     EXPECT_EQ(cutList("A.MDL"), cutListBytes({{"a1", " 1", 10, 20, 1}, {"a2", " 2", 30, 40, 2}}));
     EXPECT_EQ(cutList("B.MDL"), cutListBytes({{"b1", " 3", 50, 60, 3}}));
     EXPECT_EQ(cutList("E.MDL"), cutListBytes({{"e2", " 1", 10, 20, 5}}));   // row 1
@@ -315,7 +304,7 @@ TEST_F(MarloImport, EachModelGetsOnlyItsOwnPiecesAndTheProblemsAreListed)
         EXPECT_FALSE(QFileInfo::exists(model(untouched) + "KIRIxITAv3.DAT")) << untouched;
         EXPECT_EQ(entries(untouched).size(), 1) << untouched;
     }
-    EXPECT_EQ(done.size(), 6u);
+    EXPECT_EQ(done.size(), 7u);
 
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].icon, msgbox::Icon::Warning);
@@ -326,7 +315,10 @@ TEST_F(MarloImport, EachModelGetsOnlyItsOwnPiecesAndTheProblemsAreListed)
                            "E.MDL：数量が 32767 を超える 1 行は取り込みませんでした。",
                            "E.MDL：ファイルの終わりの 3 項目は５項目に満たないため取り込みませんでした。",
                            "F.MDL：取り込める行がありません。",
-                           "F.MDL：数量が 32767 を超える 1 行は取り込みませんでした。"}));
+                           "F.MDL：数量が 32767 を超える 1 行は取り込みませんでした。",
+                           "G.MDL：ＣＳＶファイルを読み込めません。（" + model("G.MDL") + "G.CSV の読み書き中に入出力エラーが起きました。）"}));
+    const QString unreadable = boxes.shown[1].text.split("\r\n").last();
+    EXPECT_FALSE(testsupport::hasLatinWord(unreadable, {model("G.MDL") + "G.CSV", "G.MDL"})) << unreadable.toStdString();
 }
 
 TEST_F(MarloImport, AModelOfMoreRecordsThanACutListHoldsIsNotImported)

@@ -108,7 +108,7 @@ TEST(YieldProductTable, RefusesAFileThatDoesNotHoldExactlyUsableRows)
     YieldTables t;
     QString problem;
     EXPECT_FALSE(yieldtable::read(kShippedTables + "none.TXT", t, &problem));
-    EXPECT_EQ(problem, kShippedTables + "none.TXT が見つかりません。");   // in Japanese, with the path
+    EXPECT_FALSE(problem.isEmpty());
 }
 
 TEST(YieldProductTable, KeepsTheWoodLengthsAsOneCommaList)

@@ -207,27 +207,39 @@ TEST_F(YieldImport, ABrokenProductTableRefusesBeforeAnythingIsMade)
     duplicate.replace("A102-SC,6000", "A101-SC,6000");
     QByteArray short27 = shipped;
     short27.replace("A114-BK,6000\r\n", "");
+    enum class Kind { Bytes, None, Folder };
     struct Case {
-        QByteArray table;   // empty: no file
-        const char* problem;
+        Kind kind;
+        QByteArray table;
+        const char* problem;   // after the path for a file that cannot be read
     };
     const Case cases[] = {
-        {duplicate, "製品名「A101-SC」が重複しています。"},
-        {short27, "アルミ製品が27行あります（28行必要です）。"},
-        {QByteArray(), "YIELDPRD.TXT が見つかりません。"},   // the file layer's words, no English
+        {Kind::Bytes, duplicate, "製品名「A101-SC」が重複しています。"},
+        {Kind::Bytes, short27, "アルミ製品が27行あります（28行必要です）。"},
+        {Kind::None, {}, " が見つかりません。"},
+        {Kind::Folder, {}, " はフォルダです。"},
     };
     for (const Case& c : cases) {
         observer = RecordingObserver();
         QFile::remove(home.table());
-        if (!c.table.isEmpty())
+        QDir().rmdir(home.table());
+        if (c.kind == Kind::Bytes)
             home.tableFile(c.table);
+        else if (c.kind == Kind::Folder)
+            QDir().mkpath(home.table());
         EXPECT_EQ(import(home.workbook(), "X"), Outcome::Refused);
         ASSERT_EQ(observer.messages.size(), 1u);
         const QString text = observer.messages[0].text;
-        EXPECT_TRUE(text.startsWith("歩留解析表の製品テーブル（" + home.table() + "）が正しくありません。\r\n")) << text.toStdString();
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.problem))) << text.toStdString();
+        const QString lead = "歩留解析表の製品テーブル（" + home.table() + "）が正しくありません。\r\n";
+        if (c.kind == Kind::Bytes) {
+            EXPECT_TRUE(text.startsWith(lead) && text.contains(QString::fromUtf8(c.problem))) << text.toStdString();
+        } else {
+            EXPECT_EQ(text, lead + home.table() + QString::fromUtf8(c.problem));
+            EXPECT_FALSE(testsupport::hasLatinWord(text, {home.table()})) << text.toStdString();
+        }
         EXPECT_TRUE(home.dataTree().isEmpty());
     }
+    QDir().rmdir(home.table());
     EXPECT_EQ(home.conversions(), 0);
 }
 
@@ -270,6 +282,16 @@ TEST_F(YieldImport, ModelsNotWrittenAndPiecesNotTakenAreListedAfterTheClosingMes
     EXPECT_EQ(home.dataTree(), (QStringList{"X.ITA", "X.ITA/A102-SC.MDL", "X.ITA/A102-SC.MDL/KANRIv3.DAT",
                                             "X.ITA/A102-SC.MDL/KIRIxITAv3.DAT", "X.ITA/A102-SC.MDL/TITLEv3.DAT"}));
     EXPECT_EQ(readFile(model("X", "A102-SC", "KIRIxITAv3.DAT")).size(), 80 * 1503);
+}
+
+TEST(YieldModel, AProjectFolderThatHasGoneIsNamedInJapanese)
+{
+    testsupport::TempDir dir;
+    const QString project = dir.path() + "/GONE.ITA/";
+    QString error;
+    EXPECT_FALSE(yieldimport::WriteYieldModel(project, true, {"N", "6000", "*"}, {}, &error));
+    EXPECT_EQ(error, project + " が見つかりません。");
+    EXPECT_FALSE(QFileInfo::exists(project));
 }
 
 TEST(YieldSheet, FindsTheDataRowsAfterTheHeaderWhereverItIs)
@@ -366,13 +388,9 @@ TEST(YieldModel, AModelFolderThatExistsIsLeftAloneAndNothingElseStays)
     piece.Count = 1;
     QString error;
     EXPECT_FALSE(yieldimport::WriteYieldModel(project, true, {"N", "6000", "*"}, {piece}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(error, project + "N.MDL は既にあります。");
     EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"N.MDL"});
     EXPECT_EQ(readFile(project + "N.MDL/KIRIxITAv3.DAT"), QByteArray("keep"));
-
-    // A project folder that has gone: the reason is in Japanese, with the path.
-    EXPECT_FALSE(yieldimport::WriteYieldModel(dir.path() + "/GONE.ITA/", true, {"M", "6000", "*"}, {piece}, &error));
-    EXPECT_EQ(error, dir.path() + "/GONE.ITA/ が見つかりません。");
 
     EXPECT_TRUE(yieldimport::WriteYieldModel(project, true, {"M", "6000", "*"}, {piece}, &error)) << error.toStdString();
     EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),

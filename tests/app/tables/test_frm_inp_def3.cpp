@@ -135,7 +135,7 @@ TEST_F(RemnantEditor, OpensWithTheRegistrationsAndTheNote)
     EXPECT_EQ(twips::top(f->Label1), twips::top(f->Command1));
     EXPECT_EQ(f->mniFile(2)->text(), "別名保存(&A)");
     EXPECT_EQ(f->GridChanged, 0);
-    EXPECT_EQ(f->Choices.grades, QStringList({"SS400"}));
+    EXPECT_EQ(f->Choices.GradeList, QStringList({"SS400"}));
 
     // The grade cell offers the grades; an unknown grade offers no size, and a digit there
     // opens the combo empty.
@@ -147,6 +147,25 @@ TEST_F(RemnantEditor, OpensWithTheRegistrationsAndTheNote)
     type("1");
     EXPECT_TRUE(f->isShown(f->InputCombo));
     EXPECT_EQ(f->InputCombo->currentText(), "");
+}
+
+TEST_F(RemnantEditor, AtItsMinimumSizeTheButtonsStayAboveTheNote)
+{
+    frmInpDef3* f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    f->setWidthTwips(1000);
+    f->setHeightTwips(1000);
+    drain();
+    // The note is longer than the room left of the buttons: it reaches under them, and a click
+    // on a button must still reach the button.
+    ASSERT_TRUE(f->Label1->geometry().intersects(f->Command1->geometry()));
+    for (QPushButton* button : {f->Command1, f->Command2}) {
+        QWidget* hit = f->client()->childAt(button->geometry().center());
+        EXPECT_TRUE(hit == button || button->isAncestorOf(hit)) << button->text().toStdString();
+    }
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    drain();
+    expectBackAtTheMenu();
 }
 
 TEST_F(RemnantEditor, AGradeOfManyStockTypeRowsOffersAllTheirSizes)

@@ -37,11 +37,11 @@ const CommaTable Types = stockTypes({
 TEST(RemnantTable, GradesOnceEachWithAllTheirSectionSizes)
 {
     const remnants::StockChoices c = remnants::stockChoices(Types);
-    EXPECT_EQ(c.grades, QStringList({"SS400", "STK400", "ss400"}));
-    ASSERT_EQ(c.sections.size(), 3u);
-    EXPECT_EQ(c.sections[0], QStringList({"9", "25", "12", "*", "9"}));   // duplicates kept
-    EXPECT_EQ(c.sections[1], QStringList({"2.3*34"}));
-    EXPECT_EQ(c.sections[2], QStringList({"6*50"}));
+    EXPECT_EQ(c.GradeList, QStringList({"SS400", "STK400", "ss400"}));
+    ASSERT_EQ(c.SectionSizeList.size(), 3u);
+    EXPECT_EQ(c.SectionSizeList[0], QStringList({"9", "25", "12", "*", "9"}));   // duplicates kept
+    EXPECT_EQ(c.SectionSizeList[1], QStringList({"2.3*34"}));
+    EXPECT_EQ(c.SectionSizeList[2], QStringList({"6*50"}));
 
     // A 断面サイズ cell offers the sizes of every grade its text SameKey-matches, in list order.
     EXPECT_EQ(remnants::sectionChoices(c, " ＳＳ４００ "), QStringList({"9", "25", "12", "*", "9", "6*50"}));
@@ -50,7 +50,7 @@ TEST(RemnantTable, GradesOnceEachWithAllTheirSectionSizes)
 
     // No cap on the sizes of one grade.
     std::vector<std::vector<const char*>> many(150, {"SS400", "鋼板", "①板", "9", "", ""});
-    EXPECT_EQ(remnants::stockChoices(stockTypes(many)).sections[0].size(), 150);
+    EXPECT_EQ(remnants::stockChoices(stockTypes(many)).SectionSizeList[0].size(), 150);
 }
 
 TEST(RemnantTable, APlateRemnantIsOneWhoseGradeAndSizeAPlateRowHas)
