@@ -7,7 +7,12 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+
 #include "app_state.h"
+#include "atomic_file.h"
 #include "busy_cursor.h"
 #include "desktop_open.h"
 #include "form.h"
@@ -535,6 +540,32 @@ TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
     EXPECT_TRUE(start->isVisible());
     EXPECT_FALSE(start->Command1(1)->isHidden());
     EXPECT_EQ(forms::activeForm(), start);
+}
+
+// Past the file-size limit a write fails and says so, like one on a full disk: the program
+// is not ended by the signal the system sends.
+TEST_F(CoreForms, MainLetsAWriteBeyondTheFileSizeLimitFailInsteadOfEndingTheProgram)
+{
+    std::signal(SIGXFSZ, SIG_DFL);
+    resetApplicationState();
+    StartOptions quick;
+    quick.splashMillis = 0;
+    EXPECT_EQ(Main(quick), StartResult::Running);
+    drain();
+    ASSERT_TRUE(writeFile(program("WORK/KANRIv3.DAT"), "old"));
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString why;
+    int code = 0;
+    const bool written = atomicfile::write(program("WORK/KANRIv3.DAT"), QByteArray(4096, 'x'), &why, &code);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(code, EFBIG);
+    EXPECT_EQ(why, program("WORK/KANRIv3.DAT") + " はファイルの大きさの上限を超えます。");
+    EXPECT_EQ(readFile(program("WORK/KANRIv3.DAT")), "old");
 }
 
 // Under a window manager the start screen is mapped only after the first round of events: it
