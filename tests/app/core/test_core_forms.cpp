@@ -206,16 +206,22 @@ TEST_F(CoreForms, MainWindowOpensTheImporterOfItsEditionByName)
     EXPECT_EQ(forms::find("frmStart"), nullptr);   // the main window closes itself
 }
 
-TEST_F(CoreForms, ScreenNotBuiltYetSaysSoAndTheOpenerStays)
+// The guard behind every opening by name (start-up registers every screen): the box names the
+// screen by its caption, never by the form's internal name.
+TEST_F(CoreForms, ScreenNotThereSaysSoByItsCaptionAndTheOpenerStays)
 {
     auto* f = shown<frmStart>("frmStart");
     f->Command1(0)->click();
     drain();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.contains("SetJobName"));
+    EXPECT_EQ(boxes.shown[0].text, "この画面（物件名選択）はまだ用意されていません。");
     EXPECT_EQ(boxes.shown[0].title, msgbox::kProgramTitle);
     EXPECT_EQ(forms::find("frmStart"), f);
     EXPECT_TRUE(f->isVisible());
+
+    EXPECT_FALSE(openForm("frmNoSuchScreen"));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "この画面はまだ用意されていません。");
 }
 
 TEST_F(CoreForms, MainWindowCopiesMissingTablesFromTheEditionsFolder)
@@ -379,9 +385,9 @@ TEST_F(CoreForms, TableMenuShowsItsEditorsModalAndStays)
     EXPECT_EQ(log, QStringList({"frmInpDef1 mode 2 over the table menu"}));
     EXPECT_EQ(forms::find("frmTableMenu"), menu);
     EXPECT_TRUE(boxes.shown.empty());
-    menu->Command1(0)->click();   // the item-name editor is not in this build
+    menu->Command1(0)->click();   // the item-name editor is not registered in this test
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.contains("frmInpItem"));
+    EXPECT_EQ(boxes.shown[0].text, "この画面（項目設定）はまだ用意されていません。");
     EXPECT_EQ(appState().ScreenMode, 1);
     EXPECT_EQ(forms::find("frmTableMenu"), menu);
 }

@@ -930,7 +930,7 @@ TEST_F(PlateEditor, StaysWhenTheNextScreenIsNotThere)
     f->Command2(0)->click();
     drain();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.contains("frmAna1"));
+    EXPECT_EQ(boxes.shown[0].text, "この画面（【入力全データ保存】）はまだ用意されていません。");
     EXPECT_TRUE(f->isLoaded());
     // The empty list is valid and was saved before going on.
     EXPECT_EQ(readFile(listPath()), QByteArray("VER2.0") + hex("00 00"));
