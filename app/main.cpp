@@ -2,20 +2,11 @@
 #include <QApplication>
 
 #include "app_state.h"
-#include "bar_result_report.h"
-#include "cutlist_forms.h"
 #include "fonts.h"
-#include "frm_ana3.h"
-#include "importer_forms.h"
 #include "message_box.h"
-#include "plate_result_report.h"
-#include "optimiser_forms.h"
-#include "print_output.h"
-#include "project_forms.h"
+#include "program_parts.h"
 #include "single_instance.h"
 #include "start_up.h"
-#include "table_forms.h"
-#include "workflow_forms.h"
 
 int main(int argc, char** argv)
 {
@@ -37,17 +28,7 @@ int main(int argc, char** argv)
     }
 
     resetApplicationState();
-    registerCoreForms();
-    registerOptimiserForms();
-    registerPreviewForms();
-    registerCutListForms();
-    registerTableForms();
-    registerWorkflowForms();
-    registerPlateResultReport();
-    registerBarResultReport();
-    printoutput::installPaperQuery();
-    registerProjectForms();
-    registerImporterForms();
+    registerProgramParts();
     if (Main() == StartResult::Refused)
         return 1;
     return app.exec();

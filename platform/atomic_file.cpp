@@ -62,14 +62,15 @@ QByteArray finalTarget(const QByteArray& path)
     return {};
 }
 
-// Whether the user may replace an existing file: the system's own access check for an
-// ordinary user; root passes every check, so for root the file's mode decides: a file without
+// Whether the user may replace an existing file: 0, or the errno that says why not. The
+// system's own access check for an ordinary user (EACCES, or EROFS for a file on a read-only
+// file system); root passes every check, so for root the file's mode decides: a file without
 // any write bit is read-only.
-bool mayReplace(const QByteArray& path, const struct stat& st)
+int replaceRefusal(const QByteArray& path, const struct stat& st)
 {
     if (::geteuid() == 0)
-        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
+        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 ? 0 : EACCES;
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 mode_t newFileMode()
@@ -142,8 +143,10 @@ bool Batch::add(const QString& path, const QByteArray& bytes, QString* error)
         return fail(error, errno, path);
     if (exists && S_ISDIR(old.st_mode))
         return fail(error, EISDIR, path);
-    if (exists && !mayReplace(target, old))
-        return fail(error, EACCES, path);
+    if (exists) {
+        if (const int refusal = replaceRefusal(target, old))
+            return fail(error, refusal, path);
+    }
 
     const QByteArray folder = folderOf(target);
     QByteArray temporary = folder + '/' + kTemporaryPrefix + QByteArray(kTemporarySuffixLength, 'X');
@@ -155,9 +158,13 @@ bool Batch::add(const QString& path, const QByteArray& bytes, QString* error)
     // file gets the usual 0666 & ~umask.
     if (exists) {
         ::fchmod(fd, old.st_mode & 07777);
-        // Where that is not allowed the file becomes the user's own, with the same permissions.
-        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        // Where that is not allowed the file becomes the user's own, with the same permissions;
+        // it keeps its group when the user is a member of it, so a file shared through its
+        // group stays writable for the others.
+        if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
             ::fchmod(fd, old.st_mode & 0777);
+        }
     } else {
         ::fchmod(fd, newFileMode());
     }
@@ -206,14 +213,30 @@ bool write(const QString& path, const QByteArray& bytes, QString* error, int* er
 bool read(const QString& path, QByteArray& bytes, QString* error)
 {
     bytes.clear();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a pipe in the place of a file (or a link to one) would block
+    // the program until someone writes to it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(error, errno, path);
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        return fail(error, reason, path);
+    }
+    if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return fail(error, EISDIR, path);
     }
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe, socket or device (/dev/zero would be read until memory runs out).
+        ::close(fd);
+        if (error)
+            *error = QStringLiteral("%1 はファイルではないため、読み込めません。").arg(path);
+        errno = EINVAL;
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);   // a file is read as usual
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

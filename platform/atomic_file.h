@@ -7,7 +7,8 @@
 //   at all: a read-only file) is not replaced; the write fails with the permission error.
 // - A target that is a symbolic link is written through the link: the temporary file goes
 //   beside the link's final target and replaces that, so every holder of the link sees it.
-// - The new file keeps the old one's permissions (and, where allowed, its owner).
+// - The new file keeps the old one's permissions (and, where allowed, its owner; its group
+//   also for a member of it who is not the owner).
 // - Temporary files are named ".vokt-tmp-" and six characters; isTemporaryName() tells them,
 //   and every listing and copy of the program passes them over. One left by a killed write is
 //   removed when a later write into its folder finds it older than ten minutes.
@@ -25,7 +26,8 @@ namespace atomicfile {
 // is untouched.
 bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr, int* errorNumber = nullptr);
 
-// Reads a whole file; false (error says why) when it cannot be opened or read.
+// Reads a whole file; false (error says why) when it cannot be opened or read, or is no
+// regular file (a folder, pipe or device: never waited on).
 bool read(const QString& path, QByteArray& bytes, QString* error = nullptr);
 
 // True for the name (without folder) of a temporary file of a write.

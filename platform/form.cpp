@@ -391,17 +391,24 @@ Form* find(const QString& name)
     return nullptr;
 }
 
-Form* load(const QString& name)
+Form* create(const QString& name)
 {
-    if (Form* f = find(name))
-        return f;
     const auto it = Runtime::get().factories.constFind(name);
     if (it == Runtime::get().factories.constEnd() || !*it)
         return nullptr;
     Form* f = (*it)();
+    if (f)
+        Runtime::rename(f, name);
+    return f;
+}
+
+Form* load(const QString& name)
+{
+    if (Form* f = find(name))
+        return f;
+    Form* f = create(name);
     if (!f)
         return nullptr;
-    Runtime::rename(f, name);
     QPointer<Form> guard(f);
     if (!f->load())
         return nullptr;

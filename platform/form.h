@@ -155,6 +155,10 @@ bool isRegistered(const QString& name);
 // The loaded form of this name, or nullptr.
 Form* find(const QString& name);
 
+// A new form of this name from its factory, not loaded (Form_Load has not run), owned by the
+// caller; nullptr when no factory is registered. For looking at a form's design.
+Form* create(const QString& name);
+
 // The loaded form of this name, loaded through its factory when needed; nullptr when no
 // factory is registered or its Form_Load unloaded it again.
 Form* load(const QString& name);

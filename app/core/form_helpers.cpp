@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
@@ -89,11 +90,47 @@ void ShowManual()
                      QStringLiteral("Acrobat Reader がインストールされていないため、ヘルプを表示できません！！！"));
 }
 
+QString screenCaption(const QString& name)
+{
+    // The captions the forms give themselves when they are made, before a screen adds the
+    // project and model to its caption or switches it by mode.
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("frmStart"), QStringLiteral("VOKT　板取り最適化プログラム")},
+        {QStringLiteral("frmSplash"), QStringLiteral("VOKT For Windows")},
+        {QStringLiteral("frmMenu"), QStringLiteral("板取りメニュー")},
+        {QStringLiteral("frmTableMenu"), QStringLiteral("テーブル設定メニュー")},
+        {QStringLiteral("frmVersion"), QStringLiteral("バージョン情報")},
+        {QStringLiteral("SetJobName"), QStringLiteral("物件名選択")},
+        {QStringLiteral("SelectProject"), QStringLiteral("モデル名選択")},
+        {QStringLiteral("SetDataPath"), QStringLiteral("データパス設定")},
+        {QStringLiteral("frmInp1"), QStringLiteral("【データ入力】")},
+        {QStringLiteral("frmInp2"), QStringLiteral("【作業管理データ】")},
+        {QStringLiteral("frmInp3"), QStringLiteral("【板取り入力データ】")},
+        {QStringLiteral("frmInp4"), QStringLiteral("【棒取り入力データ】")},
+        {QStringLiteral("frmInp5"), QStringLiteral("【棒取り入力データ  窓枠寸法】")},
+        {QStringLiteral("frmInpItem"), QStringLiteral("項目設定")},
+        {QStringLiteral("frmInpDef1"), QStringLiteral("定板種別定義")},
+        {QStringLiteral("frmInpDef2"), QStringLiteral("定板サイズ定義")},
+        {QStringLiteral("frmInpDef3"), QStringLiteral("残材の登録")},
+        {QStringLiteral("frmAna1"), QStringLiteral("【入力全データ保存】")},
+        {QStringLiteral("frmAna2"), QStringLiteral("【板取り実行】")},
+        {QStringLiteral("frmAna3"), QStringLiteral("結果確認")},
+        {QStringLiteral("frmPrinterSet"), QStringLiteral("プリンタ設定")},
+        {QStringLiteral("frmZanRes"), QStringLiteral("残材の残り一覧")},
+        {QStringLiteral("frmReadMarloCSV"), QStringLiteral("板取データ取込")},
+        {QStringLiteral("frmReadOBXXLS"), QStringLiteral("歩留解析表取込")},
+    };
+    return captions.value(name);
+}
+
 bool openForm(const QString& name, forms::ShowMode mode)
 {
     if (!forms::isRegistered(name)) {
-        msgbox::show(msgbox::kProgramTitle, QStringLiteral("この画面（%1）はまだ用意されていません。").arg(name),
-                     msgbox::Buttons::Ok, msgbox::Icon::Information);
+        // A guard only: start-up registers every screen the program opens.
+        const QString caption = screenCaption(name);
+        const QString text = caption.isEmpty() ? QStringLiteral("この画面はまだ用意されていません。")
+                                               : QStringLiteral("この画面（%1）はまだ用意されていません。").arg(caption);
+        msgbox::show(msgbox::kProgramTitle, text, msgbox::Buttons::Ok, msgbox::Icon::Information);
         return false;
     }
     return forms::show(name, mode);

@@ -27,9 +27,14 @@ void DrawProgress(PictureBox& picture, double percent, const QString& text = QSt
 // box when the manual is missing or no viewer could open it.
 void ShowManual();
 
-// Shows the form registered under the name. A screen that is not part of this build yet opens
-// nothing: a message box says so and the result is false, so the opener stays.
+// Shows the form registered under the name. Every screen is registered at start-up; should a
+// name have no form, nothing opens: a message box says so, naming the screen by its caption,
+// and the result is false, so the opener stays.
 bool openForm(const QString& name, forms::ShowMode mode = forms::ShowMode::Modeless);
+
+// The caption of the screen that forms of this name show, as the user knows it ("結果確認"
+// for frmAna3); "" for a name that is no screen of the program.
+QString screenCaption(const QString& name);
 
 // The check of a text box whose text goes into a file when it is committed or saved: when CP932
 // cannot hold a character of it (storabletext), says so naming what the box holds

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app_state.h"
+#include "cp932.h"
 #include "number_text.h"
 #include "text_lines.h"
 #include "trim_text.h"
@@ -64,8 +65,11 @@ void ReadWriteIni(int16_t mode, QString* error)
         ? model
         : QString();
 
+    // A folder text the file could not hold again (bytes that are no CP932) would make every
+    // later write of the file fail, and the places chosen after it be forgotten: the data path
+    // stands in for it.
     if (auto last = r.textItem())
-        s.LastImportFolder = *last;
+        s.LastImportFolder = cp932::canEncode(*last) ? *last : QString();
     if (s.LastImportFolder.isEmpty())
         s.LastImportFolder = s.DataPath;
 }

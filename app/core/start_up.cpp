@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <csignal>
+
 #include "app_state.h"
 #include "busy_cursor.h"
 #include "edition_options.h"
@@ -32,6 +34,10 @@ void registerCoreForms()
 
 StartResult Main(const StartOptions& options)
 {
+    // A write past the file-size limit (ulimit -f) must fail with EFBIG like a full disk, and be
+    // reported: by default the signal it raises ends the program and the user's work with it.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     editionoptions::load();
     ApplicationState& s = appState();
 

@@ -1,6 +1,7 @@
 #include "cut_list_form.h"
 
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QScreen>
 #include <algorithm>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "app_state.h"
 #include "cut_list_file.h"
 #include "form_helpers.h"
+#include "frm_icon.h"
 #include "grid_edit.h"
 #include "message_box.h"
 #include "trim_text.h"
@@ -26,6 +28,46 @@ std::optional<QString> framesArgument(bool frames)
 
 CutListForm::CutListForm(const QString& name, bool withCombo) : GridEditorForm(name, withCombo) {}
 
+void CutListForm::setUpForm(const QString& caption, CutListFileSpec file)
+{
+    setWindowTitle(caption);
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPointSizeF(9.75);
+    setFont(font);
+    setListFile(std::move(file));
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    mniFile.add(1, mnuFile->addAction(QStringLiteral("印刷(&P)")));
+    addEditMenu();
+    mniFile.connectEach(&QAction::triggered, this, [this](int index) { mniFile_Click(index); });
+
+    // Rows are as high as the combo box in the form's font.
+    InputCombo->adjustSize();
+}
+
+QPushButton* CutListForm::addButton(const QString& caption)
+{
+    auto* button = new QPushButton(caption, client());
+    button->setAutoDefault(false);
+    twips::resize(button, kCutListButtonWidth, kCutListButtonHeight);
+    return button;
+}
+
+void CutListForm::addPrintButton()
+{
+    cmdPrn = addButton(QStringLiteral("印刷"));
+    connect(cmdPrn, &QPushButton::clicked, this, [this] { cmdPrn_Click(); });
+}
+
+QLabel* CutListForm::addBand(const QString& text)
+{
+    auto* band = new QLabel(text, client());
+    band->setFrameShape(QFrame::Box);
+    band->setAlignment(Qt::AlignCenter);
+    twips::resize(band, 1000, kCutListBandHeight);
+    return band;
+}
+
 void CutListForm::setWindowLayout(CutListWindow window) { m_window = std::move(window); }
 
 celledit::CellReader CutListForm::cells() const
@@ -37,6 +79,10 @@ celledit::CellReader CutListForm::cells() const
 
 CuttingConditions CutListForm::loadModel()
 {
+    Tag = QStringLiteral("Init");
+    setWindowIcon(frmIcon::Icon());
+    SetModelCaption(this);
+
     ReadWriteStockTypes(0, StockTypes);
     CuttingConditions conditions;
     ReadWriteCuttingConditions(0, conditions);
@@ -218,10 +264,20 @@ void CutListForm::Form_QueryUnload(bool& cancel, forms::UnloadMode mode)
 {
     if (mode != forms::UnloadMode::ControlMenu)
         return;
+    // What is being typed in a cell is part of the list that is checked and saved.
+    takeFocusFromEditor();
     goBack();
     // The form is still here when the user chose to stay or the previous screen could not be
     // shown; it has unloaded itself when it went back.
     cancel = CloseRefused != 0 || isLoaded();
+}
+
+void CutListForm::cmdPrn_Click() { printList(); }
+
+void CutListForm::mniFile_Click(int index)
+{
+    if (index == 1)
+        cmdPrn_Click();
 }
 
 void CutListForm::printList()

@@ -3,8 +3,12 @@
 // with what the three lists share, so that each editor hands over only its data and a few
 // handlers:
 //
-//  - Loading: the model's stock-type table, cutting conditions and fit context (loadModel), the
-//    grid's columns from samples of the form's font (setUpColumns), the window's first size.
+//  - Building: the caption, the form's font (ＭＳ ゴシック 9.75 pt), the File menu with 印刷(&P)
+//    and the Edit menu (setUpForm); the buttons along the bottom edge, 印刷 among them, and the
+//    bands over the column groups, in the sizes the window layout takes.
+//  - Loading: Tag "Init", the icon and the model's caption, then the model's stock-type table,
+//    cutting conditions and fit context (loadModel); the grid's columns from samples of the
+//    form's font (setUpColumns), the window's first size.
 //  - First activation (Form_Activate while Tag is "Init"): the list file fills the grid, which
 //    grows beyond its rows when the file holds more records, so none is dropped; each row's
 //    number is coloured by its fit class; the grid gets the focus on cell (1, 1). A file that
@@ -12,7 +16,8 @@
 //  - 次へ (goNext): check with messages, save, DataChanged |= GridChanged, on to frmAna1.
 //    前画面 (goBack): a valid list is saved and the editor goes back to frmInp2; an invalid one
 //    asks "データに不具合がありますが、…" — Yes leaves without saving, No shows the failure and
-//    refuses the close (CloseRefused). The close box presses 前画面.
+//    refuses the close (CloseRefused). The close box commits the text being typed in a cell,
+//    then presses 前画面.
 //  - Saving: a list that cannot be written is reported with the reason and the editor stays (a
 //    close is refused); DataChanged changes only after a save that succeeded.
 //  - 印刷 (printList): PrintKind, the preview shown modally, then unloaded.
@@ -21,17 +26,27 @@
 //    across the window and cut to whole rows, the buttons are kept along the bottom edge and
 //    VisibleRows is set (cutlistlayout::layOut with the constants of setWindowLayout).
 
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <optional>
 #include <vector>
 
 #include "cell_editing.h"
+#include "control_array.h"
 #include "cut_list_layout.h"
 #include "cut_piece_record.h"
 #include "cutting_conditions_file.h"
 #include "grid_editor_form.h"
 #include "stock_tables.h"
+
+// The sizes (twips) of the buttons and bands of the cut-list editors, as addButton and addBand
+// make them; the layout widens the bands and moves the buttons.
+inline constexpr int kCutListButtonWidth = 1335;
+inline constexpr int kCutListButtonHeight = 615;
+inline constexpr int kCutListBandHeight = 255;
 
 // What the layout of one cut-list editor places, and the sizes (twips) the form gives those
 // controls; the layout moves them without resizing the buttons.
@@ -40,9 +55,9 @@ struct CutListWindow {
     std::vector<QWidget*> bands;        // one per column group of the layout, left to right
     std::vector<QWidget*> navigation;   // from the right edge leftwards: 次へ, 前画面, ...
     QWidget* print = nullptr;           // 印刷
-    int bandHeight = 0;
-    int buttonWidth = 0;
-    int buttonHeight = 0;
+    int bandHeight = kCutListBandHeight;
+    int buttonWidth = kCutListButtonWidth;
+    int buttonHeight = kCutListButtonHeight;
 };
 
 // The list file an editor keeps and how its messages name it.
@@ -64,8 +79,15 @@ struct CutListColumn {
 class CutListForm : public GridEditorForm {
     Q_OBJECT
 public:
+    QPushButton* cmdPrn = nullptr;                // 印刷
+    QMenu* mnuFile = nullptr;
+    forms::ControlArray<QAction> mniFile;         // 1 印刷(&P)
+
     CommaTable StockTypes{StockTypeTable::FieldCount};
     int16_t CloseRefused = 0;   // 1 when 前画面 kept the form open; the close box is refused
+
+    void cmdPrn_Click();
+    void mniFile_Click(int index);
 
     // True when the list is valid; otherwise, unless quiet, the first failure is shown and its
     // cell made current (scrolled into view) with the focus on the grid.
@@ -74,12 +96,23 @@ public:
 protected:
     CutListForm(const QString& name, bool withCombo);
 
+    // The caption, the font and the list file, then the File menu and the Edit menu; the combo
+    // box sized in the font (the grid's rows take its height).
+    void setUpForm(const QString& caption, CutListFileSpec file);
+    // A button of the row along the bottom edge, never a default button.
+    QPushButton* addButton(const QString& caption);
+    // 印刷 (cmdPrn), which prints as the File menu's item does.
+    void addPrintButton();
+    // A band over a group of grid columns: a boxed, centred label (the layout gives its width).
+    QLabel* addBand(const QString& text);
+
     void setWindowLayout(CutListWindow window);
     void setListFile(CutListFileSpec file) { m_file = std::move(file); }
     const CutListFileSpec& listFile() const { return m_file; }
 
-    // Reads the stock-type table and the model's cutting conditions and sets the fit context;
-    // returns the conditions.
+    // The first steps of Form_Load: Tag "Init" (the list fills on the first activation), the
+    // icon and the model's caption; then reads the stock-type table and the model's cutting
+    // conditions and sets the fit context. Returns the conditions.
     CuttingConditions loadModel();
     // Columns, alignments, widths, headers, row heights (the combo box's) and row numbers of a
     // grid of `rows` data rows; the grid's width is the sum of the widths + 300 twips + 3 px.

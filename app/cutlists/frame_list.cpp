@@ -1,10 +1,13 @@
 #include "frame_list.h"
 
 #include "cp932.h"
+#include "cut_list_rows.h"
 #include "number_text.h"
 #include "trim_text.h"
 
 namespace framelist {
+
+static_assert(MarkColumn == cutlistrows::MarkColumn);
 
 using celledit::CellEditor;
 using celledit::CellFailure;
@@ -63,13 +66,9 @@ CutPieceRecord recordOf(const CellReader& cell, int row, int16_t position, const
 
 std::vector<CutPieceRecord> recordsOf(const CellReader& cell, int rows, const FitContext& context)
 {
-    std::vector<CutPieceRecord> records(1);
-    for (int row = 1; row <= rows; ++row) {
-        if (NoSpc(cell(row, MarkColumn)).isEmpty())
-            continue;
-        records.push_back(recordOf(cell, row, int16_t(records.size()), context));
-    }
-    return records;
+    return cutlistrows::recordsOf(cell, rows, [&](int row, int16_t position) {
+        return recordOf(cell, row, position, context);
+    });
 }
 
 namespace {
@@ -77,16 +76,11 @@ namespace {
 std::optional<CellFailure> checkRow(const CellReader& cell, int row, const QStringList& choices)
 {
     auto fail = [row](int col, const QString& message) { return CellFailure{row, col, message}; };
-    if (!cp932::canEncode(NoSpc(cell(row, MarkColumn))))
-        return fail(MarkColumn, BadMarkText);
-
-    const QString section = NoSpc(cell(row, SectionColumn));
-    if (section.isEmpty())
-        return fail(SectionColumn, NoSectionText);
-    if (!choices.contains(section))
-        return fail(SectionColumn, BadSectionText);
-    if (!cp932::canEncode(section))
-        return fail(SectionColumn, UnstorableSectionText);
+    if (auto failure = cutlistrows::markFailure(cell, row, BadMarkText))
+        return failure;
+    if (auto failure = cutlistrows::sectionFailure(cell, row, SectionColumn, choices, true,
+                                                   {NoSectionText, BadSectionText, UnstorableSectionText}))
+        return failure;
 
     const double w = numtext::readNumber(cell(row, WidthColumn));
     const double h = numtext::readNumber(cell(row, HeightColumn));
@@ -99,33 +93,15 @@ std::optional<CellFailure> checkRow(const CellReader& cell, int row, const QStri
     if (!celledit::fitsSingle(h))
         return fail(HeightColumn, HugeHeightText);
 
-    // The count is stored rounded: a count that rounds to 0 is no count.
-    const double count = numtext::roundHalfEven(numtext::readNumber(cell(row, CountColumn)));
-    if (!(count > 0))
-        return fail(CountColumn, NoCountText);
-    if (count > 32767)
-        return fail(CountColumn, HugeCountText);
-    return std::nullopt;
+    return cutlistrows::countFailure(cell, row, CountColumn, NoCountText, HugeCountText);
 }
 
 }  // namespace
 
 std::optional<CellFailure> checkList(const CellReader& cell, int rows, const QStringList& choices)
 {
-    for (int row = 1; row <= rows; ++row) {
-        if (!NoSpc(cell(row, MarkColumn)).isEmpty())
-            continue;
-        for (int col = SectionColumn; col <= CountColumn; ++col)
-            if (!NoSpc(cell(row, col)).isEmpty())
-                return CellFailure{row, MarkColumn, NoMarkText};
-    }
-    for (int row = 1; row <= rows; ++row) {
-        if (NoSpc(cell(row, MarkColumn)).isEmpty())
-            continue;
-        if (auto failure = checkRow(cell, row, choices))
-            return failure;
-    }
-    return std::nullopt;
+    return cutlistrows::checkList(cell, rows, CountColumn, NoMarkText,
+                                  [&](int row) { return checkRow(cell, row, choices); });
 }
 
 std::optional<CellFailure> storageFailure(const CellReader& cell, int rows)

@@ -1,70 +1,31 @@
 #include "frm_inp3.h"
 
-#include <QMenuBar>
 #include <utility>
 
-#include "form_helpers.h"
-#include "frm_icon.h"
 #include "grid_edit.h"
 #include "plate_cut_list.h"
 #include "twips.h"
 
-namespace {
-
-const int kButtonWidth = 1335;
-const int kButtonHeight = 615;
-const int kBandHeight = 255;
-
-}  // namespace
-
 frmInp3::frmInp3() : CutListForm(QStringLiteral("frmInp3"), true)
 {
-    setWindowTitle(QStringLiteral("【板取り入力データ】"));
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPointSizeF(9.75);
-    setFont(font);
+    setUpForm(QStringLiteral("【板取り入力データ】"), {false, QStringLiteral("切り板データ（KIRIxITAv3.DAT）"), 13});
     KeyPreview = true;
-    setListFile({false, QStringLiteral("切り板データ（KIRIxITAv3.DAT）"), 13});
 
-    mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    mniFile.add(1, mnuFile->addAction(QStringLiteral("印刷(&P)")));
-    addEditMenu();
-    mniFile.connectEach(&QAction::triggered, this, [this](int index) { mniFile_Click(index); });
-
-    const char* captions[] = {"次へ", "前画面"};
-    for (int i = 0; i < 2; ++i) {
-        auto* button = new QPushButton(QString::fromUtf8(captions[i]), client());
-        button->setAutoDefault(false);
-        twips::resize(button, kButtonWidth, kButtonHeight);
-        Command2.add(i, button);
-    }
+    Command2.add(0, addButton(QStringLiteral("次へ")));
+    Command2.add(1, addButton(QStringLiteral("前画面")));
     Command2.connectEach(&QPushButton::clicked, this, [this](int index) { Command2_Click(index); });
-    cmdPrn = new QPushButton(QStringLiteral("印刷"), client());
-    cmdPrn->setAutoDefault(false);
-    twips::resize(cmdPrn, kButtonWidth, kButtonHeight);
-    connect(cmdPrn, &QPushButton::clicked, this, [this] { cmdPrn_Click(); });
+    addPrintButton();
 
     const char* bands[] = {"切　　り　　板 ", "切り板寸法", "切り板"};
-    for (int i = 0; i < 3; ++i) {
-        auto* band = new QLabel(QString::fromUtf8(bands[i]), client());
-        band->setFrameShape(QFrame::Box);
-        band->setAlignment(Qt::AlignCenter);
-        twips::resize(band, 1000, kBandHeight);
-        Label1.add(i, band);
-    }
+    for (int i = 0; i < 3; ++i)
+        Label1.add(i, addBand(QString::fromUtf8(bands[i])));
 
     CutListWindow window;
     window.spec = cutlistlayout::plateListSpec();
     window.bands = {Label1(0), Label1(1), Label1(2)};
     window.navigation = {Command2(0), Command2(1)};
     window.print = cmdPrn;
-    window.bandHeight = kBandHeight;
-    window.buttonWidth = kButtonWidth;
-    window.buttonHeight = kButtonHeight;
     setWindowLayout(std::move(window));
-
-    // Rows are as high as the combo box in the form's font.
-    InputCombo->adjustSize();
 
     gridedit::setTabIndex(Command2(1), 0);
     gridedit::setTabIndex(Command2(0), 1);
@@ -79,10 +40,6 @@ frmInp3::frmInp3() : CutListForm(QStringLiteral("frmInp3"), true)
 
 void frmInp3::Form_Load()
 {
-    Tag = QStringLiteral("Init");
-    setWindowIcon(frmIcon::Icon());
-    SetModelCaption(this);
-
     const CuttingConditions conditions = loadModel();
     // The configuration comes first: the grid takes its number of rows from it.
     ThicknessChoices = platelist::ThicknessChoices(StockTypes, conditions.StockKind);
@@ -139,12 +96,4 @@ void frmInp3::Command2_Click(int index)
         goNext();
     else if (index == 1)
         goBack();
-}
-
-void frmInp3::cmdPrn_Click() { printList(); }
-
-void frmInp3::mniFile_Click(int index)
-{
-    if (index == 1)
-        cmdPrn_Click();
 }

@@ -6,12 +6,8 @@
 // loads its stock-type table, cutting conditions, fit context and thickness choices afresh each
 // time; the list fills on the first activation (CutListForm).
 
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
 #include <QStringList>
 
-#include "control_array.h"
 #include "cut_list_form.h"
 
 class frmInp3 : public CutListForm {
@@ -20,10 +16,7 @@ public:
     frmInp3();
 
     forms::ControlArray<QPushButton> Command2;   // 0 次へ, 1 前画面
-    QPushButton* cmdPrn;                          // 印刷
     forms::ControlArray<QLabel> Label1;           // the bands over the column groups
-    QMenu* mnuFile;
-    forms::ControlArray<QAction> mniFile;         // 1 印刷(&P)
 
     QStringList ThicknessChoices;
 
@@ -32,8 +25,6 @@ public:
     void FillCombo(int column);
 
     void Command2_Click(int index);
-    void cmdPrn_Click();
-    void mniFile_Click(int index);
 
 protected:
     void Form_Load() override;

@@ -1,59 +1,28 @@
 #include "frm_inp4.h"
 
-#include <QMenuBar>
 #include <utility>
 
 #include "bar_cut_list.h"
-#include "form_helpers.h"
-#include "frm_icon.h"
 #include "grid_edit.h"
 #include "twips.h"
 
-namespace {
-
-const int kButtonWidth = 1335;
-const int kButtonHeight = 615;
-
-}  // namespace
-
 frmInp4::frmInp4() : CutListForm(QStringLiteral("frmInp4"), true)
 {
-    setWindowTitle(QStringLiteral("【棒取り入力データ】"));
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPointSizeF(9.75);
-    setFont(font);
+    setUpForm(QStringLiteral("【棒取り入力データ】"), {false, QStringLiteral("切り棒データ（KIRIxITAv3.DAT）"), 14});
     KeyPreview = true;
-    setListFile({false, QStringLiteral("切り棒データ（KIRIxITAv3.DAT）"), 14});
 
-    mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    mniFile.add(1, mnuFile->addAction(QStringLiteral("印刷(&P)")));
-    addEditMenu();
-    mniFile.connectEach(&QAction::triggered, this, [this](int index) { mniFile_Click(index); });
-
-    auto button = [this](const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), client());
-        b->setAutoDefault(false);
-        twips::resize(b, kButtonWidth, kButtonHeight);
-        return b;
-    };
-    Command2.add(0, button("次へ"));
-    Command2.add(1, button("前画面"));
+    Command2.add(0, addButton(QStringLiteral("次へ")));
+    Command2.add(1, addButton(QStringLiteral("前画面")));
     Command2.connectEach(&QPushButton::clicked, this, [this](int index) { Command2_Click(index); });
-    cmdPrn = button("印刷");
-    connect(cmdPrn, &QPushButton::clicked, this, [this] { cmdPrn_Click(); });
-    Command1 = button("戻る");
+    addPrintButton();
+    Command1 = addButton(QStringLiteral("戻る"));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     CutListWindow window;
     window.spec = cutlistlayout::barListSpec();
     window.navigation = {Command2(0), Command2(1)};
     window.print = cmdPrn;
-    window.buttonWidth = kButtonWidth;
-    window.buttonHeight = kButtonHeight;
     setWindowLayout(std::move(window));
-
-    // Rows are as high as the combo box in the form's font.
-    InputCombo->adjustSize();
 
     gridedit::setTabIndex(Command2(0), 0);
     gridedit::setTabIndex(Command2(1), 1);
@@ -69,10 +38,6 @@ frmInp4::frmInp4() : CutListForm(QStringLiteral("frmInp4"), true)
 
 void frmInp4::Form_Load()
 {
-    Tag = QStringLiteral("Init");
-    setWindowIcon(frmIcon::Icon());
-    SetModelCaption(this);
-
     const CuttingConditions conditions = loadModel();
     CuttingKind = conditions.CuttingKind;
     const sectionchoices::SectionChoices choices = barlist::SectionChoices(StockTypes, conditions.StockKind);
@@ -164,12 +129,4 @@ void frmInp4::Form_Resize()
     // 戻る stands where 次へ would.
     if (Command1)
         twips::move(Command1, twips::left(Command2(0)), twips::top(Command2(0)));
-}
-
-void frmInp4::cmdPrn_Click() { printList(); }
-
-void frmInp4::mniFile_Click(int index)
-{
-    if (index == 1)
-        cmdPrn_Click();
 }

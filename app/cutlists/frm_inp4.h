@@ -9,11 +9,8 @@
 //    the Edit menu is hidden and its items disabled, no commit writes a cell; Enter moves the
 //    cell, 印刷 prints, and 戻る (where 次へ would stand) or the close box close it without a word.
 
-#include <QMenu>
-#include <QPushButton>
 #include <QStringList>
 
-#include "control_array.h"
 #include "cut_list_form.h"
 
 class frmInp4 : public CutListForm {
@@ -23,9 +20,6 @@ public:
 
     QPushButton* Command1 = nullptr;              // 戻る, the view only
     forms::ControlArray<QPushButton> Command2;   // 0 次へ, 1 前画面; the editor only
-    QPushButton* cmdPrn;                          // 印刷
-    QMenu* mnuFile;
-    forms::ControlArray<QAction> mniFile;         // 1 印刷(&P)
 
     QStringList SectionChoices;
     int SectionKind = 0;        // sectionchoices::Kind of the list
@@ -35,8 +29,6 @@ public:
 
     void Command1_Click();
     void Command2_Click(int index);
-    void cmdPrn_Click();
-    void mniFile_Click(int index);
 
 protected:
     void Form_Load() override;

@@ -1,6 +1,5 @@
 #include "frm_inp5.h"
 
-#include <QMenuBar>
 #include <utility>
 
 #include "app_state.h"
@@ -9,17 +8,12 @@
 #include "form_helpers.h"
 #include "frame_conversion.h"
 #include "frame_list.h"
-#include "frm_icon.h"
 #include "grid_edit.h"
 #include "message_box.h"
 #include "picture_box.h"
 #include "twips.h"
 
 namespace {
-
-const int kButtonWidth = 1335;
-const int kButtonHeight = 615;
-const int kBandHeight = 255;
 
 const QString kBarsName = QStringLiteral("切り棒データ（KIRIxITAv3.DAT）");
 const QString kCannotRestoreText =
@@ -29,42 +23,23 @@ const QString kCannotRestoreText =
 
 frmInp5::frmInp5() : CutListForm(QStringLiteral("frmInp5"), true)
 {
-    setWindowTitle(QStringLiteral("【棒取り入力データ  窓枠寸法】"));
-    QFont font(QStringLiteral("ＭＳ ゴシック"));
-    font.setPointSizeF(9.75);
-    setFont(font);
+    setUpForm(QStringLiteral("【棒取り入力データ  窓枠寸法】"), {true, QStringLiteral("窓枠データ（KIRIxWAKv3.DAT）"), 15});
     // Unlike the plate and bar lists, this form does not see its controls' keys first.
     KeyPreview = false;
-    setListFile({true, QStringLiteral("窓枠データ（KIRIxWAKv3.DAT）"), 15});
-
-    mnuFile = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    mniFile.add(1, mnuFile->addAction(QStringLiteral("印刷(&P)")));
-    addEditMenu();
-    mniFile.connectEach(&QAction::triggered, this, [this](int index) { mniFile_Click(index); });
 
     const char* captions[] = {"次へ", "前画面", "棒入力確認"};
-    for (int i = 0; i < 3; ++i) {
-        auto* button = new QPushButton(QString::fromUtf8(captions[i]), client());
-        button->setAutoDefault(false);
-        twips::resize(button, kButtonWidth, kButtonHeight);
-        Command2.add(i, button);
-    }
+    for (int i = 0; i < 3; ++i)
+        Command2.add(i, addButton(QString::fromUtf8(captions[i])));
     Command2.connectEach(&QPushButton::clicked, this, [this](int index) { Command2_Click(index); });
-    cmdPrn = new QPushButton(QStringLiteral("印刷"), client());
-    cmdPrn->setAutoDefault(false);
-    twips::resize(cmdPrn, kButtonWidth, kButtonHeight);
-    connect(cmdPrn, &QPushButton::clicked, this, [this] { cmdPrn_Click(); });
+    addPrintButton();
 
     // The third band stands over the number of frames.
     QFont bandFont(QStringLiteral("ＭＳ 明朝"));
     bandFont.setPointSizeF(9.75);
     const char* bands[] = {"切　　り　　棒", "枠寸法", "窓枠"};
     for (int i = 0; i < 3; ++i) {
-        auto* band = new QLabel(QString::fromUtf8(bands[i]), client());
+        QLabel* band = addBand(QString::fromUtf8(bands[i]));
         band->setFont(bandFont);
-        band->setFrameShape(QFrame::Box);
-        band->setAlignment(Qt::AlignCenter);
-        twips::resize(band, 1000, kBandHeight);
         Label1.add(i, band);
     }
 
@@ -73,13 +48,7 @@ frmInp5::frmInp5() : CutListForm(QStringLiteral("frmInp5"), true)
     window.bands = {Label1(0), Label1(1), Label1(2)};
     window.navigation = {Command2(0), Command2(1), Command2(2)};
     window.print = cmdPrn;
-    window.bandHeight = kBandHeight;
-    window.buttonWidth = kButtonWidth;
-    window.buttonHeight = kButtonHeight;
     setWindowLayout(std::move(window));
-
-    // Rows are as high as the combo box in the form's font.
-    InputCombo->adjustSize();
 
     gridedit::setTabIndex(Command2(1), 0);
     gridedit::setTabIndex(Command2(0), 1);
@@ -95,10 +64,6 @@ frmInp5::frmInp5() : CutListForm(QStringLiteral("frmInp5"), true)
 
 void frmInp5::Form_Load()
 {
-    Tag = QStringLiteral("Init");
-    setWindowIcon(frmIcon::Icon());
-    SetModelCaption(this);
-
     const CuttingConditions conditions = loadModel();
     // The configuration comes first: the grid takes its number of rows from it, and the
     // combo box its one list.
@@ -209,12 +174,4 @@ void frmInp5::Command2_Click(int index)
     default:
         break;
     }
-}
-
-void frmInp5::cmdPrn_Click() { printList(); }
-
-void frmInp5::mniFile_Click(int index)
-{
-    if (index == 1)
-        cmdPrn_Click();
 }

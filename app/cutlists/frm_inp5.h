@@ -13,12 +13,8 @@
 // CP932 cannot hold, W or H beyond single precision, more than 32767 frames) is refused before
 // any write, 棒入力確認 included.
 
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
 #include <QStringList>
 
-#include "control_array.h"
 #include "cut_list_form.h"
 #include "files_snapshot.h"
 
@@ -28,18 +24,13 @@ public:
     frmInp5();
 
     forms::ControlArray<QPushButton> Command2;   // 0 次へ, 1 前画面, 2 棒入力確認
-    QPushButton* cmdPrn = nullptr;                // 印刷
     forms::ControlArray<QLabel> Label1;           // the bands over the column groups
-    QMenu* mnuFile;
-    forms::ControlArray<QAction> mniFile;         // 1 印刷(&P)
 
     QStringList SectionChoices;
 
     void SetupGrid();
 
     void Command2_Click(int index);
-    void cmdPrn_Click();
-    void mniFile_Click(int index);
 
 protected:
     void Form_Load() override;

@@ -228,6 +228,22 @@ void GridEditorForm::placeEditor()
     }
 }
 
+void GridEditorForm::takeFocusFromEditor()
+{
+    // The close box and the menus leave the focus where it was; what is being typed in a cell
+    // must count as it does when a button is clicked and the editor loses the focus to it.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        return;
+    if (focus == InpBox)
+        InpBox_LostFocus();
+    else if (InputCombo && (focus == InputCombo || focus == InputCombo->lineEdit()))
+        InputCombo_LostFocus();
+    else
+        return;
+    Grid->SetFocus();
+}
+
 void GridEditorForm::setRowNumberColour(int row, int16_t fitClass)
 {
     const uint32_t w = celledit::rowNumberColour(fitClass);

@@ -126,6 +126,11 @@ protected:
     // Colours the number of a row by its fit class.
     void setRowNumberColour(int row, int16_t fitClass);
 
+    // Commits the text of a cell editor that has the focus, as its losing the focus would, and
+    // gives the focus to the grid: before the grid is read where the focus stays (the close box,
+    // a menu).
+    void takeFocusFromEditor();
+
     // Places the current column's editor over the current cell, hidden, with the cell's text.
     void placeEditor();
     void hideEditor(QWidget* editor);

@@ -1,13 +1,15 @@
 #include "plate_cut_list.h"
 
 #include "choice_sort.h"
-#include "cp932.h"
+#include "cut_list_rows.h"
 #include "number_text.h"
 #include "stock_matching.h"
 #include "stock_tables.h"
 #include "trim_text.h"
 
 namespace platelist {
+
+static_assert(MarkColumn == cutlistrows::MarkColumn);
 
 using celledit::CellEditor;
 using celledit::CellReader;
@@ -81,13 +83,9 @@ CutPieceRecord recordOf(const CellReader& cell, int row, int16_t position, const
 
 std::vector<CutPieceRecord> recordsOf(const CellReader& cell, int rows, const FitContext& context)
 {
-    std::vector<CutPieceRecord> records(1);
-    for (int row = 1; row <= rows; ++row) {
-        if (NoSpc(cell(row, MarkColumn)).isEmpty())
-            continue;
-        records.push_back(recordOf(cell, row, int16_t(records.size()), context));
-    }
-    return records;
+    return cutlistrows::recordsOf(cell, rows, [&](int row, int16_t position) {
+        return recordOf(cell, row, position, context);
+    });
 }
 
 namespace {
@@ -97,8 +95,8 @@ using celledit::fitsSingle;
 std::optional<CellFailure> checkRow(const CellReader& cell, int row, const QStringList& choices)
 {
     auto fail = [row](int col, const QString& message) { return CellFailure{row, col, message}; };
-    if (!cp932::canEncode(NoSpc(cell(row, MarkColumn))))
-        return fail(MarkColumn, BadMarkText);
+    if (auto failure = cutlistrows::markFailure(cell, row, BadMarkText))
+        return failure;
 
     const QString thickness = NoSpc(cell(row, ThicknessColumn));
     if (thickness.isEmpty())
@@ -131,33 +129,15 @@ std::optional<CellFailure> checkRow(const CellReader& cell, int row, const QStri
             return fail(XColumn, HugeXText);
     }
 
-    // The count is stored rounded: a count that rounds to 0 is no count.
-    const double count = numtext::roundHalfEven(numtext::readNumber(cell(row, CountColumn)));
-    if (!(count > 0))
-        return fail(CountColumn, NoCountText);
-    if (count > 32767)
-        return fail(CountColumn, HugeCountText);
-    return std::nullopt;
+    return cutlistrows::countFailure(cell, row, CountColumn, NoCountText, HugeCountText);
 }
 
 }  // namespace
 
 std::optional<CellFailure> checkList(const CellReader& cell, int rows, const QStringList& thicknessChoices)
 {
-    for (int row = 1; row <= rows; ++row) {
-        if (!NoSpc(cell(row, MarkColumn)).isEmpty())
-            continue;
-        for (int col = ThicknessColumn; col <= CountColumn; ++col)
-            if (!NoSpc(cell(row, col)).isEmpty())
-                return CellFailure{row, MarkColumn, NoMarkText};
-    }
-    for (int row = 1; row <= rows; ++row) {
-        if (NoSpc(cell(row, MarkColumn)).isEmpty())
-            continue;
-        if (auto failure = checkRow(cell, row, thicknessChoices))
-            return failure;
-    }
-    return std::nullopt;
+    return cutlistrows::checkList(cell, rows, CountColumn, NoMarkText,
+                                  [&](int row) { return checkRow(cell, row, thicknessChoices); });
 }
 
 }  // namespace platelist

@@ -56,6 +56,8 @@ void frmAna2::setRunDrivers(RunDriver plate, RunDriver bar)
     barDriver() = std::move(bar);
 }
 
+bool frmAna2::hasRunDrivers() { return plateDriver() && barDriver(); }
+
 frmAna2::frmAna2() : Form(QStringLiteral("frmAna2"))
 {
     setWindowTitle(QStringLiteral("【板取り実行】"));

@@ -31,6 +31,8 @@ public:
     using RunDriver = std::function<bool(frmAna2& window)>;
     // The plate (ModelKind 0) and the bar driver; an empty function stands for none.
     static void setRunDrivers(RunDriver plate, RunDriver bar);
+    // Whether both drivers are there (start-up installs them).
+    static bool hasRunDrivers();
 
     // The run drivers of the model's kind; false when the run failed or no driver is there.
     bool CntxVOKTxEXEC1();

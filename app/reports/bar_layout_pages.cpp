@@ -49,24 +49,18 @@ namespace barreport {
 std::vector<PatternPiece> patternPieces(const LayoutRecord& record, int32_t pieceNumberBase)
 {
     std::vector<PatternPiece> pieces;
-    const int count = std::clamp<int>(record.Placement[0][0], 0, kPlacementSlots - 1);
-    int stage = 1;
-    for (int c = 1; c <= count; ++c) {
-        const int code = record.Placement[size_t(c)][0];
-        if (code == 0) {
-            ++stage;
-            continue;
+    const resultreport::StageCodes stages = resultreport::stageCodes(record, 0);
+    for (int stage = 1; stage <= 5; ++stage) {
+        const auto& codes = stages.codes[size_t(stage)];
+        for (size_t c = 1; c < codes.size(); ++c) {
+            const int t = resultreport::pieceType(codes[c], pieceNumberBase);
+            const auto it =
+                std::find_if(pieces.begin(), pieces.end(), [t](const PatternPiece& p) { return p.type == t; });
+            if (it != pieces.end())
+                ++it->perBar;
+            else
+                pieces.push_back({t, 1});
         }
-        if (stage > 5)
-            continue;
-        int t = std::abs(code);
-        if (t > pieceNumberBase)
-            t -= pieceNumberBase;
-        const auto it = std::find_if(pieces.begin(), pieces.end(), [t](const PatternPiece& p) { return p.type == t; });
-        if (it != pieces.end())
-            ++it->perBar;
-        else
-            pieces.push_back({t, 1});
     }
     return pieces;
 }
@@ -78,23 +72,9 @@ constexpr int kColumnUnits[8] = {0, 4, 3, 25, 10, 7, 7, 7};
 
 }  // namespace
 
-void BarReport::layoutPages()
+void BarReport::patternPage(const UsedSection& used, int e, const LayoutRecord& record)
 {
-    for (const UsedSection& used : m_used) {
-        if (used.pieceCount <= 0)
-            continue;
-        appState().PieceNumberBase = used.layout.PieceNumberBase;
-        int n = 0;
-        const int m = used.layout.header.entryCount();
-        for (int e = 1; e <= m; ++e)
-            for (const LayoutRecord& record : used.layout.records)
-                if (record.StockIndex == e)
-                    patternBlock(used, e, record, ++n);
-    }
-}
-
-void BarReport::patternBlock(const UsedSection& used, int e, const LayoutRecord& record, int n)
-{
+    const int n = ++m_patternNumber;
     const ApplicationState& s = appState();
     const CuttingSection& section = m_sections[size_t(used.number)];
     const StockEntry& entry = section.entry(e);
@@ -132,64 +112,24 @@ void BarReport::patternBlock(const UsedSection& used, int e, const LayoutRecord&
     int rows = int(numtext::roundHalfEven((RB - HB) / mm(5)));
     rows = std::max({rows, int(pieces.size()), 1});
     const float rowH = float((RB - HB) / rows);
-    float f = 9;
-    for (;;) {
-        letEventsRun();
-        m_prn.setFontSize(f);
-        if (m_prn.TextHeight(QStringLiteral("あ")) * 1.1 < rowH)
-            break;
-        if (f - 0.3f < resultreport::kMinimumFontSize)
-            break;
-        f = f - 0.3f;
-    }
-    double c[9];
+    const float f = rowFontSize(rowH);
+    resultreport::TableColumns c{};
     c[1] = TX;
     for (int k = 1; k <= 7; ++k)
-        c[k + 1] = c[k] + kColumnUnits[k] * mm(2);
+        c[size_t(k + 1)] = c[size_t(k)] + kColumnUnits[k] * mm(2);
 
     // The piece table.
-    SetPen(m_prn, 0, 0.3);
-    box(c[1], TY, c[8], TB);
-    m_prn.setFontSize(9);
-    const double head1 = TY + mm(5), head2 = TY + mm(9);
-    auto between = [&](int k) { return (c[k] + c[k + 1]) / 2; };
-    text(between(1), head1, QStringLiteral("切棒"), 7);
-    text(between(1), head2, QStringLiteral("番号"), 7);
-    text(between(2), head1, QStringLiteral("番"), 7);
-    text(between(2), head2, QStringLiteral("号"), 7);
-    text(between(3), head1, QStringLiteral("マーク"), 4);
-    text(between(4), head1, QStringLiteral("断面サイズ"), 4);
-    text(between(5), head1, QStringLiteral("切棒寸法"), 4);
-    text(between(6), head1, QStringLiteral("本"), 7);
-    text(between(6), head2, QStringLiteral("数"), 7);
-    text(between(7), head1, QStringLiteral("必要"), 7);
-    text(between(7), head2, QStringLiteral("総数"), 7);
-    SetPen(m_prn, 0, 0.3);
-    box(c[1], HB, c[8], RB);
-    SetPen(m_prn, 0, 0.1);
-    for (int k = 2; k <= 7; ++k)
-        line(c[k], TY, c[k], RB);
-    m_prn.setFontSize(f);
-    for (int r = 1; r <= rows - 1; ++r) {
-        const double y = HB + float(r) * rowH;
-        line(c[1], y, c[8], y);
-    }
+    pieceTableFrame(c, TY, TB, HB, RB, rows, rowH, f);
 
     float sumLen = 0;
     for (size_t b = 1; b <= pieces.size(); ++b) {
         const double y = HB + float(b) * rowH;
         const CutPieceRecord& p = used.pieces[size_t(pieces[b - 1].type)];
         const int q = pieces[b - 1].perBar;
-        text(c[2] - mm(1), y, right(QStringLiteral("    ") + str(int32_t(p.RowNumber)), 4), 8);
-        text(c[3] - mm(1), y, right(str(int32_t(b)), 2), 8);
-        text(c[3] + mm(1), y, NoSpc(p.mark()), 6);
-        text(c[4] + mm(1), y, NoSpc(p.sectionSizeText()), 6);
-        text(c[6] - mm(1), y, right(QString(10, QLatin1Char(' ')) + str(p.X), 10), 8);
-        text(c[7] - mm(1), y, right(QString(5, QLatin1Char(' ')) + str(int32_t(q)), 5), 8);
-        // The count the cut list asks for; a row number that points nowhere (the list was
-        // changed after the run) shows none.
-        if (p.RowNumber >= 1 && p.RowNumber <= m_n)
-            text(c[8] - mm(1), y, right(QStringLiteral("     ") + str(int32_t(m_cut[size_t(p.RowNumber)].Count)), 5), 8);
+        pieceTableRow(c, y, p, int(b),
+                      {{c[4] + mm(1), NoSpc(p.sectionSizeText()), 6},
+                       {c[6] - mm(1), right(QString(10, QLatin1Char(' ')) + str(p.X), 10), 8}},
+                      q);
         sumLen = sumLen + float(q) * p.X;
     }
 

@@ -29,18 +29,15 @@ private:
     // Load step and list pages.
     void load() override;
     void conditionsBlock() override;
-    void entries(bool remnants, const QString& lineLabel);
-    void resultTables() override;
-    void resultTable(bool remnants);
-    void tableHeads(bool remnants);
-    QStringList pieceListCells(const CutPieceRecord& r, int u, int16_t count, bool exclusion) const override;
+    void standardEntries();
     QString exclusionSizeValue() const override;
     bool drawableEntry(const StockEntry& entry) const override;
     int passesRead() const override { return 1; }
 
-    // Layout pages.
-    void layoutPages() override;
-    void patternBlock(const UsedSection& used, int entry, const LayoutRecord& record, int n);
+    // Layout pages: the blocks of a section are numbered from 1, odd ones starting a page.
+    void sectionStart(const UsedSection&) override { m_patternNumber = 0; }
+    void patternPage(const UsedSection& used, int entry, const LayoutRecord& record) override;
+    int m_patternNumber = 0;
 
     // The longest stock length that some pattern of any section is cut from: the bar drawings
     // of the whole document share the scale that makes it span the table's width.

@@ -47,53 +47,21 @@ namespace {
 // Widths of the table's columns in units of MmToTwips(2).
 constexpr int kColumnUnits[8] = {0, 5, 3, 19, 7, 15, 7, 7};
 
-// The five strip groups of a layout pass: the codes of stages 1 to 5 (1-based lists).
-struct PassGroups {
-    std::array<std::vector<int16_t>, 6> codes;   // groups 1 ... 5, each with element 0 unused
-};
-
-PassGroups splitPass(const LayoutRecord& record, int pass)
-{
-    PassGroups g;
-    for (auto& list : g.codes)
-        list.assign(1, 0);
-    const int count = std::clamp<int>(record.Placement[0][size_t(pass)], 0, kPlacementSlots - 1);
-    int stage = 1;
-    for (int c = 1; c <= count; ++c) {
-        const int16_t code = record.Placement[size_t(c)][size_t(pass)];
-        if (code == 0)
-            ++stage;
-        else if (stage <= 5)
-            g.codes[size_t(stage)].push_back(code);
-    }
-    return g;
-}
-
 }  // namespace
 
-void PlateReport::layoutPages()
+void PlateReport::sectionStart(const UsedSection& used)
 {
-    for (const UsedSection& used : m_used) {
-        if (used.pieceCount <= 0)
-            continue;
-        const float thickness = float(numtext::readNumber(used.name));
-        std::vector<float> PX(size_t(used.pieceCount) + 1, 0.0f), PY(size_t(used.pieceCount) + 1, 0.0f);
-        for (int t = 1; t <= used.pieceCount; ++t) {
-            const CutPieceRecord& p = used.pieces[size_t(t)];
-            PX[size_t(t)] = p.X + m_cond.PieceMargin;
-            PY[size_t(t)] = p.Shape == 2 ? 0.0f : p.Y + m_cond.PieceMargin;
-        }
-        appState().PieceNumberBase = used.layout.PieceNumberBase;
-        const int m = used.layout.header.entryCount();
-        for (int e = 1; e <= m; ++e)
-            for (const LayoutRecord& record : used.layout.records)
-                if (record.StockIndex == e)
-                    layoutPage(used, e, record, PX, PY, thickness);
+    m_thickness = float(numtext::readNumber(used.name));
+    m_PX.assign(size_t(used.pieceCount) + 1, 0.0f);
+    m_PY.assign(size_t(used.pieceCount) + 1, 0.0f);
+    for (int t = 1; t <= used.pieceCount; ++t) {
+        const CutPieceRecord& p = used.pieces[size_t(t)];
+        m_PX[size_t(t)] = p.X + m_cond.PieceMargin;
+        m_PY[size_t(t)] = p.Shape == 2 ? 0.0f : p.Y + m_cond.PieceMargin;
     }
 }
 
-void PlateReport::layoutPage(const UsedSection& used, int e, const LayoutRecord& record,
-                             const std::vector<float>& PX, const std::vector<float>& PY, float thickness)
+void PlateReport::patternPage(const UsedSection& used, int e, const LayoutRecord& record)
 {
     const ApplicationState& s = appState();
     const CuttingSection& section = m_sections[size_t(used.number)];
@@ -108,13 +76,11 @@ void PlateReport::layoutPage(const UsedSection& used, int e, const LayoutRecord&
     std::vector<int16_t> types(1, 0);
     std::vector<int> typeCounts(1, 0);
     for (int pass = 0; pass < 2; ++pass) {
-        const PassGroups g = splitPass(record, pass);
+        const resultreport::StageCodes g = resultreport::stageCodes(record, pass);
         for (int stage = 1; stage <= 5; ++stage) {
             const auto& codes = g.codes[size_t(stage)];
             for (size_t c = 1; c < codes.size(); ++c) {
-                int t = std::abs(int(codes[c]));
-                if (t > base)
-                    t -= base;
+                const int t = resultreport::pieceType(codes[c], base);
                 const auto it = std::find(types.begin() + 1, types.end(), int16_t(t));
                 if (it != types.end())
                     ++typeCounts[size_t(it - types.begin())];
@@ -129,7 +95,7 @@ void PlateReport::layoutPage(const UsedSection& used, int e, const LayoutRecord&
 
     float offX = 0, offY = 0;
     for (int pass = 0; pass < 2; ++pass) {
-        const PassGroups groups = splitPass(record, pass);
+        const resultreport::StageCodes groups = resultreport::stageCodes(record, pass);
         int16_t plan[6] = {0};
         for (int stage = 1; stage <= 5; ++stage)
             plan[stage] = record.StripPlan[size_t(stage - 1)][size_t(pass)];
@@ -169,16 +135,7 @@ void PlateReport::layoutPage(const UsedSection& used, int e, const LayoutRecord&
                 rows = typeCount;
             rows = std::max(rows, 1);   // a frame too small for one row still gets one
             const float rowH = float((g.rBot - g.r0) / rows);
-            float fs = 9;
-            for (;;) {
-                letEventsRun();
-                m_prn.setFontSize(fs);
-                if (1.1 * m_prn.TextHeight(QStringLiteral("あ")) < rowH)
-                    break;
-                if (fs - 0.3f < kMinimumFontSize)
-                    break;
-                fs = fs - 0.3f;
-            }
+            const float fs = rowFontSize(rowH);
 
             // PartTable, one or two columns.
             const int firstColumnRows = std::min(rows, typeCount);
@@ -192,34 +149,7 @@ void PlateReport::layoutPage(const UsedSection& used, int e, const LayoutRecord&
                     m_prn.setFontSize(12);
                     text((col[1] + col[8]) / 2, g.tTop - mm(1), QStringLiteral("切り板リスト"), 7);
                 }
-                SetPen(m_prn, 0, 0.3);
-                box(col[1], g.tTop, col[8], (columns == 2 && M == 1) ? g.rBot : g.bBot);
-
-                m_prn.setFontSize(9);
-                const double head1 = g.tTop + mm(5), head2 = g.tTop + mm(9);
-                auto between = [&](int k) { return (col[size_t(k)] + col[size_t(k + 1)]) / 2; };
-                text(between(1), head1, QStringLiteral("切板"), 7);
-                text(between(1), head2, QStringLiteral("番号"), 7);
-                text(between(2), head1, QStringLiteral("番"), 7);
-                text(between(2), head2, QStringLiteral("号"), 7);
-                text(between(3), head1, QStringLiteral("マーク"), 4);
-                text(between(4), head1, QStringLiteral("板厚"), 4);
-                text(between(5), head1, QStringLiteral("切板寸法"), 4);
-                text(between(6), head1, QStringLiteral("枚"), 7);
-                text(between(6), head2, QStringLiteral("数"), 7);
-                text(between(7), head1, QStringLiteral("必要"), 7);
-                text(between(7), head2, QStringLiteral("総数"), 7);
-
-                SetPen(m_prn, 0, 0.3);
-                box(col[1], g.r0, col[8], g.rBot);
-                SetPen(m_prn, 0, 0.1);
-                for (int k = 2; k <= 7; ++k)
-                    line(col[size_t(k)], g.tTop, col[size_t(k)], g.rBot);
-                m_prn.setFontSize(fs);
-                for (int q = 1; q <= rows - 1; ++q) {
-                    const double y = g.r0 + float(q) * rowH;
-                    line(col[1], y, col[8], y);
-                }
+                pieceTableFrame(col, g.tTop, (columns == 2 && M == 1) ? g.rBot : g.bBot, g.r0, g.rBot, rows, rowH, fs);
 
                 int from, to;
                 if (M == 1) {
@@ -237,20 +167,14 @@ void PlateReport::layoutPage(const UsedSection& used, int e, const LayoutRecord&
                     const int t = types[size_t(K)];
                     const CutPieceRecord& p = used.pieces[size_t(t)];
                     const int count = typeCounts[size_t(K)];
-                    text(col[2] - mm(1), y, right(QStringLiteral("    ") + str(int32_t(p.RowNumber)), 4), 8);
-                    text(col[3] - mm(1), y, right(str(int32_t(K)), 2), 8);
-                    text(col[3] + mm(1), y, NoSpc(p.mark()), 6);
                     const QString thick = NoSpc(p.sectionSizeText());
-                    text(col[5] - mm(1), y, thick.size() > 7 ? QStringLiteral("*******") : thick, 8);
                     QString size = right(QString(10, QLatin1Char(' ')) + str(p.X), 10);
                     if (p.Shape == 1)
                         size += QStringLiteral("*") + left(ltrim(str(p.Y)) + QString(10, QLatin1Char(' ')), 10);
-                    text(col[5] + mm(1), y, size, 6);
-                    text(col[7] - mm(1), y, right(QString(5, QLatin1Char(' ')) + str(int32_t(count)), 5), 8);
-                    // The count the cut list asks for; a row number that points nowhere shows none.
-                    if (p.RowNumber >= 1 && p.RowNumber <= m_n)
-                        text(col[8] - mm(1), y,
-                             right(QStringLiteral("     ") + str(int32_t(m_cut[size_t(p.RowNumber)].Count)), 5), 8);
+                    pieceTableRow(col, y, p, K,
+                                  {{col[5] - mm(1), thick.size() > 7 ? QStringLiteral("*******") : thick, 8},
+                                   {col[5] + mm(1), size, 6}},
+                                  count);
                     if (p.Shape == 1) {
                         m_usedArea = m_usedArea + p.X * p.Y * float(count);
                     } else if (p.Shape == 2) {
@@ -290,7 +214,7 @@ void PlateReport::layoutPage(const UsedSection& used, int e, const LayoutRecord&
         m_prn.setFontSize(9);
         text(g.ox, g.oy - mm(5), remnant ? QStringLiteral("残材：") : QStringLiteral("定板："), 6);
         text(g.ox + mm(10), g.oy - mm(5),
-             afterFirst(str(thickness)) + QStringLiteral("-") + afterFirst(str(SX)) + QStringLiteral("*")
+             afterFirst(str(m_thickness)) + QStringLiteral("-") + afterFirst(str(SX)) + QStringLiteral("*")
                  + afterFirst(str(SY)) + QStringLiteral("(") + m_cond.StockKind + QStringLiteral(")"),
              6);
         text(g.ox + mm(10), g.oy - mm(1),
@@ -309,7 +233,7 @@ void PlateReport::layoutPage(const UsedSection& used, int e, const LayoutRecord&
                 if (group >= 2 && (plan[group] == 3 || plan[group] == 4))
                     o = int16_t(-o);
                 const auto& codes = groups.codes[size_t(group)];
-                DrawPlateGroup(m_prn, int16_t(codes.size() - 1), plan[group], offX, offY, o, codes, PX, PY, SX, SY,
+                DrawPlateGroup(m_prn, int16_t(codes.size() - 1), plan[group], offX, offY, o, codes, m_PX, m_PY, SX, SY,
                                int16_t(typeCount), types, sc, float(g.ox), float(g.oy));
             }
         }

@@ -12,14 +12,25 @@
 #include "result_piece_file.h"
 #include "settings_file.h"
 #include "stock_tables.h"
+#include "trim_text.h"
 
 #include <QDate>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 using namespace reporttext;
 
 namespace resultreport {
+
+namespace {
+
+const QString kRemnantLabel = QStringLiteral("  （残    材）  ");
+const QString kRemnantTitle = QStringLiteral("（残材必要枚数）");
+const QString kRemnantHead = QStringLiteral("残材コード");
+const QString kUsedHead = QStringLiteral("使用枚数");
+
+}  // namespace
 
 QString modelFolder()
 {
@@ -30,6 +41,23 @@ QString modelFolder()
 bool isStandardEntry(const StockEntry& entry)
 {
     return std::fabs(float(entry.Count) - float(resultparamfile::UnlimitedCount)) < 0.001f;
+}
+
+StageCodes stageCodes(const LayoutRecord& record, int pass)
+{
+    StageCodes g;
+    for (auto& list : g.codes)
+        list.assign(1, 0);
+    const int count = std::clamp<int>(record.Placement[0][size_t(pass)], 0, kPlacementSlots - 1);
+    int stage = 1;
+    for (int c = 1; c <= count; ++c) {
+        const int16_t code = record.Placement[size_t(c)][size_t(pass)];
+        if (code == 0)
+            ++stage;
+        else if (stage <= 5)
+            g.codes[size_t(stage)].push_back(code);
+    }
+    return g;
 }
 
 ResultReport::ResultReport(PreviewHost& host, int16_t pages, ReportTexts texts)
@@ -217,6 +245,45 @@ void ResultReport::headerRows()
                   1);
 }
 
+QString ResultReport::trimLine(float value)
+{
+    return QStringLiteral("       縁取り寸法：") + ltrim(str(value)) + QStringLiteral("(mm)");
+}
+
+void ResultReport::conditionsOpening(const QString& heading, const QString& kind)
+{
+    m_titleInForce = m_texts.listTitle;
+    newPage();
+    yy = T + mm(10);
+    headerRows();
+    conditionsRow(heading, QString(), 2);
+    conditionsRow(QStringLiteral("  （板取り種別）  "), kind, 1);
+    if (m_remnantEntryCount > 0) {
+        conditionsRow(kRemnantLabel, QString(), 1);
+        remnantEntries();
+        conditionsRow(trimLine(m_cond.RemnantTrim), QString(), 1);
+    }
+}
+
+void ResultReport::remnantEntries()
+{
+    double x = L + mm(35) - mm(40);
+    int n = 0;
+    for (const UsedSection& used : m_used) {
+        const CuttingSection& section = m_sections[size_t(used.number)];
+        for (int e = 1; e <= section.entryCount(); ++e) {
+            const StockEntry& entry = section.entry(e);
+            if (isStandardEntry(entry))
+                continue;
+            ++n;
+            entryAt(x,
+                    QStringLiteral("(") + ltrim(str(int32_t(n))) + QStringLiteral(")") + entry.Label
+                        + QStringLiteral(" ") + NoSpc(section.Name),
+                    kRemnantLabel);
+        }
+    }
+}
+
 void ResultReport::entryAt(double& x, const QString& entryText, const QString& lineLabel)
 {
     x = x + mm(40);
@@ -226,6 +293,99 @@ void ResultReport::entryAt(double& x, const QString& entryText, const QString& l
         breakIfPastFrame();
     }
     text(x, yy, entryText, 6);
+}
+
+void ResultReport::resultTables()
+{
+    if (m_remnantEntryCount > 0)
+        resultTable(true);
+    if (m_standardEntryCount > 0)
+        resultTable(false);
+}
+
+void ResultReport::resultTableHeads(bool remnants)
+{
+    const ResultTableTexts& t = m_texts.resultTables;
+    text(L + mm(15), yy, remnants ? kRemnantHead : t.standardHead, 6);
+    text(L + mm(60), yy, t.sizeHead, 6);
+    text(L + mm(90), yy, t.sectionHead, 6);
+    text(L + mm(120), yy, kUsedHead, 6);
+}
+
+void ResultReport::resultTable(bool remnants)
+{
+    const ResultTableTexts& t = m_texts.resultTables;
+    const QString& title = remnants ? kRemnantTitle : t.standardTitle;
+    const QString& firstHead = remnants ? kRemnantHead : t.standardHead;
+    // A table that starts below the rows of the one before it may have no room left for its
+    // title and heads (and first row): they go to the top of a new page together rather than
+    // below the frame.
+    const double th = m_prn.TextHeight(QStringLiteral("あ"));
+    const bool full = t.firstRowWithHeads ? yy + 3 * (th + mm(1)) > B - (th + mm(1)) : yy + 2 * (th + mm(1)) > B;
+    if (full) {
+        newPage();
+        yy = T + mm(10);
+    } else {
+        advance(title);
+    }
+    text(L + mm(15), yy, title, 6);
+    advance(firstHead);
+    resultTableHeads(remnants);
+
+    for (const UsedSection& used : m_used) {
+        const CuttingSection& section = m_sections[size_t(used.number)];
+        for (int e = 1; e <= section.entryCount(); ++e) {
+            const StockEntry& entry = section.entry(e);
+            if (isStandardEntry(entry) == remnants)
+                continue;
+            if (yy + th + mm(1) > B - (th + mm(1))) {
+                newPage();
+                yy = T + mm(10);
+                advance(firstHead);
+                resultTableHeads(remnants);
+            }
+            advance(firstHead);
+            // Label: code or material name, then "[" size "]". A label without "[" is all
+            // first column.
+            const QString& label = entry.Label;
+            const qsizetype p = label.indexOf(QLatin1Char('[')) + 1;
+            QString first, size;
+            if (p > 0) {
+                first = left(label, p - 1);
+                size = label.mid(p, label.size() - p - 1);
+            } else {
+                first = label;
+            }
+            text(L + mm(15), yy, first, 6);
+            if (t.sizeRightAligned)
+                text(L + mm(60) + m_prn.TextWidth(t.sizeHead), yy, size, 8);
+            else
+                text(L + mm(60) + m_prn.TextWidth(t.sizeHead) / 2, yy, size, 7);
+            text(L + mm(90) + m_prn.TextWidth(t.sectionHead) / 2, yy, NoSpc(section.Name), 7);
+            text(L + mm(120) + m_prn.TextWidth(kUsedHead), yy, str(int32_t(used.sheetsUsed(e))), 8);
+        }
+    }
+}
+
+QStringList ResultReport::pieceListCells(const CutPieceRecord& r, int u, int16_t count, bool exclusion) const
+{
+    QStringList cells{right(QStringLiteral("    ") + str(int32_t(u)), 4), NoSpc(r.mark()), NoSpc(r.sectionSizeText()),
+                      fixed1(r.X)};
+    if (m_texts.listsWidth)
+        cells << fixed1(r.Y);
+    cells << right(QStringLiteral("    ") + str(int32_t(count)), 4);
+    if (exclusion) {
+        // The reason printed for an excluded piece; a class the run does not write gets none.
+        QString reason;
+        switch (r.FitClass) {
+        case 1: reason = QStringLiteral("小さい"); break;
+        case 2: reason = QStringLiteral("大きい"); break;
+        case 3: reason = m_texts.noSectionReason; break;
+        default: break;
+        }
+        cells << QStringLiteral(" ") + reason;
+    }
+    return cells;
 }
 
 void ResultReport::pieceListStart(const PieceListLayout& list)
@@ -318,25 +478,96 @@ bool ResultReport::readPieceFilesAndCheck()
                 const int count = record.Placement[0][size_t(pass)];
                 if (count < 0 || count > kPlacementSlots - 1)
                     return false;
-                int stage = 1;
-                for (int c = 1; c <= count; ++c) {
-                    const int code = record.Placement[size_t(c)][size_t(pass)];
-                    if (code == 0) {
-                        ++stage;
-                        continue;
+                const StageCodes stages = stageCodes(record, pass);
+                for (int stage = 1; stage <= 5; ++stage) {
+                    const auto& codes = stages.codes[size_t(stage)];
+                    for (size_t c = 1; c < codes.size(); ++c) {
+                        const int t = pieceType(codes[c], base);
+                        if (t < 1 || t > used.pieceCount)
+                            return false;
                     }
-                    if (stage > 5)
-                        continue;
-                    int t = std::abs(code);
-                    if (t > base)
-                        t -= base;
-                    if (t < 1 || t > used.pieceCount)
-                        return false;
                 }
             }
         }
     }
     return true;
+}
+
+void ResultReport::layoutPages()
+{
+    for (const UsedSection& used : m_used) {
+        if (used.pieceCount <= 0)
+            continue;
+        sectionStart(used);
+        appState().PieceNumberBase = used.layout.PieceNumberBase;
+        const int m = used.layout.header.entryCount();
+        for (int e = 1; e <= m; ++e)
+            for (const LayoutRecord& record : used.layout.records)
+                if (record.StockIndex == e)
+                    patternPage(used, e, record);
+    }
+}
+
+float ResultReport::rowFontSize(float rowH)
+{
+    float fs = 9;
+    for (;;) {
+        letEventsRun();
+        m_prn.setFontSize(fs);
+        if (1.1 * m_prn.TextHeight(QStringLiteral("あ")) < rowH)
+            break;
+        if (fs - 0.3f < kMinimumFontSize)
+            break;
+        fs = fs - 0.3f;
+    }
+    return fs;
+}
+
+void ResultReport::pieceTableFrame(const TableColumns& col, double top, double bottom, double headBottom,
+                                   double rowsBottom, int rows, float rowH, float rowFont)
+{
+    SetPen(m_prn, 0, 0.3);
+    box(col[1], top, col[8], bottom);
+
+    m_prn.setFontSize(9);
+    const PieceTableHeads& heads = m_texts.pieceTable;
+    const double head1 = top + mm(5), head2 = top + mm(9);
+    auto between = [&](int k) { return (col[size_t(k)] + col[size_t(k + 1)]) / 2; };
+    text(between(1), head1, heads.number, 7);
+    text(between(1), head2, QStringLiteral("番号"), 7);
+    text(between(2), head1, QStringLiteral("番"), 7);
+    text(between(2), head2, QStringLiteral("号"), 7);
+    text(between(3), head1, QStringLiteral("マーク"), 4);
+    text(between(4), head1, heads.section, 4);
+    text(between(5), head1, heads.size, 4);
+    text(between(6), head1, heads.count, 7);
+    text(between(6), head2, QStringLiteral("数"), 7);
+    text(between(7), head1, QStringLiteral("必要"), 7);
+    text(between(7), head2, QStringLiteral("総数"), 7);
+
+    SetPen(m_prn, 0, 0.3);
+    box(col[1], headBottom, col[8], rowsBottom);
+    SetPen(m_prn, 0, 0.1);
+    for (int k = 2; k <= 7; ++k)
+        line(col[size_t(k)], top, col[size_t(k)], rowsBottom);
+    m_prn.setFontSize(rowFont);
+    for (int q = 1; q <= rows - 1; ++q) {
+        const double y = headBottom + float(q) * rowH;
+        line(col[1], y, col[8], y);
+    }
+}
+
+void ResultReport::pieceTableRow(const TableColumns& col, double y, const CutPieceRecord& p, int index,
+                                 const std::vector<RowCell>& cells, int perPattern)
+{
+    text(col[2] - mm(1), y, right(QStringLiteral("    ") + str(int32_t(p.RowNumber)), 4), 8);
+    text(col[3] - mm(1), y, right(str(int32_t(index)), 2), 8);
+    text(col[3] + mm(1), y, NoSpc(p.mark()), 6);
+    for (const RowCell& cell : cells)
+        text(cell.x, y, cell.text, cell.alignment);
+    text(col[7] - mm(1), y, right(QString(5, QLatin1Char(' ')) + str(int32_t(perPattern)), 5), 8);
+    if (p.RowNumber >= 1 && p.RowNumber <= m_n)
+        text(col[8] - mm(1), y, right(QStringLiteral("     ") + str(int32_t(m_cut[size_t(p.RowNumber)].Count)), 5), 8);
 }
 
 bool ResultReport::run()

@@ -222,22 +222,6 @@ void TableEditorForm::Form_QueryUnload(bool& cancel, forms::UnloadMode mode)
     cancel = isLoaded();
 }
 
-void TableEditorForm::takeFocusFromEditor()
-{
-    // The close box leaves the focus where it was; what is being typed in a cell must count as
-    // it does when キャンセル is clicked and the editor loses the focus to the button.
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != this)
-        return;
-    if (focus == InpBox)
-        InpBox_LostFocus();
-    else if (InputCombo && (focus == InputCombo || focus == InputCombo->lineEdit()))
-        InputCombo_LostFocus();
-    else
-        return;
-    Grid->SetFocus();
-}
-
 void TableEditorForm::runBusy(const std::function<void()>& work)
 {
     m_busy = true;

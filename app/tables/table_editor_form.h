@@ -151,8 +151,6 @@ private:
     filedialogs::Request fileRequest(const QString& title) const;
 
     void growGrid(int rows);
-    // Commits the text of a cell editor that has the focus and gives the focus to the grid.
-    void takeFocusFromEditor();
     // Writes the grid into the table file; false (after saying why) when it cannot be written.
     bool store();
 

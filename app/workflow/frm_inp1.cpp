@@ -55,6 +55,7 @@ QPushButton* makeButton(QWidget* parent, const QString& text, int left, int top,
 }  // namespace
 
 void frmInp1::setModelCreator(ModelCreator creator) { modelCreator() = std::move(creator); }
+bool frmInp1::hasModelCreator() { return bool(modelCreator()); }
 
 frmInp1::frmInp1() : Form(QStringLiteral("frmInp1"))
 {

@@ -35,6 +35,8 @@ public:
     // ask for the stop; the screen never unloads while it runs.
     using ModelCreator = std::function<void(frmInp1& screen)>;
     static void setModelCreator(ModelCreator creator);
+    // Whether a creator is there (start-up installs it).
+    static bool hasModelCreator();
 
     QGroupBox* Frame1;
     QGroupBox* Frame2;

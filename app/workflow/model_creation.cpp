@@ -16,6 +16,7 @@
 #include "member_import.h"
 #include "model_title_file.h"
 #include "stock_tables.h"
+#include "storable_text.h"
 #include "system_error.h"
 #include "trim_text.h"
 #include "work_folder.h"
@@ -127,6 +128,14 @@ ModelCreationResult CreateModels(CoreObserver& observer, const QString& csvPath)
     ApplicationState& s = appState();
     const QString title = QString::fromUtf8(ProgramTitle);
     ModelCreationResult result;
+
+    // Every model's conditions name the file: one they could not hold is refused here, before
+    // models are made without conditions.
+    const QString refusal = storabletext::refusal(QStringLiteral("ＣＳＶファイル名"), NoSpc(csvPath));
+    if (!refusal.isEmpty()) {
+        observer.message(refusal, title, CoreObserver::Icon::Warning);
+        return result;
+    }
 
     CommaTable stockTypes(StockTypeTable::FieldCount);
     CommaTable stockSizes(StockSizeTable::FieldCount);

@@ -44,7 +44,11 @@ bool modelFolderExists(const QString& modelName)
 
 bool holdsFiles(const QString& folder)
 {
-    return !QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+    // The temporary of a killed write is no data of the model.
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!atomicfile::isTemporaryName(name))
+            return true;
+    return false;
 }
 
 bool copyFiles(const QString& from, const QString& to, const QStringList& names, QString* error)

@@ -22,7 +22,8 @@ QString baseName(const QString& folderName);
 // not empty): the test a VOKT.INI read applies to the model it names.
 bool modelFolderExists(const QString& modelName);
 
-// True when the folder holds at least one plain file.
+// True when the folder holds at least one plain file (the temporaries of killed writes do not
+// count).
 bool holdsFiles(const QString& folder);
 
 // Copies every plain file of one folder into another under the same names, each through a

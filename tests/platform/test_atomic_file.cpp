@@ -5,8 +5,15 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -83,6 +90,29 @@ TEST(AtomicFile, AWriteIntoAMissingFolderFails)
     EXPECT_EQ(bytes, QByteArray(200000, 'a'));
 }
 
+// A pipe or a device in the place of a file (a link to /dev/zero) is refused at once: neither
+// waited on until something writes to it nor read without end.
+TEST(AtomicFile, APipeOrADeviceIsNotRead)
+{
+    testsupport::TempDir dir;
+    QByteArray bytes;
+    QString why;
+    const QByteArray pipe = QFile::encodeName(dir.file("KANRIv3.DAT"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
+    auto reading = std::async(std::launch::async, [&] { return atomicfile::read(dir.file("KANRIv3.DAT"), bytes, &why); });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ::close(::open(pipe.constData(), O_WRONLY));   // lets the waiting read end
+        reading.get();
+        FAIL() << "the read waited on the pipe";
+    }
+    EXPECT_FALSE(reading.get());
+    EXPECT_EQ(why, dir.file("KANRIv3.DAT") + " はファイルではないため、読み込めません。");
+    ASSERT_TRUE(QFile::link("/dev/zero", dir.file("CSVInf.txt")));
+    EXPECT_FALSE(atomicfile::read(dir.file("CSVInf.txt"), bytes, &why));
+    EXPECT_EQ(why, dir.file("CSVInf.txt") + " はファイルではないため、読み込めません。");
+    EXPECT_TRUE(bytes.isEmpty());
+}
+
 // Read-only is judged by the file's mode, so it holds for root as well: the file stays, with
 // its mode, and the reason is the permission message.
 TEST(AtomicFile, AReadOnlyTargetIsNotReplaced)
@@ -105,6 +135,91 @@ TEST(AtomicFile, AReadOnlyTargetIsNotReplaced)
     ASSERT_TRUE(atomicfile::write(path, "changed"));
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Runs a check in a child process: prepare() as root, in a mount namespace of its own (so a
+// mount made there goes with the child), then check() as the ordinary user nobody with the
+// given groups. The child's exit code: check()'s result, or -1 when this cannot be done here
+// (not root, no namespaces).
+int asOrdinaryUser(const std::function<bool()>& prepare, const std::function<int()>& check, gid_t group = 65534)
+{
+    if (::geteuid() != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || !prepare())
+            ::_exit(255);
+        if (::setgroups(1, &group) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(255);
+        ::_exit(check());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return 254;
+    return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
+}
+
+// An ordinary user's write to a file on a read-only file system (a mounted medium) is refused
+// with that reason, not as a missing permission.
+TEST(AtomicFile, AFileOnAReadOnlyFileSystemIsSaidToBeSo)
+{
+    testsupport::TempDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.file("medium"));
+    ASSERT_TRUE(QDir().mkpath(dir.file("medium")));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const QString path = dir.file("medium/KANRIv3.DAT");
+    const int result = asOrdinaryUser(
+        [&] {
+            if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+                return false;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0666);
+            const bool made = fd >= 0 && ::write(fd, "old", 3) == 3 && ::fchmod(fd, 0666) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            return made && ::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        },
+        [&] {
+            QString why;
+            int code = 0;
+            if (atomicfile::write(path, "new", &why, &code))
+                return 1;
+            if (code != EROFS)
+                return 2;
+            return why == path + " は読み取り専用のファイルシステムにあるため、書き込めません。" ? 0 : 3;
+        });
+    if (result < 0)
+        GTEST_SKIP() << "a read-only file system cannot be mounted here";
+    EXPECT_EQ(result, 0) << "1: written, 2: another error code, 3: another reason";
+}
+
+// A file shared through its group (0664, group of the team) and replaced by a member who is
+// not its owner stays in that group, so the others can still write it.
+TEST(AtomicFile, AReplacedFileKeepsItsGroupForAMemberOfIt)
+{
+    testsupport::TempDir dir;
+    const gid_t team = 4711;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString path = dir.file("DEF1.TBL");
+    ASSERT_TRUE(testsupport::writeFile(path, "old"));
+    const int result = asOrdinaryUser(
+        [&] {
+            return ::chown(QFile::encodeName(path).constData(), 0, team) == 0
+                && ::chmod(QFile::encodeName(path).constData(), 0664) == 0;
+        },
+        [&] {
+            if (!atomicfile::write(path, "new"))
+                return 1;
+            struct stat st;
+            if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid != 65534)
+                return 2;
+            return st.st_gid == team && (st.st_mode & 07777) == 0664 ? 0 : 3;
+        },
+        team);
+    if (result < 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    EXPECT_EQ(result, 0) << "1: not written, 2: not the writer's own, 3: group or mode changed";
+    EXPECT_EQ(testsupport::readFile(path), QByteArray("new"));
 }
 
 TEST(AtomicFile, ALinkIsWrittenThrough)

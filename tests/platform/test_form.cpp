@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "control_array.h"
 #include "event_pump.h"
@@ -192,6 +193,19 @@ TEST_F(FormRuntime, FormsAreMadeFoundAndUnloadedByName)
     ASSERT_TRUE(forms::show("frmAna3"));        // loaded anew: a new form, a new Load
     EXPECT_EQ(forms::find("frmAna3")->Tag, "");
     EXPECT_EQ(log.count("frmAna3:Load"), 2);
+}
+
+TEST_F(FormRuntime, CreateMakesAFormOfTheNameWithoutLoadingIt)
+{
+    EXPECT_EQ(forms::create("frmB"), nullptr);
+    // A factory may make a form under another name: it takes the name it was made by.
+    forms::registerForm("frmB", [this] { return make("frmOther"); });
+    std::unique_ptr<Form> made(forms::create("frmB"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->formName(), "frmB");
+    EXPECT_FALSE(made->isLoaded());
+    EXPECT_EQ(forms::find("frmB"), nullptr);
+    EXPECT_TRUE(log.isEmpty());
 }
 
 TEST_F(FormRuntime, EndProgramDropsEveryFormWithoutEventsAndEndsModalLoops)

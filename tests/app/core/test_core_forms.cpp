@@ -7,7 +7,12 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+
 #include "app_state.h"
+#include "atomic_file.h"
 #include "busy_cursor.h"
 #include "desktop_open.h"
 #include "form.h"
@@ -229,16 +234,22 @@ TEST_F(CoreForms, MainWindowOpensTheImporterOfItsEditionByName)
     EXPECT_EQ(forms::find("frmStart"), nullptr);   // the main window closes itself
 }
 
-TEST_F(CoreForms, ScreenNotBuiltYetSaysSoAndTheOpenerStays)
+// The guard behind every opening by name (start-up registers every screen): the box names the
+// screen by its caption, never by the form's internal name.
+TEST_F(CoreForms, ScreenNotThereSaysSoByItsCaptionAndTheOpenerStays)
 {
     auto* f = shown<frmStart>("frmStart");
     f->Command1(0)->click();
     drain();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.contains("SetJobName"));
+    EXPECT_EQ(boxes.shown[0].text, "この画面（物件名選択）はまだ用意されていません。");
     EXPECT_EQ(boxes.shown[0].title, msgbox::kProgramTitle);
     EXPECT_EQ(forms::find("frmStart"), f);
     EXPECT_TRUE(f->isVisible());
+
+    EXPECT_FALSE(openForm("frmNoSuchScreen"));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "この画面はまだ用意されていません。");
 }
 
 TEST_F(CoreForms, MainWindowCopiesMissingTablesFromTheEditionsFolder)
@@ -402,9 +413,9 @@ TEST_F(CoreForms, TableMenuShowsItsEditorsModalAndStays)
     EXPECT_EQ(log, QStringList({"frmInpDef1 mode 2 over the table menu"}));
     EXPECT_EQ(forms::find("frmTableMenu"), menu);
     EXPECT_TRUE(boxes.shown.empty());
-    menu->Command1(0)->click();   // the item-name editor is not in this build
+    menu->Command1(0)->click();   // the item-name editor is not registered in this test
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.contains("frmInpItem"));
+    EXPECT_EQ(boxes.shown[0].text, "この画面（項目設定）はまだ用意されていません。");
     EXPECT_EQ(appState().ScreenMode, 1);
     EXPECT_EQ(forms::find("frmTableMenu"), menu);
 }
@@ -557,6 +568,32 @@ TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
     EXPECT_TRUE(start->isVisible());
     EXPECT_FALSE(start->Command1(1)->isHidden());
     EXPECT_EQ(forms::activeForm(), start);
+}
+
+// Past the file-size limit a write fails and says so, like one on a full disk: the program
+// is not ended by the signal the system sends.
+TEST_F(CoreForms, MainLetsAWriteBeyondTheFileSizeLimitFailInsteadOfEndingTheProgram)
+{
+    std::signal(SIGXFSZ, SIG_DFL);
+    resetApplicationState();
+    StartOptions quick;
+    quick.splashMillis = 0;
+    EXPECT_EQ(Main(quick), StartResult::Running);
+    drain();
+    ASSERT_TRUE(writeFile(program("WORK/KANRIv3.DAT"), "old"));
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString why;
+    int code = 0;
+    const bool written = atomicfile::write(program("WORK/KANRIv3.DAT"), QByteArray(4096, 'x'), &why, &code);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(code, EFBIG);
+    EXPECT_EQ(why, program("WORK/KANRIv3.DAT") + " はファイルの大きさの上限を超えます。");
+    EXPECT_EQ(readFile(program("WORK/KANRIv3.DAT")), "old");
 }
 
 // Under a window manager the start screen is mapped only after the first round of events: it

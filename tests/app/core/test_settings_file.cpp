@@ -56,6 +56,7 @@ TEST_F(SettingsFileTest, ReadsTheCurrentPlaceBack)
         {"data path gone", "\"/no/such/folder/\"\r\n\"A.ITA\"\r\n", "", "", "", ""},
         {"data path without slash", "\"%E\"\r\n\"A.ITA\"\r\n", "%D", "A.ITA", "", ""},
         {"one line", "\"%D\"\r\n", "%D", "", "", ""},
+        {"damaged import folder", "\"%D\"\r\n\"A.ITA\"\r\n\"M1.MDL\"\r\n\"/imp\x80rts/\"\r\n", "%D", "A.ITA", "M1.MDL", ""},
     };
     for (const Case& c : cases) {
         QByteArray bytes = c.file;
@@ -71,6 +72,18 @@ TEST_F(SettingsFileTest, ReadsTheCurrentPlaceBack)
         EXPECT_EQ(s.ModelName, c.model) << c.name;
         EXPECT_EQ(s.LastImportFolder, c.lastImport.isEmpty() ? dataPath : c.lastImport) << c.name;
     }
+}
+
+// A damaged import folder is not carried on: the next change of place is stored.
+TEST_F(SettingsFileTest, ADamagedImportFolderDoesNotStopTheNextWrite)
+{
+    ASSERT_TRUE(writeFile(ini(), ("\"" + data + "\"\r\n\"A.ITA\"\r\n\"\"\r\n").toUtf8() + "\"/imp\x80rts/\"\r\n"));
+    ReadWriteIni(0);
+    appState().ModelName = "M1.MDL";
+    QString why;
+    ReadWriteIni(1, &why);
+    EXPECT_EQ(why, "");
+    EXPECT_EQ(readFile(ini()), ("\"" + data + "\"\r\n\"A.ITA\"\r\n\"M1.MDL\"\r\n\"" + data + "\"\r\n").toUtf8());
 }
 
 TEST_F(SettingsFileTest, MissingFileGivesTheDefaults)

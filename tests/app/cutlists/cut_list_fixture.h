@@ -1,15 +1,19 @@
 #pragma once
-// The shared fixture of the bar and frame list form tests: a temporary program folder with a
-// bar model's stock types and cutting conditions in WORK/, the real cut-list forms, probe forms
-// for the screens around them (conditions form, save dialog, preview), message boxes answered
-// from a script and keys typed where the focus is.
+// The shared fixture of the cut-list form tests: a temporary program folder with a model's stock
+// types and cutting conditions in WORK/ (a bar model's unless a test writes its own), the real
+// cut-list forms, probe forms for the screens around them (conditions form, save dialog,
+// preview), message boxes answered from a script and keys typed where the focus is.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "app_state.h"
 #include "clipboard_service.h"
@@ -47,7 +51,7 @@ protected:
         if (formName() == "frmAna3") {
             const int kind = appState().PrintKind;
             m_log->append(QString("PrintKind %1").arg(kind));
-            const QString editor = kind == 14 ? "frmInp4" : "frmInp5";
+            const QString editor = kind == 13 ? "frmInp3" : kind == 14 ? "frmInp4" : "frmInp5";
             if (auto* f = dynamic_cast<GridEditorForm*>(forms::find(editor)))
                 for (int r = 1; !f->Grid->TextMatrix(r, 1).isEmpty(); ++r)
                     m_log->append(f->Grid->TextMatrix(r, 1));
@@ -65,7 +69,6 @@ protected:
         qputenv("VOKT_HOME", home.path().toUtf8());
         resetApplicationState();
         appfolders::setUp();
-        appState().ModelKind = 1;
         registerCoreForms();
         registerCutListForms();
         for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
@@ -73,7 +76,25 @@ protected:
         msgbox::setService(&boxes);
         clipboard::setBackend(&clip);
         forms::setEndHandler([](int) {});
+        writeModel();
+    }
+    void TearDown() override
+    {
+        forms::endProgram(0);
+        drain();
+        forms::setEndHandler(nullptr);
+        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
+            forms::unregisterForm(name);
+        msgbox::setService(nullptr);
+        clipboard::setBackend(nullptr);
+        resetApplicationState();
+        qunsetenv("VOKT_HOME");
+    }
 
+    // The model the lists are edited for: a bar model whose stock kind is STK[鋼管].
+    virtual void writeModel()
+    {
+        appState().ModelKind = 1;
         // Bars of 19 and 25 and pipes of 2.3*34 of STK[鋼管]; another material name of the grade
         // offers 2.3*48.6 (the frame list's choice only).
         CommaTable types(StockTypeTable::FieldCount);
@@ -88,18 +109,6 @@ protected:
         }
         ReadWriteStockTypes(1, types);
         writeConditions(0);
-    }
-    void TearDown() override
-    {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
-            forms::unregisterForm(name);
-        msgbox::setService(nullptr);
-        clipboard::setBackend(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
 
     void writeConditions(int16_t cuttingKind, float exclusionX = 0)
@@ -192,12 +201,89 @@ protected:
         for (std::size_t c = 0; c < texts.size(); ++c)
             f->Grid->setTextMatrix(row, int(c) + 1, QString::fromUtf8(texts[c]));
     }
+    template <std::size_t N>
+    static void setRow(GridEditorForm* f, int row, const std::array<const char*, N>& texts)
+    {
+        setRow(f, row, std::vector<const char*>(texts.begin(), texts.end()));
+    }
     static QStringList rowTexts(GridEditorForm* f, int row)
     {
         QStringList texts;
         for (int c = 0; c < f->Grid->Cols(); ++c)
             texts << f->Grid->TextMatrix(row, c);
         return texts;
+    }
+
+    // The entries of a menu with their shortcuts, "-" for a separator.
+    static QStringList menuEntries(const QMenu* menu)
+    {
+        QStringList items;
+        for (QAction* item : menu->actions())
+            items << (item->isSeparator() ? QString("-") : item->text() + " " + item->shortcut().toString());
+        return items;
+    }
+
+    // The sort by section size (bar and frame lists): rows 1 ... 5 numbered in column 1, with
+    // the sizes "25*3", "25*2.3", "*", "12*3", "12" in column 2 and `rest` after; typed into the
+    // text box of row 6, the shortcut still orders them by the number left of "*", then the
+    // number right of it.
+    static void expectSectionSizeSort(GridEditorForm* f, const std::vector<const char*>& rest)
+    {
+        const char* keys[] = {"25*3", "25*2.3", "*", "12*3", "12"};
+        for (int r = 1; r <= 5; ++r) {
+            const QByteArray number = QByteArray::number(r);
+            std::vector<const char*> texts{number.constData(), keys[r - 1]};
+            texts.insert(texts.end(), rest.begin(), rest.end());
+            setRow(f, r, texts);
+        }
+        goTo(f, 6, 1);
+        type("m");
+        ASSERT_TRUE(f->InpBox->hasFocus());
+        press(Qt::Key_A, Qt::ControlModifier);
+        QStringList sorted;
+        for (int r = 1; r <= 5; ++r)
+            sorted << f->Grid->TextMatrix(r, 2);
+        EXPECT_EQ(sorted, QStringList({"*", "12", "12*3", "25*2.3", "25*3"}));
+        EXPECT_EQ(f->Grid->TextMatrix(1, 1), "3");
+    }
+
+    // A check's failure as 次へ shows it, each case in a freshly opened editor of that name: the
+    // row's cells written with the current cell elsewhere, then 次へ: one box with the case's
+    // message (the program's title, a critical icon), its cell current, in view and the grid
+    // focused, the editor still there, none of `files` written and no other screen shown.
+    struct CheckCase {
+        const char* name;
+        int row;
+        std::vector<const char*> cells;
+        int col;
+        QString message;
+    };
+    template <class F>
+    void expectCheckFailures(const char* formName, const std::vector<CheckCase>& cases, const QStringList& files)
+    {
+        for (const CheckCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            F* f = open<F>(formName);
+            ASSERT_NE(f, nullptr);
+            goTo(f, 20, int(c.cells.size()));
+            setRow(f, c.row, c.cells);
+            boxes.shown.clear();
+            f->Command2(0)->click();
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_EQ(boxes.shown[0].text, c.message);
+            EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
+            EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
+            EXPECT_EQ(f->Grid->Row(), c.row);
+            EXPECT_EQ(f->Grid->Col(), c.col);
+            EXPECT_TRUE(f->Grid->rowIsVisible(c.row));
+            EXPECT_TRUE(f->Grid->hasFocus());
+            EXPECT_TRUE(f->isLoaded());
+            for (const QString& file : files)
+                EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+            EXPECT_TRUE(log.isEmpty());
+            f->unload();
+            drain();
+        }
     }
 
     // Runs the action once the modal form of that name has been shown and activated (its

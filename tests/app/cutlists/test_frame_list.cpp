@@ -1,31 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "app_state.h"
 #include "frame_list.h"
+#include "grid_cells.h"
 
 using namespace framelist;
 using celledit::CellFailure;
 
 namespace {
 
-// A grid of cells by (row, column); absent cells are empty.
-struct Cells {
-    std::map<std::pair<int, int>, QString> map;
-    void row(int r, std::array<const char*, 5> texts)
-    {
-        for (int c = 1; c <= 5; ++c)
-            map[{r, c}] = QString::fromUtf8(texts[std::size_t(c - 1)]);
-    }
-    celledit::CellReader reader() const
-    {
-        return [this](int r, int c) {
-            const auto it = map.find({r, c});
-            return it == map.end() ? QString() : it->second;
-        };
-    }
-};
+using Cells = GridCells<5>;
 
 TEST(FrameRows, StoredFramesLoadIntoTheirCells)
 {

@@ -1,80 +1,28 @@
-#include <gtest/gtest.h>
+#include "cut_list_fixture.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QMenuBar>
-#include <QTest>
 
-#include "app_state.h"
-#include "clipboard_service.h"
-#include "cut_list_file.h"
-#include "cutlist_forms.h"
-#include "cutting_conditions_file.h"
-#include "form.h"
 #include "frm_inp3.h"
-#include "message_box.h"
 #include "plate_cut_list.h"
-#include "start_up.h"
-#include "stock_tables.h"
-#include "test_support.h"
-#include "twips.h"
 
 using testsupport::hex;
 using testsupport::readFile;
 
-namespace {
+using namespace cutlistfixture;
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+namespace {
 
 const QColor kDefault;   // the window-text colour
 const QColor kRed(255, 0, 0);
 
-// A stand-in for the screens around the editor: notes its activation; the preview also notes
-// what it reads of the editor's grid, as the plate-list printout does.
-class Probe : public forms::Form {
-public:
-    Probe(const QString& name, QStringList* log) : Form(name), m_log(log) {}
+class PlateEditor : public CutListForms {
 protected:
-    void Form_Activate() override
+    void writeModel() override
     {
-        m_log->append(formName());
-        if (formName() != "frmAna3")
-            return;
-        m_log->append(QString("PrintKind %1").arg(appState().PrintKind));
-        if (auto* editor = dynamic_cast<frmInp3*>(forms::find("frmInp3")))
-            for (int r = 1; !editor->Grid->TextMatrix(r, 1).isEmpty(); ++r)
-                m_log->append(editor->Grid->TextMatrix(r, 1));
-        unload();
-    }
-private:
-    QStringList* m_log;
-};
-
-class PlateEditor : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
-        registerCoreForms();
-        registerCutListForms();
-        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
-            forms::registerForm(name, [this, name] { return new Probe(name, &log); });
-        msgbox::setService(&boxes);
-        clipboard::setBackend(&clip);
-        forms::setEndHandler([](int) {});
-
         CommaTable types(StockTypeTable::FieldCount);
         for (const char* a : {"12", "9", "6"}) {
             const int r = types.addRow();
@@ -89,18 +37,6 @@ protected:
         c.StockSizes[1] = "SS400[1219*2438]";
         c.Direction = "固定";
         ReadWriteCuttingConditions(1, c);
-    }
-    void TearDown() override
-    {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
-            forms::unregisterForm(name);
-        msgbox::setService(nullptr);
-        clipboard::setBackend(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
 
     QString listPath() const { return appState().WorkFolder + cutlistfile::PiecesName; }
@@ -123,29 +59,8 @@ protected:
         ReadWriteCutList(1, n, records);
     }
 
-    frmInp3* open()
-    {
-        forms::show("frmInp3");
-        drain();
-        auto* f = dynamic_cast<frmInp3*>(forms::find("frmInp3"));
-        if (!f)
-            return nullptr;
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        drain();
-        return f;
-    }
+    frmInp3* open() { return CutListForms::open<frmInp3>("frmInp3"); }
 
-    // Keys go where the focus is, as the user's do.
-    static void type(const char* keys)
-    {
-        for (const char* k = keys; *k; ++k)
-            QTest::keyClick(QApplication::focusWidget(), *k);
-    }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
     // Column 1 of rows 1 ... n.
     static QStringList marks(frmInp3* f, int n)
     {
@@ -154,30 +69,6 @@ protected:
             out.append(f->Grid->TextMatrix(r, 1));
         return out;
     }
-    static void goTo(frmInp3* f, int row, int col)
-    {
-        f->Grid->setRow(row);
-        f->Grid->setCol(col);
-    }
-    // The centre of the current cell in the grid's viewport.
-    static QPoint cellCentre(frmInp3* f)
-    {
-        const FlexGrid* g = f->Grid;
-        const QPoint inGrid(twips::toPixelsX(g->CellLeft() + g->CellWidth() / 2, g),
-                            twips::toPixelsY(g->CellTop() + g->CellHeight() / 2, g));
-        return g->viewport()->mapFrom(g, inGrid);
-    }
-    // Cells written as a paste writes them: the current cell is kept elsewhere.
-    static void setRow(frmInp3* f, int row, std::array<const char*, 6> texts)
-    {
-        for (int c = 1; c <= 6; ++c)
-            f->Grid->setTextMatrix(row, c, QString::fromUtf8(texts[std::size_t(c - 1)]));
-    }
-
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
-    clipboard::MemoryClipboard clip;
-    QStringList log;
 };
 
 TEST_F(PlateEditor, LoadsTheListAndItsChoices)
@@ -875,41 +766,16 @@ TEST_F(PlateEditor, TheReadOnlyViewActsOnNoEditCommand)
 
 TEST_F(PlateEditor, CheckFailuresLandOnTheirCell)
 {
-    struct Case {
-        const char* name;
-        int row;
-        std::array<const char*, 6> cells;
-        int col;
-        QString message;
-    };
-    const Case cases[] = {
-        {"mark only", 3, {"A", "", "", "", "", ""}, 2, platelist::NoThicknessText},
-        {"no mark far down", 5000, {"", "9", "", "", "", ""}, 1, platelist::NoMarkText},
-        {"shape 3", 7, {"A", "9", "3", "10", "10", "1"}, 3, platelist::BadShapeText},
-        {"rectangle Y 0", 8, {"A", "9", "1:矩形", "100", "0", "1"}, 5, platelist::RectangleSizeText},
-        {"count rounds to 0", 9, {"A", "9", "2:円", "100", "", "0.4"}, 6, platelist::NoCountText},
-    };
-    for (const Case& c : cases) {
-        frmInp3* f = open();
-        ASSERT_NE(f, nullptr) << c.name;
-        goTo(f, 20, 6);
-        setRow(f, c.row, c.cells);
-        boxes.shown.clear();
-        f->Command2(0)->click();
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
-        EXPECT_EQ(boxes.shown[0].text, c.message) << c.name;
-        EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
-        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
-        EXPECT_EQ(f->Grid->Row(), c.row) << c.name;
-        EXPECT_EQ(f->Grid->Col(), c.col) << c.name;
-        EXPECT_TRUE(f->Grid->rowIsVisible(c.row)) << c.name;
-        EXPECT_TRUE(f->Grid->hasFocus()) << c.name;
-        EXPECT_TRUE(f->isLoaded()) << c.name;
-        EXPECT_FALSE(QFileInfo::exists(listPath())) << c.name;
-        EXPECT_TRUE(log.isEmpty()) << c.name;
-        f->unload();
-        drain();
-    }
+    expectCheckFailures<frmInp3>(
+        "frmInp3",
+        {
+            {"mark only", 3, {"A", "", "", "", "", ""}, 2, platelist::NoThicknessText},
+            {"no mark far down", 5000, {"", "9", "", "", "", ""}, 1, platelist::NoMarkText},
+            {"shape 3", 7, {"A", "9", "3", "10", "10", "1"}, 3, platelist::BadShapeText},
+            {"rectangle Y 0", 8, {"A", "9", "1:矩形", "100", "0", "1"}, 5, platelist::RectangleSizeText},
+            {"count rounds to 0", 9, {"A", "9", "2:円", "100", "", "0.4"}, 6, platelist::NoCountText},
+        },
+        {listPath()});
 }
 
 TEST_F(PlateEditor, TwoRowsAreSavedByteForByteAndReloaded)
@@ -1001,6 +867,61 @@ TEST_F(PlateEditor, BackWithAnInvalidListAsksFirst)
     EXPECT_EQ(appState().DataChanged, 0);
 }
 
+TEST_F(PlateEditor, TheCloseBoxCountsWhatIsBeingTypedInACell)
+{
+    // The last change, still in its editor when the close box is clicked, is part of the list
+    // that is checked and saved, as after a click on 前画面.
+    struct Case {
+        int row, col;
+        const char* keys;
+        int16_t shape, count;   // of the saved record 1
+        QString failure;        // a list the change makes invalid: the message after No
+    };
+    const Case cases[] = {
+        {1, 6, "5", 1, 5, {}},
+        {1, 3, "2", 2, 1, {}},                             // picked in the combo box
+        {2, 1, "B", 1, 1, platelist::NoThicknessText},   // a new row without a thickness
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        writeList({{"A-1", "9"}});
+        appState().DataChanged = 0;
+        log.clear();
+        frmInp3* f = open();
+        ASSERT_NE(f, nullptr);
+        boxes.shown.clear();
+        goTo(f, c.row, c.col);
+        type(c.keys);
+        ASSERT_TRUE(f->isShown(c.col == 3 ? static_cast<QWidget*>(f->InputCombo) : f->InpBox));
+        EXPECT_EQ(f->GridChanged, 0);
+        if (!c.failure.isEmpty()) {
+            boxes.answer(msgbox::IdNo);
+            f->close();
+            drain();
+            ASSERT_EQ(boxes.shown.size(), 2u);
+            EXPECT_EQ(boxes.shown[0].text, "データに不具合がありますが、保存せずに全画面にもどりますか？");
+            EXPECT_EQ(boxes.shown[1].text, c.failure);
+            EXPECT_TRUE(f->isLoaded());
+            EXPECT_EQ(f->Grid->TextMatrix(c.row, c.col), c.keys);
+            f->unload();
+            drain();
+            continue;
+        }
+        f->close();
+        drain();
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(forms::find("frmInp3"), nullptr);
+        EXPECT_EQ(log, QStringList({"frmInp2"}));
+        int16_t n = 0;
+        std::vector<CutPieceRecord> records;
+        ReadWriteCutList(0, n, records);
+        ASSERT_EQ(n, 1);
+        EXPECT_EQ(records[1].Shape, c.shape);
+        EXPECT_EQ(records[1].Count, c.count);
+        EXPECT_NE(appState().DataChanged, 0);
+    }
+}
+
 TEST_F(PlateEditor, StaysWhenTheNextScreenIsNotThere)
 {
     forms::unregisterForm("frmAna1");
@@ -1009,7 +930,7 @@ TEST_F(PlateEditor, StaysWhenTheNextScreenIsNotThere)
     f->Command2(0)->click();
     drain();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].text.contains("frmAna1"));
+    EXPECT_EQ(boxes.shown[0].text, "この画面（【入力全データ保存】）はまだ用意されていません。");
     EXPECT_TRUE(f->isLoaded());
     // The empty list is valid and was saved before going on.
     EXPECT_EQ(readFile(listPath()), QByteArray("VER2.0") + hex("00 00"));

@@ -79,25 +79,10 @@ TEST_F(BarEditor, EditMenuSortsBySectionSizeAndItsShortcutsActOnce)
     frmInp4* f = open();
     ASSERT_NE(f, nullptr);
     FlexGrid* g = f->Grid;
-    QStringList items;
-    for (QAction* item : f->mnuEdit->actions())
-        items << (item->isSeparator() ? QString("-") : item->text() + " " + item->shortcut().toString());
-    EXPECT_EQ(items, QStringList({"切り取り(&T) Ctrl+X", "コピー(&C) Ctrl+C", "貼り付け(&P) Ctrl+V", "-",
-                                  "行挿入(&I) Ctrl+Ins", "行削除(&D) Del", "-", "棒径で整列(&A) Ctrl+A"}));
-
-    // By the number left of "*", then the number right of it.
-    const char* keys[] = {"25*3", "25*2.3", "*", "12*3", "12"};
-    for (int r = 1; r <= 5; ++r)
-        setRow(f, r, {QString::number(r).toUtf8().constData(), keys[r - 1], "1", "1"});
-    goTo(f, 6, 1);
-    type("m");
-    ASSERT_TRUE(f->InpBox->hasFocus());
-    press(Qt::Key_A, Qt::ControlModifier);
-    QStringList sorted;
-    for (int r = 1; r <= 5; ++r)
-        sorted << g->TextMatrix(r, 2);
-    EXPECT_EQ(sorted, QStringList({"*", "12", "12*3", "25*2.3", "25*3"}));
-    EXPECT_EQ(g->TextMatrix(1, 1), "3");
+    EXPECT_EQ(menuEntries(f->mnuEdit),
+              QStringList({"切り取り(&T) Ctrl+X", "コピー(&C) Ctrl+C", "貼り付け(&P) Ctrl+V", "-", "行挿入(&I) Ctrl+Ins",
+                           "行削除(&D) Del", "-", "棒径で整列(&A) Ctrl+A"}));
+    expectSectionSizeSort(f, {"1", "1"});
 
     // Seen by the key preview and carried by the menu, the paste still runs once: one message.
     clip.setText("x\r\ny\r\nz\r\n");
@@ -219,42 +204,19 @@ TEST_F(BarEditor, TypedListRunsAsTheSameListReadFromAMemberCsv)
 
 TEST_F(BarEditor, CheckFailuresLandOnTheirCell)
 {
-    struct Case {
-        const char* name;
-        int row;
-        std::vector<const char*> cells;
-        int col;
-        QString message;
-    };
-    const Case cases[] = {
-        {"mark only", 3, {"A", "", "", ""}, 2, barlist::NoSectionText},
-        {"no mark far down", 5000, {"", "25", "", ""}, 1, barlist::NoMarkText},
-        {"section not offered", 4, {"A", "25.0", "10", "1"}, 2, barlist::BadSectionText},
-        {"length 0, count 5", 7, {"A", "25", "0", "5"}, 3, barlist::NoLengthText},
-        {"length beyond single", 8, {"A", "25", "1e39", "5"}, 3, barlist::HugeLengthText},
-        {"count rounds to 0", 9, {"A", "25", "100", "0.4"}, 4, barlist::NoCountText},
-        {"count above 32767", 10, {"A", "25", "100", "40000"}, 4, barlist::HugeCountText},
-        {"mark CP932 cannot hold", 11, {"A😀", "25", "100", "1"}, 1, barlist::BadMarkText},
-    };
-    for (const Case& c : cases) {
-        frmInp4* f = open();
-        ASSERT_NE(f, nullptr) << c.name;
-        goTo(f, 20, 4);
-        setRow(f, c.row, c.cells);
-        boxes.shown.clear();
-        f->Command2(0)->click();
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
-        EXPECT_EQ(boxes.shown[0].text, c.message) << c.name;
-        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
-        EXPECT_EQ(f->Grid->Row(), c.row) << c.name;
-        EXPECT_EQ(f->Grid->Col(), c.col) << c.name;
-        EXPECT_TRUE(f->Grid->rowIsVisible(c.row)) << c.name;
-        EXPECT_TRUE(f->isLoaded()) << c.name;
-        EXPECT_FALSE(QFileInfo::exists(barsPath())) << c.name;
-        f->unload();
-        drain();
-    }
-    EXPECT_TRUE(log.isEmpty());
+    expectCheckFailures<frmInp4>(
+        "frmInp4",
+        {
+            {"mark only", 3, {"A", "", "", ""}, 2, barlist::NoSectionText},
+            {"no mark far down", 5000, {"", "25", "", ""}, 1, barlist::NoMarkText},
+            {"section not offered", 4, {"A", "25.0", "10", "1"}, 2, barlist::BadSectionText},
+            {"length 0, count 5", 7, {"A", "25", "0", "5"}, 3, barlist::NoLengthText},
+            {"length beyond single", 8, {"A", "25", "1e39", "5"}, 3, barlist::HugeLengthText},
+            {"count rounds to 0", 9, {"A", "25", "100", "0.4"}, 4, barlist::NoCountText},
+            {"count above 32767", 10, {"A", "25", "100", "40000"}, 4, barlist::HugeCountText},
+            {"mark CP932 cannot hold", 11, {"A😀", "25", "100", "1"}, 1, barlist::BadMarkText},
+        },
+        {barsPath()});
 }
 
 TEST_F(BarEditor, ALongListOpensWholeAndSavesWhole)

@@ -99,26 +99,10 @@ TEST_F(FrameEditor, EditMenuSortsBySectionSizeAndItsShortcutsActOnce)
     frmInp5* f = open();
     ASSERT_NE(f, nullptr);
     FlexGrid* g = f->Grid;
-    QStringList items;
-    for (QAction* item : f->mnuEdit->actions())
-        items << (item->isSeparator() ? QString("-") : item->text() + " " + item->shortcut().toString());
-    EXPECT_EQ(items, QStringList({"切り取り(&T) Ctrl+X", "コピー(&C) Ctrl+C", "貼り付け(&P) Ctrl+V", "-",
-                                  "行挿入(&I) Ctrl+Ins", "行削除(&D) Del", "-", "棒径で整列(&A) Ctrl+A"}));
-
-    // By the number left of "*", then the number right of it; typed into the text box, the
-    // shortcut still sorts the rows.
-    const char* keys[] = {"25*3", "25*2.3", "*", "12*3", "12"};
-    for (int r = 1; r <= 5; ++r)
-        setRow(f, r, {QString::number(r).toUtf8().constData(), keys[r - 1], "1", "1", "1"});
-    goTo(f, 6, 1);
-    type("m");
-    ASSERT_TRUE(f->InpBox->hasFocus());
-    press(Qt::Key_A, Qt::ControlModifier);
-    QStringList sorted;
-    for (int r = 1; r <= 5; ++r)
-        sorted << g->TextMatrix(r, 2);
-    EXPECT_EQ(sorted, QStringList({"*", "12", "12*3", "25*2.3", "25*3"}));
-    EXPECT_EQ(g->TextMatrix(1, 1), "3");
+    EXPECT_EQ(menuEntries(f->mnuEdit),
+              QStringList({"切り取り(&T) Ctrl+X", "コピー(&C) Ctrl+C", "貼り付け(&P) Ctrl+V", "-", "行挿入(&I) Ctrl+Ins",
+                           "行削除(&D) Del", "-", "棒径で整列(&A) Ctrl+A"}));
+    expectSectionSizeSort(f, {"1", "1", "1"});
 
     // Without a key preview the paste runs once, as the menu's shortcut: one message.
     clip.setText("x\r\ny\r\nz\r\n");
@@ -183,45 +167,21 @@ TEST_F(FrameEditor, ASquareFrameGivesOneBarOfFourMembersEach)
 
 TEST_F(FrameEditor, CheckFailuresLandOnTheirCell)
 {
-    struct Case {
-        const char* name;
-        int row;
-        std::vector<const char*> cells;
-        int col;
-        QString message;
-    };
-    const Case cases[] = {
-        {"no mark", 2999, {"", "", "", "5", ""}, 1, framelist::NoMarkText},
-        {"no section", 3, {"W", "", "1", "1", "1"}, 2, framelist::NoSectionText},
-        {"section not offered", 3, {"W", "25.0", "1", "1", "1"}, 2, framelist::BadSectionText},
-        {"W with letters first", 4, {"W", "25", "mm1200", "1", "1"}, 3, framelist::NoWidthText},
-        {"H 0", 5, {"W", "25", "1200", "0", "1"}, 4, framelist::NoHeightText},
-        {"W beyond single", 5, {"W", "25", "1e39", "1", "1"}, 3, framelist::HugeWidthText},
-        {"H beyond single", 5, {"W", "25", "1", "1e39", "1"}, 4, framelist::HugeHeightText},
-        {"count 0", 6, {"W", "25", "1", "1", "0"}, 5, framelist::NoCountText},
-        {"count above 32767", 6, {"W", "25", "1", "1", "32768"}, 5, framelist::HugeCountText},
-        {"mark CP932 cannot hold", 7, {"W😀", "25", "1", "1", "1"}, 1, framelist::BadMarkText},
-    };
-    for (const Case& c : cases) {
-        frmInp5* f = open();
-        ASSERT_NE(f, nullptr) << c.name;
-        goTo(f, 20, 5);
-        setRow(f, c.row, c.cells);
-        boxes.shown.clear();
-        f->Command2(0)->click();
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
-        EXPECT_EQ(boxes.shown[0].text, c.message) << c.name;
-        EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
-        EXPECT_EQ(f->Grid->Row(), c.row) << c.name;
-        EXPECT_EQ(f->Grid->Col(), c.col) << c.name;
-        EXPECT_TRUE(f->Grid->rowIsVisible(c.row)) << c.name;
-        EXPECT_TRUE(f->Grid->hasFocus()) << c.name;
-        EXPECT_FALSE(QFileInfo::exists(framesPath())) << c.name;
-        EXPECT_FALSE(QFileInfo::exists(barsPath())) << c.name;
-        f->unload();
-        drain();
-    }
-    EXPECT_TRUE(log.isEmpty());
+    expectCheckFailures<frmInp5>(
+        "frmInp5",
+        {
+            {"no mark", 2999, {"", "", "", "5", ""}, 1, framelist::NoMarkText},
+            {"no section", 3, {"W", "", "1", "1", "1"}, 2, framelist::NoSectionText},
+            {"section not offered", 3, {"W", "25.0", "1", "1", "1"}, 2, framelist::BadSectionText},
+            {"W with letters first", 4, {"W", "25", "mm1200", "1", "1"}, 3, framelist::NoWidthText},
+            {"H 0", 5, {"W", "25", "1200", "0", "1"}, 4, framelist::NoHeightText},
+            {"W beyond single", 5, {"W", "25", "1e39", "1", "1"}, 3, framelist::HugeWidthText},
+            {"H beyond single", 5, {"W", "25", "1", "1e39", "1"}, 4, framelist::HugeHeightText},
+            {"count 0", 6, {"W", "25", "1", "1", "0"}, 5, framelist::NoCountText},
+            {"count above 32767", 6, {"W", "25", "1", "1", "32768"}, 5, framelist::HugeCountText},
+            {"mark CP932 cannot hold", 7, {"W😀", "25", "1", "1", "1"}, 1, framelist::BadMarkText},
+        },
+        {framesPath(), barsPath()});
 }
 
 TEST_F(FrameEditor, AnEmptyListStaysOnNextAndGoesBackAllTheSame)

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "app_state.h"
 #include "plate_cut_list.h"
 #include "stock_tables.h"
 #include "test_support.h"
+#include "grid_cells.h"
 
 using namespace platelist;
 
@@ -22,22 +21,7 @@ CommaTable stockTypes(const std::vector<std::array<const char*, 6>>& rows)
     return t;
 }
 
-// A grid of cells by (row, column); absent cells are empty.
-struct Cells {
-    std::map<std::pair<int, int>, QString> map;
-    void row(int r, std::array<const char*, 6> texts)
-    {
-        for (int c = 1; c <= 6; ++c)
-            map[{r, c}] = QString::fromUtf8(texts[std::size_t(c - 1)]);
-    }
-    celledit::CellReader reader() const
-    {
-        return [this](int r, int c) {
-            const auto it = map.find({r, c});
-            return it == map.end() ? QString() : it->second;
-        };
-    }
-};
+using Cells = GridCells<6>;
 
 TEST(ThicknessChoices, DistinctTextsOfTheGradeInNumericOrder)
 {

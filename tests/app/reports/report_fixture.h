@@ -11,16 +11,20 @@
 #include "drawing_primitives.h"
 #include "layout_file.h"
 #include "model_title_file.h"
+#include "optimiser_observer.h"
 #include "plate_result_report.h"
 #include "preview_build.h"
 #include "print_document.h"
 #include "result_param_file.h"
 #include "result_piece_file.h"
 #include "settings_file.h"
+#include "stock_tables.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringList>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -36,6 +40,36 @@ struct RecordingObserver : CoreObserver {
     }
     void letEventsRun() override { ++eventsLetRun; }
 };
+
+// The run window's observer as far as the run goes: the warnings it would show.
+struct RunWarnings : OptimiserObserver {
+    QStringList warnings;
+    void warning(const QString& text, const QString& title) override { warnings << title + ": " + text; }
+};
+
+// A table of these rows, fields 1 ... as given.
+inline CommaTable commaTable(int fields, const std::vector<std::vector<QString>>& rows)
+{
+    CommaTable t(fields);
+    for (const auto& row : rows) {
+        const int r = t.addRow();
+        for (size_t f = 0; f < row.size(); ++f)
+            t(int(f) + 1, r) = row[f];
+    }
+    return t;
+}
+
+// A number printed in a total, the text around it taken off; NaN when no text has the form.
+inline double figure(const QStringList& texts, const QString& pattern)
+{
+    const QRegularExpression re(pattern);
+    for (const QString& t : texts) {
+        const auto m = re.match(t);
+        if (m.hasMatch())
+            return m.captured(1).toDouble();
+    }
+    return std::nan("");
+}
 
 inline CutPieceRecord piece(const QString& mark, const QString& thickness, int16_t shape, float X, float Y,
                             int16_t count, int16_t fitClass, int16_t row)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "frame_conversion.h"
-#include "optimiser_observer.h"
 #include "print_render.h"
 #include "report_fixture.h"
 #include "run_drivers.h"
@@ -21,34 +20,6 @@
 using namespace reportfixture;
 
 namespace {
-
-struct RunWarnings : OptimiserObserver {
-    QStringList warnings;
-    void warning(const QString& text, const QString& title) override { warnings << title + ": " + text; }
-};
-
-CommaTable commaTable(int fields, const std::vector<std::vector<QString>>& rows)
-{
-    CommaTable t(fields);
-    for (const auto& row : rows) {
-        const int r = t.addRow();
-        for (size_t f = 0; f < row.size(); ++f)
-            t(int(f) + 1, r) = row[f];
-    }
-    return t;
-}
-
-// A number printed in a total, the text around it taken off; NaN when no text has the form.
-double figure(const QStringList& texts, const QString& pattern)
-{
-    const QRegularExpression re(pattern);
-    for (const QString& t : texts) {
-        const auto m = re.match(t);
-        if (m.hasMatch())
-            return m.captured(1).toDouble();
-    }
-    return std::nan("");
-}
 
 class BarReportFromRun : public ReportFixture {
 protected:

@@ -2,59 +2,16 @@
 // and pages from the cover; a damaged result file shows its box once and an empty preview.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include "bar_result_report.h"
-#include "form.h"
-#include "frm_ana3.h"
-#include "message_box.h"
-#include "report_fixture.h"
+#include "report_preview_fixture.h"
 
 using namespace reportfixture;
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class BarReportPreview : public ReportFixture {
+class BarReportPreview : public ReportPreviewFixture {
 protected:
-    void SetUp() override
-    {
-        ReportFixture::SetUp();
-        msgbox::setService(&boxes);
-        registerPreviewForms();
-        CuttingConditions c;
-        c.StockKind = "STK400[鋼管]";
-        c.StockTrim = 5;
-        c.Direction = "自由";
-        ReadWriteCuttingConditions(1, c);
-        writeCutList({piece("A-1", "3.2*60.5", 0, 2421, 0, 4, 0, 1)});
-        appState().PrnDeviceName.clear();
-    }
-    void TearDown() override
-    {
-        for (forms::Form* f : forms::loadedForms())
-            f->unload();
-        drain();
-        forms::unregisterForm(QStringLiteral("frmAna3"));
-        msgbox::setService(nullptr);
-        ReportFixture::TearDown();
-    }
-    frmAna3* open()
-    {
-        appState().PrintKind = 0;
-        appState().ModelKind = 1;
-        EXPECT_TRUE(forms::show(QStringLiteral("frmAna3")));
-        drain();
-        return static_cast<frmAna3*>(forms::find(QStringLiteral("frmAna3")));
-    }
+    BarReportPreview() : ReportPreviewFixture("STK400[鋼管]", piece("A-1", "3.2*60.5", 0, 2421, 0, 4, 0, 1), 1) {}
     static SectionFiles pipes()
     {
         SectionFiles s;
@@ -64,8 +21,6 @@ protected:
         s.patterns = {pattern(1, 2, {1, 1, 1, 1, 1}, {1, 1, 0, 0, 0, 0, 0})};
         return s;
     }
-
-    msgbox::ScriptedMessageBoxes boxes;
 };
 
 TEST_F(BarReportPreview, ABarModelWithResultsPagesFromTheCover)

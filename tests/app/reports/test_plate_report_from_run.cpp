@@ -4,7 +4,6 @@
 // files the driver wrote.
 #include <gtest/gtest.h>
 
-#include "optimiser_observer.h"
 #include "plate_sections.h"
 #include "report_fixture.h"
 #include "run_drivers.h"
@@ -171,35 +170,6 @@ TEST_F(PlateReportFromRun, EveryPatternIsDrawnWhereTheLayoutFilePutsItsPieces)
         EXPECT_TRUE(yieldLine);
     }
     EXPECT_EQ(sheetsShown, sheetTotal);
-}
-
-// The run window's observer as far as the run goes: the warnings it would show.
-struct RunWarnings : OptimiserObserver {
-    QStringList warnings;
-    void warning(const QString& text, const QString& title) override { warnings << title + ": " + text; }
-};
-
-CommaTable commaTable(int fields, const std::vector<std::vector<QString>>& rows)
-{
-    CommaTable t(fields);
-    for (const auto& row : rows) {
-        const int r = t.addRow();
-        for (size_t f = 0; f < row.size(); ++f)
-            t(int(f) + 1, r) = row[f];
-    }
-    return t;
-}
-
-// A number printed in a total, the text around it taken off; NaN when the text has another form.
-double figure(const QStringList& texts, const QString& pattern)
-{
-    const QRegularExpression re(pattern);
-    for (const QString& t : texts) {
-        const auto m = re.match(t);
-        if (m.hasMatch())
-            return m.captured(1).toDouble();
-    }
-    return std::nan("");
 }
 
 // A model made with the program's own writers (title, conditions with the remnant block and

@@ -2,61 +2,16 @@
 // and pages from the cover; a model that cannot print shows its box once and an empty preview.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
-#include "form.h"
-#include "frm_ana3.h"
-#include "message_box.h"
 #include "plate_result_report.h"
-#include "report_fixture.h"
+#include "report_preview_fixture.h"
 
 using namespace reportfixture;
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-class PlateReportPreview : public ReportFixture {
+class PlateReportPreview : public ReportPreviewFixture {
 protected:
-    void SetUp() override
-    {
-        ReportFixture::SetUp();
-        msgbox::setService(&boxes);
-        registerPreviewForms();
-        CuttingConditions c;
-        c.StockKind = "SS400[鋼板]";
-        c.StockTrim = 5;
-        c.Direction = "自由";
-        ReadWriteCuttingConditions(1, c);
-        writeCutList({piece("A-1", "9", 1, 500, 300, 4, 0, 1)});
-        appState().PrnDeviceName.clear();
-    }
-    void TearDown() override
-    {
-        for (forms::Form* f : forms::loadedForms())
-            f->unload();
-        drain();
-        forms::unregisterForm(QStringLiteral("frmAna3"));
-        msgbox::setService(nullptr);
-        ReportFixture::TearDown();
-    }
-    frmAna3* open()
-    {
-        appState().PrintKind = 0;
-        appState().ModelKind = 0;
-        EXPECT_TRUE(forms::show(QStringLiteral("frmAna3")));
-        drain();
-        return static_cast<frmAna3*>(forms::find(QStringLiteral("frmAna3")));
-    }
-
-    msgbox::ScriptedMessageBoxes boxes;
+    PlateReportPreview() : ReportPreviewFixture("SS400[鋼板]", piece("A-1", "9", 1, 500, 300, 4, 0, 1), 0) {}
 };
 
 TEST_F(PlateReportPreview, AModelWithResultsPagesFromTheCover)

@@ -275,6 +275,24 @@ TEST_F(ModelCreationTest, FailuresAreCollectedAndShownOnceAtTheEnd)
     EXPECT_EQ(snapshot(work()), before);
 }
 
+// A member list picked from a folder whose name the conditions file cannot hold: refused at
+// once, no model is made (each would have had no conditions).
+TEST_F(ModelCreationTest, ACsvPathTheConditionsCannotHoldIsRefusedBeforeAnythingIsMade)
+{
+    const QString picked = home.file(QString::fromUtf8("jürgen/members.csv"));
+    writeFile(picked, readFile(csvPath()));
+    const auto before = snapshot(work());
+    ScreenObserver o;
+    const ModelCreationResult r = CreateModels(o, picked);
+    EXPECT_FALSE(r.started);
+    EXPECT_TRUE(r.models.isEmpty());
+    EXPECT_EQ(QDir(project()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"M.MDL"});
+    ASSERT_EQ(o.messages.size(), 1u);
+    EXPECT_EQ(o.messages[0].text, QString::fromUtf8("ＣＳＶファイル名に使用できない文字「ü」が含まれています！！！"));
+    EXPECT_EQ(o.messages[0].title, QString::fromUtf8("ＶＯＫＴ For Windows"));
+    EXPECT_EQ(snapshot(work()), before);
+}
+
 TEST_F(ModelCreationTest, WithoutAProjectFolderNothingStarts)
 {
     const auto before = snapshot(work());

@@ -65,6 +65,18 @@ TEST_F(ModelFiles, FolderTestsOfTheCurrentModel)
     EXPECT_FALSE(HasResultFiles());
 }
 
+// A model folder that holds only the temporary of a killed write holds no data: saving into
+// it asks nothing.
+TEST_F(ModelFiles, HoldsFilesPassesOverTheTemporariesOfKilledWrites)
+{
+    QDir().mkpath(home.model("A.MDL"));
+    EXPECT_FALSE(modelfiles::holdsFiles(home.model("A.MDL")));
+    writeFile(home.model("A.MDL") + ".vokt-tmp-a1B2c3", "killed");
+    EXPECT_FALSE(modelfiles::holdsFiles(home.model("A.MDL")));
+    writeFile(home.model("A.MDL") + ".hidden", "x");
+    EXPECT_TRUE(modelfiles::holdsFiles(home.model("A.MDL")));
+}
+
 TEST_F(ModelFiles, LoadModelIntoWorkReplacesTheWorkingCopy)
 {
     home.makeModel("A.MDL", Title | Conditions | Results);

@@ -1,0 +1,53 @@
+#pragma once
+// What the plate, bar and frame lists do the same way with their grid rows, apart from the
+// widgets: a row counts when it has a mark (column 1 of each list); its data columns follow
+// the mark up to the required count, the last column. Each list hands over how it maps a row
+// to a record and how it checks one, and its own messages.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "cell_editing.h"
+#include "cut_piece_record.h"
+
+namespace cutlistrows {
+
+inline constexpr int MarkColumn = 1;
+
+// The records of the rows with a mark among data rows 1 ... rows, in grid order, numbered 1,
+// 2, 3 ... without gaps (the position handed to recordOf); element 0 unused.
+using RecordOf = std::function<CutPieceRecord(int row, int16_t position)>;
+std::vector<CutPieceRecord> recordsOf(const celledit::CellReader& cell, int rows, const RecordOf& recordOf);
+
+// CheckInput's two passes over data rows 1 ... rows: pass 1 finds a row with data in columns
+// 2 ... countColumn but no mark (noMarkText on its mark cell); pass 2 checks the rows with a
+// mark in row order. The first failure, none when the list is valid.
+using RowCheck = std::function<std::optional<celledit::CellFailure>(int row)>;
+std::optional<celledit::CellFailure> checkList(const celledit::CellReader& cell, int rows, int countColumn,
+                                               const QString& noMarkText, const RowCheck& checkRow);
+
+// A mark CP932 cannot hold: it would be stored with "?" in its place.
+std::optional<celledit::CellFailure> markFailure(const celledit::CellReader& cell, int row, const QString& badMarkText);
+
+// The section size of a bar or frame row: missing, not among the choices, or (a choice read
+// from a damaged stock-type table) one CP932 cannot hold. When empty is not missing (the
+// section kind ⑤型鋼 of the bar list) an empty size is checked as any other choice.
+struct SectionMessages {
+    QString missing;
+    QString notAChoice;
+    QString unstorable;
+};
+std::optional<celledit::CellFailure> sectionFailure(const celledit::CellReader& cell, int row, int col,
+                                                    const QStringList& choices, bool emptyIsMissing,
+                                                    const SectionMessages& messages);
+
+// The required count: stored rounded, so a count that rounds to 0 is no count (noCountText);
+// one above 32767 cannot be stored (hugeCountText).
+std::optional<celledit::CellFailure> countFailure(const celledit::CellReader& cell, int row, int col,
+                                                  const QString& noCountText, const QString& hugeCountText);
+
+}  // namespace cutlistrows
