@@ -7,6 +7,28 @@
 
 namespace fonts {
 
+namespace {
+
+// The few strings of Qt's file dialogs that its Japanese translation leaves out: the type
+// column would read "Folder" beside Japanese headings.
+class MissingQtStrings : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        if (qstrcmp(sourceText, "Folder") == 0)
+            return QStringLiteral("フォルダ");
+        if (qstrcmp(sourceText, "Drive") == 0)
+            return QStringLiteral("ドライブ");
+        return QString();
+    }
+};
+
+}  // namespace
+
 void installSubstitutions()
 {
     struct Pair { const char* windows; const char* ipa; };
@@ -29,6 +51,7 @@ bool installJapaneseTranslation(QCoreApplication& app)
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(new MissingQtStrings(&app));
     return true;
 }
 

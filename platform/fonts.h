@@ -10,8 +10,8 @@ namespace fonts {
 // Registers the substitutions with QFont; call once after the application object exists.
 void installSubstitutions();
 
-// Loads Qt's Japanese translation so standard buttons read はい, いいえ, キャンセル.
-// Returns false when the translation file is not installed (English buttons then).
+// Loads Qt's Japanese translation so standard buttons read はい, いいえ, キャンセル, and adds the
+// file dialogs' few strings that it lacks. Returns false when the translation file is not installed (English buttons then).
 bool installJapaneseTranslation(QCoreApplication& app);
 
 }  // namespace fonts

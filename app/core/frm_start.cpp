@@ -87,6 +87,18 @@ void frmStart::Form_Load()
 
     CopyFirstRunTables(appfolders::programFolder() + "TABLE/", s.ObxOption != 0);
 
+    // With the importer's title the menu bar no longer fits the design width, and the bar would
+    // hide ヘルプ and 終了 behind its overflow button where Windows wraps it onto a second line.
+    // The window widens to show every title; the frame and buttons widen with it.
+    const int extra = menuBar()->sizeHint().width() - width();
+    if (extra > 0) {
+        resize(width() + extra, height());
+        const int extraTwips = twips::fromPixelsX(extra, this);
+        twips::setWidth(Frame1, twips::width(Frame1) + extraTwips);
+        for (int i = 0; i < 5; ++i)
+            twips::setWidth(Command1(i), twips::width(Command1(i)) + extraTwips);
+    }
+
     twips::setHeight(Frame1, top + h + 200);
     setHeightTwips(fittedHeightTwips());
     centerForm();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -33,6 +36,16 @@ TEST(Fonts, JapaneseTranslationGivesJapaneseButtons)
     if (!fonts::installJapaneseTranslation(*qApp))
         GTEST_SKIP() << "qt6-translations-l10n is not installed";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("キャンセル"));
+}
+
+TEST(Fonts, FileDialogsNameFoldersInJapanese)
+{
+    if (!fonts::installJapaneseTranslation(*qApp))
+        GTEST_SKIP() << "qt6-translations-l10n is not installed";
+    // The type column of the file dialogs, and a string the translation already has.
+    const QFileIconProvider provider;
+    EXPECT_EQ(provider.type(QFileInfo(QDir::tempPath())), QString::fromUtf8("フォルダ"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "New Folder"), QString::fromUtf8("新しいフォルダ"));
 }
 
 }  // namespace

@@ -170,6 +170,34 @@ TEST_F(CoreForms, MainWindowLaysItsButtonsOutByEdition)
     }
 }
 
+TEST_F(CoreForms, MainWindowShowsEveryMenuTitleInEveryEdition)
+{
+    // With the importer's title the bar is wider than the design width; no title may end up
+    // behind the bar's overflow button, and the frame and buttons keep their margins.
+    struct Case { int marlo; int obx; };
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}}) {
+        appState().MarloOption = int16_t(c.marlo);
+        appState().ObxOption = int16_t(c.obx);
+        auto* f = shown<frmStart>("frmStart");
+        ASSERT_NE(f, nullptr);
+        QMenuBar* bar = f->menuBar();
+        for (QAction* a : bar->actions()) {
+            if (a->isVisible()) {
+                EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(a)))
+                    << c.marlo << c.obx << " " << a->text().toStdString();
+            }
+        }
+        const QWidget* client = f->Frame1->parentWidget();
+        EXPECT_NEAR(client->width() - f->Frame1->geometry().right() - 1, f->Frame1->x(), 1) << c.marlo << c.obx;
+        for (int i = 0; i < 5; ++i) {
+            const QRect b = f->Command1(i)->geometry();
+            EXPECT_NEAR(f->Frame1->width() - b.right() - 1, b.x(), 1) << c.marlo << c.obx << " button " << i;
+        }
+        f->unload();
+        drain();
+    }
+}
+
 TEST_F(CoreForms, MenuButtonsUseTheirFontAndSize)
 {
     struct Case { const char* form; const char* family; double points; };
