@@ -30,14 +30,7 @@
 
 namespace cutlistfixture {
 
-inline void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 // A stand-in for the screens around the editors: notes its activation; the preview also notes
 // the print kind and the marks it would print from the editor's grid.

@@ -33,14 +33,7 @@ namespace {
 
 std::string joined(const QStringList& list) { return list.join(" | ").toStdString(); }
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 // A clipboard that counts how often it was written.
 class CountingClipboard : public clipboard::MemoryClipboard {

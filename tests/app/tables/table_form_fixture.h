@@ -22,14 +22,7 @@
 
 namespace tablefixture {
 
-inline void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 // The three tables as the fixture writes them.
 inline const char* const StockTypes = "SS400,鋼板,①板,9,,70.65,\r\nSS400,丸鋼,②棒,,25,3.85,\r\n";

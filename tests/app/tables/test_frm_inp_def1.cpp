@@ -30,14 +30,7 @@ using testsupport::writeFile;
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 const char* const SavedTable = "SS400,丸棒,②棒,,25,3.85,\r\nSTK400,パイプ,③パイプ,2.3,34,,\r\n";
 
