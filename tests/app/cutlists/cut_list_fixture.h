@@ -17,6 +17,7 @@
 
 #include "app_state.h"
 #include "clipboard_service.h"
+#include "comma_table_rows.h"
 #include "cut_list_file.h"
 #include "cutlist_forms.h"
 #include "cutting_conditions_file.h"
@@ -90,16 +91,10 @@ protected:
         appState().ModelKind = 1;
         // Bars of 19 and 25 and pipes of 2.3*34 of STK[鋼管]; another material name of the grade
         // offers 2.3*48.6 (the frame list's choice only).
-        CommaTable types(StockTypeTable::FieldCount);
-        const char* rows[][5] = {{"STK", "鋼管", "②棒", "", "25"},
-                                 {"STK", "鋼管", "②棒", "", "19"},
-                                 {"STK", "角管", "③パイプ", "2.3", "48.6"},
-                                 {"STK", "鋼管", "③パイプ", "2.3", "34"}};
-        for (const auto& row : rows) {
-            const int r = types.addRow();
-            for (int f = 0; f < 5; ++f)
-                types(f + 1, r) = QString::fromUtf8(row[f]);
-        }
+        CommaTable types = commaTable(StockTypeTable::FieldCount, {{"STK", "鋼管", "②棒", "", "25"},
+                                                                   {"STK", "鋼管", "②棒", "", "19"},
+                                                                   {"STK", "角管", "③パイプ", "2.3", "48.6"},
+                                                                   {"STK", "鋼管", "③パイプ", "2.3", "34"}});
         ReadWriteStockTypes(1, types);
         writeConditions(0);
     }

@@ -6,6 +6,7 @@
 
 #include "frame_conversion.h"
 #include "print_render.h"
+#include "comma_table_rows.h"
 #include "report_fixture.h"
 #include "run_drivers.h"
 #include "stock_tables.h"

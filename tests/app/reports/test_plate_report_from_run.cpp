@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "plate_sections.h"
+#include "comma_table_rows.h"
 #include "report_fixture.h"
 #include "run_drivers.h"
 #include "stock_tables.h"

@@ -4,6 +4,7 @@
 
 #include "app_state.h"
 #include "cell_grid.h"
+#include "comma_table_rows.h"
 #include "remnant_table.h"
 #include "test_support.h"
 
@@ -12,16 +13,9 @@ namespace {
 using remnants::checkTable;
 using tableedit::CellFailure;
 
-CommaTable stockTypes(const std::vector<std::vector<const char*>>& rows)
+CommaTable stockTypes(const std::vector<std::vector<QString>>& rows)
 {
-    CommaTable t(StockTypeTable::FieldCount);
-    for (const auto& row : rows) {
-        const int r = t.addRow();
-        int f = 1;
-        for (const char* text : row)
-            t(f++, r) = QString::fromUtf8(text);
-    }
-    return t;
+    return commaTable(StockTypeTable::FieldCount, rows);
 }
 
 const CommaTable Types = stockTypes({
@@ -49,7 +43,7 @@ TEST(RemnantTable, GradesOnceEachWithAllTheirSectionSizes)
     EXPECT_EQ(remnants::sectionChoices(c, ""), QStringList());
 
     // No cap on the sizes of one grade.
-    std::vector<std::vector<const char*>> many(150, {"SS400", "鋼板", "①板", "9", "", ""});
+    std::vector<std::vector<QString>> many(150, {"SS400", "鋼板", "①板", "9", "", ""});
     EXPECT_EQ(remnants::stockChoices(stockTypes(many)).SectionSizeList[0].size(), 150);
 }
 

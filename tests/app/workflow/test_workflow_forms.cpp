@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app_state.h"
+#include "comma_table_rows.h"
 #include "conditions_entry.h"
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
@@ -38,17 +39,6 @@ using testsupport::drain;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-CommaTable table(int fields, const std::vector<std::vector<const char*>>& rows)
-{
-    CommaTable t(fields);
-    for (const auto& r : rows) {
-        const int row = t.addRow();
-        for (size_t f = 0; f < r.size(); ++f)
-            t(int(f) + 1, row) = u(r[f]);
-    }
-    return t;
-}
-
 // A stand-in for the screens around the forms under test: it notes its activation.
 class Probe : public forms::Form {
 public:
@@ -77,18 +67,18 @@ protected:
         s.ProjectName = "P.ITA";
         s.ModelName = "M.MDL";
         QDir().mkpath(project() + "M.MDL");
-        CommaTable types = table(StockTypeTable::FieldCount, {
+        CommaTable types = commaTable(StockTypeTable::FieldCount, {
             {"SS400", "鉄板", "①板", "9", "", "70.65"},
             {"SS400", "鉄板", "①板", "12", "", "94.2"},
             {"SUS304", "鉄板", "①板", "3", "", "23.6"},
             {"SS400", "丸棒", "②棒", "", "25", "3.85"},
         });
-        CommaTable sizes = table(StockSizeTable::FieldCount, {
+        CommaTable sizes = commaTable(StockSizeTable::FieldCount, {
             {"鉄板", "1219", "2438"},
             {"鉄板", "1524", "3048"},
             {"丸棒", "5500", ""},
         });
-        CommaTable remnants = table(RemnantTable::FieldCount, {{"R1", "SS400", "9", "1000", "500", "1"}});
+        CommaTable remnants = commaTable(RemnantTable::FieldCount, {{"R1", "SS400", "9", "1000", "500", "1"}});
         ReadWriteStockTypes(1, types);
         ReadWriteStockSizes(1, sizes);
         ReadWriteRemnants(1, remnants);
