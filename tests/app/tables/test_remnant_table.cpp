@@ -75,14 +75,7 @@ TEST(RemnantTable, EachCheckLandsOnItsCellWithItsMessage)
 {
     using namespace remnants;
     const remnants::StockChoices choices = remnants::stockChoices(Types);
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int, std::vector<const char*>>> rows;
-        int row;   // 0: the table may be stored
-        int col;
-        QString message;
-    };
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"valid plate, bar and section rows",
          {{1, {"R-01", "SS400", "9", "1000", "500", "2"}},
           {2, {"R-02", "SS400", "25", "3000", "", "1"}},
@@ -100,18 +93,8 @@ TEST(RemnantTable, EachCheckLandsOnItsCellWithItsMessage)
         {"the refusal comes before the row's own tests", {{1, {"R,1", "", "", "", "", ""}}}, 1, 1,
          "登録コードに使用できない文字が含まれています。"},
     };
-    for (const Case& c : cases) {
-        CellGrid grid;
-        for (const auto& [row, cells] : c.rows)
-            grid.setRow(row, cells);
-        const auto failure = checkTable(grid.reader(), 1000, choices);
-        if (c.row == 0) {
-            EXPECT_FALSE(failure) << c.name << ": " << failure->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(failure) << c.name;
-        EXPECT_EQ(*failure, (CellFailure{c.row, c.col, c.message})) << c.name;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectCheckFailures(
+        cases, [&](const celledit::CellReader& cell) { return checkTable(cell, 1000, choices); }));
 
     // Without stock types every coded row is refused at its grade.
     CellGrid grid;
