@@ -7,10 +7,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "app_state.h"
 #include "clipboard_service.h"
+#include "event_pump.h"
 #include "file_dialogs.h"
 #include "form.h"
 #include "message_box.h"
@@ -28,6 +32,32 @@ using testsupport::drain;
 inline const char* const StockTypes = "SS400,鋼板,①板,9,,70.65,\r\nSS400,丸鋼,②棒,,25,3.85,\r\n";
 inline const char* const PlateSizes = "SS400,1219,2438,\r\nSUS304,1000,,\r\n";
 inline const char* const Remnants = "Z1,SS400,9,500,400,1,\r\nZ2,SS400,25,3000,,2,\r\n";
+
+// Every file below a folder, hidden ones (a temporary file) included.
+inline QStringList filesIn(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// Runs the step once the editor of this name has been shown and filled (inside the table
+// menu's modal loop).
+template <class F>
+void whenEditorReady(const char* name, std::function<void(F*)> step)
+{
+    QTimer::singleShot(10, [name, step] {
+        auto* f = dynamic_cast<F*>(forms::find(QString::fromLatin1(name)));
+        if (!f || !f->Tag.isEmpty() || !f->isVisible()) {
+            whenEditorReady<F>(name, step);
+            return;
+        }
+        step(f);
+    });
+}
 
 class TableForms : public ::testing::Test {
 protected:
@@ -58,6 +88,7 @@ protected:
     }
     void TearDown() override
     {
+        events::setHandler(nullptr);
         clipboard::setBackend(nullptr);
         forms::endProgram(0);
         drain();
@@ -114,6 +145,22 @@ protected:
         return cells;
     }
     QString lastBox() const { return boxes.shown.empty() ? QString() : boxes.shown.back().text; }
+
+    // 登録 refused by the check: its one critical message, the cell it names current in the
+    // focused grid, the editor still open and its file as it was.
+    void expectStoreRefused(TableEditorForm* f, int row, int col, const char* message, const QString& file,
+                            const QByteArray& stored) const
+    {
+        ASSERT_EQ(boxes.shown.size(), 1u) << message;
+        EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(message));
+        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
+        EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
+        EXPECT_EQ(f->Grid->Row(), row);
+        EXPECT_EQ(f->Grid->Col(), col);
+        EXPECT_TRUE(f->Grid->hasFocus());
+        EXPECT_EQ(forms::find(f->formName()), f);
+        EXPECT_EQ(testsupport::readFile(file), stored);
+    }
 
     testsupport::TempDir home;
     msgbox::ScriptedMessageBoxes boxes;

@@ -1,7 +1,5 @@
 // The standard plate size editor driven as the user drives it.
 #include <QFile>
-#include <QTimer>
-#include <functional>
 
 #include "flex_grid.h"
 #include "frm_inp_def2.h"
@@ -23,19 +21,6 @@ protected:
     QString sizesFile() const { return tableFile("DEF2.TBL"); }
 };
 
-// Runs the step once the editor has been shown and filled (inside the table menu's modal loop).
-void whenEditorReady(std::function<void(frmInpDef2*)> step)
-{
-    QTimer::singleShot(10, [step] {
-        auto* f = dynamic_cast<frmInpDef2*>(forms::find("frmInpDef2"));
-        if (!f || !f->Tag.isEmpty() || !f->isVisible()) {
-            whenEditorReady(step);
-            return;
-        }
-        step(f);
-    });
-}
-
 TEST_F(PlateSizeEditor, StoresTheFilledRowsAndGoesBackToTheTableMenu)
 {
     writeFile(sizesFile(), QByteArray());
@@ -45,7 +30,7 @@ TEST_F(PlateSizeEditor, StoresTheFilledRowsAndGoesBackToTheTableMenu)
     ASSERT_NE(menu, nullptr);
 
     bool stepRan = false;
-    whenEditorReady([&](frmInpDef2* f) {
+    tablefixture::whenEditorReady<frmInpDef2>("frmInpDef2", [&](frmInpDef2* f) {
         stepRan = true;
         EXPECT_EQ(f->Grid->TextMatrix(1, 1), "");   // an empty file is an empty grid
         setRow(f, 1, {"SS400", " 1219 ", "2438"});
@@ -108,13 +93,8 @@ TEST_F(PlateSizeEditor, ACheckThatFailsStopsTheStoreOnItsCell)
         boxes.shown.clear();
         setRow(f, c.row, c.cells);
         f->Command1->click();
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.message;
-        EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(c.message));
-        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
-        EXPECT_EQ(f->Grid->Row(), c.row);
-        EXPECT_EQ(f->Grid->Col(), c.col);
-        EXPECT_TRUE(f->Grid->hasFocus());
-        EXPECT_EQ(readFile(sizesFile()), sjis(tablefixture::PlateSizes));
+        ASSERT_NO_FATAL_FAILURE(
+            expectStoreRefused(f, c.row, c.col, c.message, sizesFile(), sjis(tablefixture::PlateSizes)));
         f->unload();
         drain();
     }

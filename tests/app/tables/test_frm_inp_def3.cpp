@@ -1,6 +1,5 @@
 // The remnant registration editor driven as the user drives it, from the model menu and back,
 // and the road from a registration to the remaining-remnants list of a run.
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,16 +23,7 @@ using testsupport::writeFile;
 namespace {
 
 using tablefixture::drain;
-
-QStringList filesIn(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
+using tablefixture::filesIn;
 
 class RemnantEditor : public tablefixture::TableForms {
 protected:
@@ -214,13 +204,8 @@ TEST_F(RemnantEditor, ACheckThatFailsStopsTheStoreOnItsCell)
             writeFile(remnantFile(), sjis(tablefixture::Remnants));
             continue;
         }
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.message;
-        EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(c.message));
-        EXPECT_EQ(f->Grid->Row(), c.row);
-        EXPECT_EQ(f->Grid->Col(), c.col);
-        EXPECT_TRUE(f->Grid->hasFocus());
-        EXPECT_EQ(forms::find("frmInpDef3"), f);
-        EXPECT_EQ(readFile(remnantFile()), sjis(tablefixture::Remnants));
+        ASSERT_NO_FATAL_FAILURE(
+            expectStoreRefused(f, c.row, c.col, c.message, remnantFile(), sjis(tablefixture::Remnants)));
         f->unload();
         drain();
     }
