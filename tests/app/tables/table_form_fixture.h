@@ -17,6 +17,7 @@
 #include "event_pump.h"
 #include "file_dialogs.h"
 #include "form.h"
+#include "frm_table_menu.h"
 #include "message_box.h"
 #include "settings_file.h"
 #include "start_up.h"
@@ -145,6 +146,37 @@ protected:
         return cells;
     }
     QString lastBox() const { return boxes.shown.empty() ? QString() : boxes.shown.back().text; }
+
+    // The way through the table menu: its button opens the editor of this name (modal), the
+    // step fills it and clicks 登録; no message, the editor gone, the menu active and enabled
+    // again, and the table file holds what was stored.
+    template <class F>
+    void storeFromTableMenu(int button, const char* name, std::function<void(F*)> fill, const QString& file,
+                            const QByteArray& stored)
+    {
+        forms::show(QStringLiteral("frmTableMenu"));
+        drain();
+        auto* menu = dynamic_cast<frmTableMenu*>(forms::find(QStringLiteral("frmTableMenu")));
+        ASSERT_NE(menu, nullptr);
+
+        bool stepRan = false;
+        whenEditorReady<F>(name, [&](F* f) {
+            stepRan = true;
+            fill(f);
+        });
+        menu->Command1(button)->click();   // modal: returns when the editor has gone
+        drain();
+
+        EXPECT_TRUE(stepRan);
+        EXPECT_TRUE(boxes.shown.empty()) << lastBox().toStdString();
+        EXPECT_EQ(testsupport::readFile(file), stored);
+        EXPECT_EQ(forms::find(QString::fromLatin1(name)), nullptr);
+        EXPECT_EQ(forms::find(QStringLiteral("frmTableMenu")), menu);
+        EXPECT_EQ(forms::activeForm(), menu);
+        EXPECT_TRUE(menu->isEnabled());
+        menu->unload();
+        drain();
+    }
 
     // 登録 refused by the check: its one critical message, the cell it names current in the
     // focused grid, the editor still open and its file as it was.

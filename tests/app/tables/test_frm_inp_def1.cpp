@@ -6,7 +6,6 @@
 
 #include "event_pump.h"
 #include "frm_inp_def1.h"
-#include "frm_table_menu.h"
 #include "picture_box.h"
 #include "table_form_fixture.h"
 #include "twips.h"
@@ -38,30 +37,11 @@ TEST_F(StockTypeEditor, StoresTheFilledRowsTrimmedAndGoesBackToTheTableMenu)
 {
     QFile::remove(tablePath());
     writeFile(tablePath(), QByteArray());
-    forms::show("frmTableMenu");
-    drain();
-    auto* menu = dynamic_cast<frmTableMenu*>(forms::find("frmTableMenu"));
-    ASSERT_NE(menu, nullptr);
-
-    bool stepRan = false;
-    tablefixture::whenEditorReady<frmInpDef1>("frmInpDef1", [&](frmInpDef1* f) {
-        stepRan = true;
+    storeFromTableMenu<frmInpDef1>(1, "frmInpDef1", [](frmInpDef1* f) {
         setRow(f, 1, {"SS400", "丸棒", "②棒", "", "25", "3.85"});
         setRow(f, 3, {" STK400 ", "パイプ", "③パイプ", "2.3", " 34", ""});
         f->Command1->click();
-    });
-    menu->Command1(1)->click();   // modal: returns when the editor has gone
-    drain();
-
-    EXPECT_TRUE(stepRan);
-    EXPECT_TRUE(boxes.shown.empty()) << lastBox().toStdString();
-    EXPECT_EQ(readFile(tablePath()), sjis(SavedTable));
-    EXPECT_EQ(forms::find("frmInpDef1"), nullptr);
-    EXPECT_EQ(forms::find("frmTableMenu"), menu);
-    EXPECT_EQ(forms::activeForm(), menu);
-    EXPECT_TRUE(menu->isEnabled());
-    menu->unload();
-    drain();
+    }, tablePath(), sjis(SavedTable));
 }
 
 TEST_F(StockTypeEditor, OpensWithTheTableInItsGrid)

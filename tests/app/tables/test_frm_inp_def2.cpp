@@ -3,7 +3,6 @@
 
 #include "flex_grid.h"
 #include "frm_inp_def2.h"
-#include "frm_table_menu.h"
 #include "table_form_fixture.h"
 #include "twips.h"
 
@@ -24,29 +23,12 @@ protected:
 TEST_F(PlateSizeEditor, StoresTheFilledRowsAndGoesBackToTheTableMenu)
 {
     writeFile(sizesFile(), QByteArray());
-    forms::show("frmTableMenu");
-    drain();
-    auto* menu = dynamic_cast<frmTableMenu*>(forms::find("frmTableMenu"));
-    ASSERT_NE(menu, nullptr);
-
-    bool stepRan = false;
-    tablefixture::whenEditorReady<frmInpDef2>("frmInpDef2", [&](frmInpDef2* f) {
-        stepRan = true;
+    storeFromTableMenu<frmInpDef2>(2, "frmInpDef2", [](frmInpDef2* f) {
         EXPECT_EQ(f->Grid->TextMatrix(1, 1), "");   // an empty file is an empty grid
         setRow(f, 1, {"SS400", " 1219 ", "2438"});
         setRow(f, 3, {"　SUS304", "1000", ""});
         f->Command1->click();
-    });
-    menu->Command1(2)->click();   // modal: returns when the editor has gone
-    drain();
-
-    EXPECT_TRUE(stepRan);
-    EXPECT_TRUE(boxes.shown.empty()) << lastBox().toStdString();
-    EXPECT_EQ(readFile(sizesFile()), sjis("SS400,1219,2438,\r\nSUS304,1000,,\r\n"));
-    EXPECT_EQ(forms::find("frmInpDef2"), nullptr);
-    EXPECT_EQ(forms::activeForm(), menu);
-    menu->unload();
-    drain();
+    }, sizesFile(), sjis("SS400,1219,2438,\r\nSUS304,1000,,\r\n"));
 }
 
 TEST_F(PlateSizeEditor, OpensWithTheTableInAGridOfTextCells)
