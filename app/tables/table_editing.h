@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "cell_editing.h"
@@ -40,6 +41,14 @@ QString unstorableText(const QString& columnName);
 
 // Whether a data row is stored: its column 1 is not empty once trimmed (NoSpc).
 bool isStoredRow(const celledit::CellReader& cell, int row);
+
+// A table's check in its two passes over data rows 1 ... rows: pass 1 finds a row that is not
+// stored but has text in another data column (noKeyText on its column 1); pass 2 takes the
+// stored rows in order, each refused first by storageFailure, then by the table's own
+// checkRow. The first failure; none when the table may be stored.
+using RowCheck = std::function<std::optional<CellFailure>(int row)>;
+std::optional<CellFailure> checkRows(const celledit::CellReader& cell, int rows, const QStringList& columnNames,
+                                     const QString& noKeyText, const RowCheck& checkRow);
 
 // The table 登録 stores: the stored rows of data rows 1 ... rows in grid order, numbered 1, 2,
 // 3 ... without gaps, each of its `fields` cells trimmed with NoSpc.
