@@ -23,6 +23,7 @@
 #include "cutting_conditions_file.h"
 #include "form.h"
 #include "grid_editor_form.h"
+#include "gui_support.h"
 #include "message_box.h"
 #include "start_up.h"
 #include "stock_tables.h"
@@ -149,27 +150,12 @@ protected:
     template <class F>
     F* open(const char* name)
     {
-        forms::show(name);
-        drain();
-        auto* f = dynamic_cast<F*>(forms::find(name));
-        if (!f)
-            return nullptr;
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        drain();
-        return f;
+        return testsupport::showForm<F>(name);
     }
 
     // Keys go where the focus is, as the user's do.
-    static void type(const char* keys)
-    {
-        for (const char* k = keys; *k; ++k)
-            QTest::keyClick(QApplication::focusWidget(), *k);
-    }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
+    static void type(const char* keys) { testsupport::typeKeys(keys); }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { testsupport::pressKey(key, modifiers); }
     static void goTo(GridEditorForm* f, int row, int col)
     {
         f->Grid->setRow(row);

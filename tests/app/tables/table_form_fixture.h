@@ -18,6 +18,7 @@
 #include "file_dialogs.h"
 #include "form.h"
 #include "frm_table_menu.h"
+#include "gui_support.h"
 #include "message_box.h"
 #include "settings_file.h"
 #include "start_up.h"
@@ -109,23 +110,11 @@ protected:
     template <class F = TableEditorForm>
     F* open(const char* name)
     {
-        forms::show(QString::fromLatin1(name));
-        drain();
-        auto* f = dynamic_cast<F*>(forms::find(QString::fromLatin1(name)));
-        if (!f)
-            return nullptr;
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        drain();
-        return f;
+        return testsupport::showForm<F>(name);
     }
 
-    static void type(const char* keys)
-    {
-        for (const char* k = keys; *k; ++k)
-            QTest::keyClick(QApplication::focusWidget(), *k);
-    }
-    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    static void type(const char* keys) { testsupport::typeKeys(keys); }
+    static void press(Qt::Key key) { testsupport::pressKey(key); }
     static void goTo(GridEditorForm* f, int row, int col)
     {
         f->Grid->setRow(row);

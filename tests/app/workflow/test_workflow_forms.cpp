@@ -19,6 +19,7 @@
 #include "form.h"
 #include "frm_inp2.h"
 #include "frm_inp_item.h"
+#include "gui_support.h"
 #include "message_box.h"
 #include "picture_box.h"
 #include "model_title_file.h"
@@ -103,15 +104,7 @@ protected:
     template <class F>
     F* open(const char* name)
     {
-        forms::show(QString::fromLatin1(name));
-        drain();
-        auto* f = dynamic_cast<F*>(forms::find(QString::fromLatin1(name)));
-        if (f) {
-            f->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-            drain();
-        }
-        return f;
+        return testsupport::showForm<F>(name);
     }
     frmInp2* openConditions() { return open<frmInp2>("frmInp2"); }
 
