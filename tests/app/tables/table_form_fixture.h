@@ -167,6 +167,15 @@ protected:
         drain();
     }
 
+    // A row written into the grid before 登録, and the cell and message of the check's refusal
+    // (no message: the row is stored).
+    struct StoreCase {
+        int row;
+        std::vector<const char*> cells;
+        int col;
+        const char* message;
+    };
+
     // 登録 refused by the check: its one critical message, the cell it names current in the
     // focused grid, the editor still open and its file as it was.
     void expectStoreRefused(TableEditorForm* f, int row, int col, const char* message, const QString& file,

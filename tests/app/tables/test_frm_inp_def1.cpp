@@ -91,19 +91,13 @@ TEST_F(StockTypeEditor, OpensWithTheTableInItsGrid)
 
 TEST_F(StockTypeEditor, ACheckThatFailsStopsTheStoreOnItsCell)
 {
-    struct Case {
-        int row;
-        std::vector<const char*> cells;
-        int col;
-        const char* message;
-    };
-    const Case cases[] = {
+    const StoreCase cases[] = {
         {4, {"SS,400", "板材", "①板", "9", "", ""}, 1, "材質名に使用できない文字が含まれています。"},
         {3, {"SS400", "板材", "①板", "", "", ""}, 4,
          "タイプ＝①板　の場合、ａ（＝板厚）は必ず０より大きい数値を入力してください。"},
         {5, {"", "", "", "", "", "7.85"}, 1, "材質名は必ず入力してください。"},
     };
-    for (const Case& c : cases) {
+    for (const StoreCase& c : cases) {
         frmInpDef1* f = open();
         ASSERT_NE(f, nullptr);
         boxes.shown.clear();

@@ -58,18 +58,12 @@ TEST_F(PlateSizeEditor, OpensWithTheTableInAGridOfTextCells)
 
 TEST_F(PlateSizeEditor, ACheckThatFailsStopsTheStoreOnItsCell)
 {
-    struct Case {
-        int row;
-        std::vector<const char*> cells;
-        int col;
-        const char* message;
-    };
-    const Case cases[] = {
+    const StoreCase cases[] = {
         {3, {"SS400", "", "2438"}, 2, "Ｘ寸法(mm)は必ず入力してください。"},
         {5, {"", "", "914"}, 1, "材料名は必ず入力してください。"},
         {4, {"SS400", "1,219", ""}, 2, "Ｘ寸法(mm)に使用できない文字が含まれています。"},
     };
-    for (const Case& c : cases) {
+    for (const StoreCase& c : cases) {
         frmInpDef2* f = openEditor();
         ASSERT_NE(f, nullptr);
         boxes.shown.clear();

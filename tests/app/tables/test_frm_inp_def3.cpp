@@ -173,13 +173,7 @@ TEST_F(RemnantEditor, AGradeOfManyStockTypeRowsOffersAllTheirSizes)
 
 TEST_F(RemnantEditor, ACheckThatFailsStopsTheStoreOnItsCell)
 {
-    struct Case {
-        int row;
-        std::vector<const char*> cells;
-        int col;
-        const char* message;
-    };
-    const Case cases[] = {
+    const StoreCase cases[] = {
         // A plate remnant: its grade has a ①板 row of that size, so Y is needed.
         {3, {"R-01", "SS400", "9", "1000", "", "2"}, 5,
          "板材　の場合、Ｘ寸法と、Ｙ寸法は必ず０より大きい数値を入力してください。"},
@@ -191,7 +185,7 @@ TEST_F(RemnantEditor, ACheckThatFailsStopsTheStoreOnItsCell)
         {3, {"R\"2", "SS400", "25", "3000", "", "1"}, 0, nullptr},   // a quote inside is kept
         {3, {"\"R2", "SS400", "25", "3000", "", "1"}, 1, "登録コードに使用できない文字が含まれています。"},
     };
-    for (const Case& c : cases) {
+    for (const StoreCase& c : cases) {
         frmInpDef3* f = openFromMenu();
         ASSERT_NE(f, nullptr);
         boxes.shown.clear();
