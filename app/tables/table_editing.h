@@ -1,7 +1,7 @@
 #pragma once
 // What the three table editors (stock types, standard plate sizes, remnant registration) share
-// apart from their widgets: the grid's size, the failure of a check, the refusal of values a
-// table file cannot hold, and the rows 登録 stores.
+// apart from their widgets: the grid's size, the failure of a check and its two passes over the
+// rows, the refusal of values a table file cannot hold, and the rows 登録 stores.
 //
 // The grid has 1000 data rows and grows, never drops: a table or an import with more rows
 // makes it grow up to MaxDataRows; what lies beyond is not read, and the user is told.
