@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,15 @@ QByteArray sjis(const char* utf8)
 {
     const std::string b = cp932::encode(QString::fromUtf8(utf8)).bytes;
     return QByteArray(b.data(), qsizetype(b.size()));
+}
+
+void drain(int rounds)
+{
+    for (int i = 0; i < rounds; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool hasLatinWord(const QString& text, const QStringList& paths)

@@ -21,6 +21,11 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 // CP932 bytes of a UTF-8 literal, for fixtures that hold Japanese text.
 QByteArray sjis(const char* utf8);
 
+// Lets the event loop run until what the forms posted has been handled: a few rounds of
+// posted events and events, then the deferred deletions (forms that unloaded themselves).
+// A preview that builds in steps wants more rounds.
+void drain(int rounds = 3);
+
 // True when a message text holds a Latin word (two ASCII letters in a row) once the given
 // paths are taken out: the check that a text a user reads is Japanese apart from its paths.
 bool hasLatinWord(const QString& text, const QStringList& paths = {});

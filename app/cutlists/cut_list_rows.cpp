@@ -9,13 +9,30 @@ namespace cutlistrows {
 using celledit::CellFailure;
 using celledit::CellReader;
 
-std::vector<CutPieceRecord> recordsOf(const CellReader& cell, int rows, const RecordOf& recordOf)
+CutPieceRecord recordOf(const CellReader& cell, int row, int16_t position, const FitContext& context,
+                        RecordColumns columns, int16_t shape, float x, float y)
+{
+    CutPieceRecord r;
+    const QString section = NoSpc(cell(row, columns.section));
+    r.setMark(NoSpc(cell(row, MarkColumn)));
+    r.setSectionSizeText(section);
+    r.Shape = shape;
+    r.X = x;
+    r.Y = y;
+    r.Count = numtext::toInt16(numtext::readNumber(cell(row, columns.count)));
+    r.FitClass = classifyPiece(context, x, y, section);
+    r.RowNumber = position;
+    return r;
+}
+
+std::vector<CutPieceRecord> recordsOf(const CellReader& cell, int rows, const FitContext& context,
+                                      const RecordOf& recordOf)
 {
     std::vector<CutPieceRecord> records(1);
     for (int row = 1; row <= rows; ++row) {
         if (NoSpc(cell(row, MarkColumn)).isEmpty())
             continue;
-        records.push_back(recordOf(row, int16_t(records.size())));
+        records.push_back(recordOf(cell, row, int16_t(records.size()), context));
     }
     return records;
 }

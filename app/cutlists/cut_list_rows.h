@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,15 +15,46 @@
 
 #include "cell_editing.h"
 #include "cut_piece_record.h"
+#include "fit_context.h"
+#include "number_text.h"
+#include "trim_text.h"
 
 namespace cutlistrows {
 
 inline constexpr int MarkColumn = 1;
 
+// The columns a list keeps besides the mark: the section size (the plate list's thickness)
+// and the required count.
+struct RecordColumns {
+    int section;
+    int count;
+};
+
+// The cells of a grid row (element 0 unused) as every list fills them from a record: the mark
+// trimmed, the section field as stored (blank padding included), the count in the runtime's
+// number form. The list adds its sizes (and the plate list its shape).
+template <std::size_t N>
+std::array<QString, N> cellsOf(const CutPieceRecord& record, RecordColumns columns)
+{
+    std::array<QString, N> cells;
+    cells[MarkColumn] = NoSpc(record.mark());
+    cells[std::size_t(columns.section)] = record.sectionSizeText();
+    cells[std::size_t(columns.count)] = numtext::strInt(record.Count);
+    return cells;
+}
+
+// The record of a grid row at a position of the saved list (its RowNumber) with the shape and
+// sizes the list read from the row: the trimmed mark and section size, the count rounded, the
+// fit class of the sizes and the trimmed section size with the context.
+CutPieceRecord recordOf(const celledit::CellReader& cell, int row, int16_t position, const FitContext& context,
+                        RecordColumns columns, int16_t shape, float x, float y);
+
 // The records of the rows with a mark among data rows 1 ... rows, in grid order, numbered 1,
-// 2, 3 ... without gaps (the position handed to recordOf); element 0 unused.
-using RecordOf = std::function<CutPieceRecord(int row, int16_t position)>;
-std::vector<CutPieceRecord> recordsOf(const celledit::CellReader& cell, int rows, const RecordOf& recordOf);
+// 2, 3 ... without gaps (the position handed to the list's recordOf); element 0 unused.
+using RecordOf = std::function<CutPieceRecord(const celledit::CellReader& cell, int row, int16_t position,
+                                              const FitContext& context)>;
+std::vector<CutPieceRecord> recordsOf(const celledit::CellReader& cell, int rows, const FitContext& context,
+                                      const RecordOf& recordOf);
 
 // CheckInput's two passes over data rows 1 ... rows: pass 1 finds a row with data in columns
 // 2 ... countColumn but no mark (noMarkText on its mark cell); pass 2 checks the rows with a

@@ -40,35 +40,22 @@ sectionchoices::SectionChoices SectionChoices(const CommaTable& stockTypes, cons
 
 std::array<QString, ColumnCount> cellsOf(const CutPieceRecord& record)
 {
-    std::array<QString, ColumnCount> cells;
-    cells[MarkColumn] = NoSpc(record.mark());
-    cells[SectionColumn] = record.sectionSizeText();
+    std::array<QString, ColumnCount> cells = cutlistrows::cellsOf<ColumnCount>(record, {SectionColumn, CountColumn});
     cells[WidthColumn] = numtext::strSingle(record.X);
     cells[HeightColumn] = numtext::strSingle(record.Y);
-    cells[CountColumn] = numtext::strInt(record.Count);
     return cells;
 }
 
 CutPieceRecord recordOf(const CellReader& cell, int row, int16_t position, const FitContext& context)
 {
-    CutPieceRecord r;
-    const QString section = NoSpc(cell(row, SectionColumn));
-    r.setMark(NoSpc(cell(row, MarkColumn)));
-    r.setSectionSizeText(section);
-    r.Shape = 0;
-    r.X = celledit::singleOf(cell(row, WidthColumn));
-    r.Y = celledit::singleOf(cell(row, HeightColumn));
-    r.Count = numtext::toInt16(numtext::readNumber(cell(row, CountColumn)));
-    r.FitClass = classifyPiece(context, r.X, r.Y, section);
-    r.RowNumber = position;
-    return r;
+    return cutlistrows::recordOf(cell, row, position, context, {SectionColumn, CountColumn}, 0,
+                                 celledit::singleOf(cell(row, WidthColumn)),
+                                 celledit::singleOf(cell(row, HeightColumn)));
 }
 
 std::vector<CutPieceRecord> recordsOf(const CellReader& cell, int rows, const FitContext& context)
 {
-    return cutlistrows::recordsOf(cell, rows, [&](int row, int16_t position) {
-        return recordOf(cell, row, position, context);
-    });
+    return cutlistrows::recordsOf(cell, rows, context, recordOf);
 }
 
 namespace {

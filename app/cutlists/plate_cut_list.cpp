@@ -55,37 +55,25 @@ QStringList ThicknessChoices(const CommaTable& stockTypes, const QString& stockK
 
 std::array<QString, ColumnCount> cellsOf(const CutPieceRecord& record)
 {
-    std::array<QString, ColumnCount> cells;
-    cells[MarkColumn] = NoSpc(record.mark());
-    // Kept as stored, blank padding included: the list has always loaded it so.
-    cells[ThicknessColumn] = record.sectionSizeText();
+    // The thickness is kept as stored, blank padding included: the list has always loaded it so.
+    std::array<QString, ColumnCount> cells = cutlistrows::cellsOf<ColumnCount>(record, {ThicknessColumn, CountColumn});
     cells[ShapeColumn] = record.Shape == 1 ? RectangleChoice : CircleChoice;
     cells[XColumn] = numtext::strSingle(record.X);
     cells[YColumn] = numtext::strSingle(record.Y);
-    cells[CountColumn] = numtext::strInt(record.Count);
     return cells;
 }
 
 CutPieceRecord recordOf(const CellReader& cell, int row, int16_t position, const FitContext& context)
 {
-    CutPieceRecord r;
-    const QString thickness = NoSpc(cell(row, ThicknessColumn));
-    r.setMark(NoSpc(cell(row, MarkColumn)));
-    r.setSectionSizeText(thickness);
-    r.Shape = numtext::toInt16(numtext::readNumber(cell(row, ShapeColumn)));
-    r.X = celledit::singleOf(cell(row, XColumn));
-    r.Y = r.Shape == 2 ? r.X : celledit::singleOf(cell(row, YColumn));
-    r.Count = numtext::toInt16(numtext::readNumber(cell(row, CountColumn)));
-    r.FitClass = classifyPiece(context, r.X, r.Y, thickness);
-    r.RowNumber = position;
-    return r;
+    const int16_t shape = numtext::toInt16(numtext::readNumber(cell(row, ShapeColumn)));
+    const float x = celledit::singleOf(cell(row, XColumn));
+    const float y = shape == 2 ? x : celledit::singleOf(cell(row, YColumn));
+    return cutlistrows::recordOf(cell, row, position, context, {ThicknessColumn, CountColumn}, shape, x, y);
 }
 
 std::vector<CutPieceRecord> recordsOf(const CellReader& cell, int rows, const FitContext& context)
 {
-    return cutlistrows::recordsOf(cell, rows, [&](int row, int16_t position) {
-        return recordOf(cell, row, position, context);
-    });
+    return cutlistrows::recordsOf(cell, rows, context, recordOf);
 }
 
 namespace {

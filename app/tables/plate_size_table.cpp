@@ -31,23 +31,12 @@ celledit::GridEditConfig editConfig(int capacity)
 
 std::optional<tableedit::CellFailure> checkTable(const celledit::CellReader& cell, int rows)
 {
-    auto text = [&](int r, int c) { return NoSpc(cell(r, c)); };
-
-    for (int r = 1; r <= rows; ++r) {
-        if (text(r, MaterialColumn).isEmpty() && (!text(r, XColumn).isEmpty() || !text(r, YColumn).isEmpty()))
-            return tableedit::CellFailure{r, MaterialColumn, NoMaterialText};
-    }
-
-    const QStringList names = columnNames();
-    for (int r = 1; r <= rows; ++r) {
-        if (text(r, MaterialColumn).isEmpty())
-            continue;
-        if (auto failure = tableedit::storageFailure(cell, r, names))
-            return failure;
-        if (text(r, XColumn).isEmpty())
+    static_assert(MaterialColumn == 1);
+    return tableedit::checkRows(cell, rows, columnNames(), NoMaterialText, [&](int r) -> std::optional<tableedit::CellFailure> {
+        if (NoSpc(cell(r, XColumn)).isEmpty())
             return tableedit::CellFailure{r, XColumn, NoXText};
-    }
-    return std::nullopt;
+        return std::nullopt;
+    });
 }
 
 QStringList distinctMaterialNames(const CommaTable& stockTypes)

@@ -84,44 +84,37 @@ celledit::GridEditConfig editConfig(int capacity)
     return config;
 }
 
+namespace {
+
+std::optional<tableedit::CellFailure> checkRow(const celledit::CellReader& cell, int r, const StockChoices& choices)
+{
+    auto positive = [&](int c) { return numtext::readNumber(cell(r, c)) > 0; };
+    const QString grade = NoSpc(cell(r, GradeColumn));
+    if (grade.isEmpty())
+        return tableedit::CellFailure{r, GradeColumn, NoGradeText};
+    if (!choices.GradeList.contains(grade))
+        return tableedit::CellFailure{r, GradeColumn, BadGradeText};
+    if (isPlateRemnant(choices, grade, cell(r, SectionColumn))) {
+        if (!positive(XColumn))
+            return tableedit::CellFailure{r, XColumn, PlateSizeText};
+        if (!positive(YColumn))
+            return tableedit::CellFailure{r, YColumn, PlateSizeText};
+    } else if (!positive(XColumn)) {
+        return tableedit::CellFailure{r, XColumn, BarSizeText};
+    }
+    if (!positive(CountColumn))
+        return tableedit::CellFailure{r, CountColumn, CountText};
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<tableedit::CellFailure> checkTable(const celledit::CellReader& cell, int rows,
                                                  const StockChoices& choices)
 {
-    auto text = [&](int r, int c) { return NoSpc(cell(r, c)); };
-    auto positive = [&](int r, int c) { return numtext::readNumber(cell(r, c)) > 0; };
-
-    for (int r = 1; r <= rows; ++r) {
-        if (!text(r, CodeColumn).isEmpty())
-            continue;
-        for (int c = GradeColumn; c <= CountColumn; ++c) {
-            if (!text(r, c).isEmpty())
-                return tableedit::CellFailure{r, CodeColumn, NoCodeText};
-        }
-    }
-
-    const QStringList names = columnNames();
-    for (int r = 1; r <= rows; ++r) {
-        if (text(r, CodeColumn).isEmpty())
-            continue;
-        if (auto failure = tableedit::storageFailure(cell, r, names))
-            return failure;
-        const QString grade = text(r, GradeColumn);
-        if (grade.isEmpty())
-            return tableedit::CellFailure{r, GradeColumn, NoGradeText};
-        if (!choices.GradeList.contains(grade))
-            return tableedit::CellFailure{r, GradeColumn, BadGradeText};
-        if (isPlateRemnant(choices, grade, cell(r, SectionColumn))) {
-            if (!positive(r, XColumn))
-                return tableedit::CellFailure{r, XColumn, PlateSizeText};
-            if (!positive(r, YColumn))
-                return tableedit::CellFailure{r, YColumn, PlateSizeText};
-        } else if (!positive(r, XColumn)) {
-            return tableedit::CellFailure{r, XColumn, BarSizeText};
-        }
-        if (!positive(r, CountColumn))
-            return tableedit::CellFailure{r, CountColumn, CountText};
-    }
-    return std::nullopt;
+    static_assert(CodeColumn == 1);
+    return tableedit::checkRows(cell, rows, columnNames(), NoCodeText,
+                                [&](int r) { return checkRow(cell, r, choices); });
 }
 
 std::optional<QString> projectFolder()

@@ -35,45 +35,38 @@ celledit::GridEditConfig editConfig(int capacity)
     return config;
 }
 
+namespace {
+
+std::optional<tableedit::CellFailure> checkRow(const celledit::CellReader& cell, int r, const QStringList& types)
+{
+    auto text = [&](int c) { return NoSpc(cell(r, c)); };
+    auto positive = [&](int c) { return numtext::readNumber(cell(r, c)) > 0; };
+    if (text(MaterialColumn).isEmpty())
+        return tableedit::CellFailure{r, MaterialColumn, NoMaterialText};
+    const QString type = text(TypeColumn);
+    if (type.isEmpty())
+        return tableedit::CellFailure{r, TypeColumn, NoTypeText};
+    if (!types.contains(type))
+        return tableedit::CellFailure{r, TypeColumn, BadTypeText};
+    const bool a = positive(AColumn), b = positive(BColumn);
+    if (type == PlateType && !a)
+        return tableedit::CellFailure{r, AColumn, PlateSizeText};
+    if (type == BarType && !b)
+        return tableedit::CellFailure{r, BColumn, BarSizeText};
+    if (type == PipeType && !(a && b))
+        return tableedit::CellFailure{r, a ? BColumn : AColumn, PipeSizeText};
+    if (type == StripType && !(a && b))
+        return tableedit::CellFailure{r, a ? BColumn : AColumn, StripSizeText};
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<tableedit::CellFailure> checkTable(const celledit::CellReader& cell, int rows)
 {
-    auto text = [&](int r, int c) { return NoSpc(cell(r, c)); };
-    auto positive = [&](int r, int c) { return numtext::readNumber(cell(r, c)) > 0; };
-
-    for (int r = 1; r <= rows; ++r) {
-        if (!text(r, GradeColumn).isEmpty())
-            continue;
-        for (int c = MaterialColumn; c <= WeightColumn; ++c) {
-            if (!text(r, c).isEmpty())
-                return tableedit::CellFailure{r, GradeColumn, NoGradeText};
-        }
-    }
-
-    const QStringList names = columnNames();
+    static_assert(GradeColumn == 1);
     const QStringList types = typeChoices();
-    for (int r = 1; r <= rows; ++r) {
-        if (text(r, GradeColumn).isEmpty())
-            continue;
-        if (auto failure = tableedit::storageFailure(cell, r, names))
-            return failure;
-        if (text(r, MaterialColumn).isEmpty())
-            return tableedit::CellFailure{r, MaterialColumn, NoMaterialText};
-        const QString type = text(r, TypeColumn);
-        if (type.isEmpty())
-            return tableedit::CellFailure{r, TypeColumn, NoTypeText};
-        if (!types.contains(type))
-            return tableedit::CellFailure{r, TypeColumn, BadTypeText};
-        const bool a = positive(r, AColumn), b = positive(r, BColumn);
-        if (type == PlateType && !a)
-            return tableedit::CellFailure{r, AColumn, PlateSizeText};
-        if (type == BarType && !b)
-            return tableedit::CellFailure{r, BColumn, BarSizeText};
-        if (type == PipeType && !(a && b))
-            return tableedit::CellFailure{r, a ? BColumn : AColumn, PipeSizeText};
-        if (type == StripType && !(a && b))
-            return tableedit::CellFailure{r, a ? BColumn : AColumn, StripSizeText};
-    }
-    return std::nullopt;
+    return tableedit::checkRows(cell, rows, columnNames(), NoGradeText, [&](int r) { return checkRow(cell, r, types); });
 }
 
 }  // namespace stocktypes

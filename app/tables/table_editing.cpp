@@ -35,6 +35,28 @@ std::optional<CellFailure> storageFailure(const celledit::CellReader& cell, int 
 
 bool isStoredRow(const celledit::CellReader& cell, int row) { return !NoSpc(cell(row, 1)).isEmpty(); }
 
+std::optional<CellFailure> checkRows(const celledit::CellReader& cell, int rows, const QStringList& columnNames,
+                                     const QString& noKeyText, const RowCheck& checkRow)
+{
+    for (int r = 1; r <= rows; ++r) {
+        if (isStoredRow(cell, r))
+            continue;
+        for (int c = 2; c <= int(columnNames.size()); ++c) {
+            if (!NoSpc(cell(r, c)).isEmpty())
+                return CellFailure{r, 1, noKeyText};
+        }
+    }
+    for (int r = 1; r <= rows; ++r) {
+        if (!isStoredRow(cell, r))
+            continue;
+        if (auto failure = storageFailure(cell, r, columnNames))
+            return failure;
+        if (auto failure = checkRow(r))
+            return failure;
+    }
+    return std::nullopt;
+}
+
 CommaTable collectRows(const celledit::CellReader& cell, int rows, int fields)
 {
     CommaTable table(fields);

@@ -1,13 +1,14 @@
 #pragma once
 // What the three table editors (stock types, standard plate sizes, remnant registration) share
-// apart from their widgets: the grid's size, the failure of a check, the refusal of values a
-// table file cannot hold, and the rows 登録 stores.
+// apart from their widgets: the grid's size, the failure of a check and its two passes over the
+// rows, the refusal of values a table file cannot hold, and the rows 登録 stores.
 //
 // The grid has 1000 data rows and grows, never drops: a table or an import with more rows
 // makes it grow up to MaxDataRows; what lies beyond is not read, and the user is told.
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "cell_editing.h"
@@ -40,6 +41,14 @@ QString unstorableText(const QString& columnName);
 
 // Whether a data row is stored: its column 1 is not empty once trimmed (NoSpc).
 bool isStoredRow(const celledit::CellReader& cell, int row);
+
+// A table's check in its two passes over data rows 1 ... rows: pass 1 finds a row that is not
+// stored but has text in another data column (noKeyText on its column 1); pass 2 takes the
+// stored rows in order, each refused first by storageFailure, then by the table's own
+// checkRow. The first failure; none when the table may be stored.
+using RowCheck = std::function<std::optional<CellFailure>(int row)>;
+std::optional<CellFailure> checkRows(const celledit::CellReader& cell, int rows, const QStringList& columnNames,
+                                     const QString& noKeyText, const RowCheck& checkRow);
 
 // The table 登録 stores: the stored rows of data rows 1 ... rows in grid order, numbered 1, 2,
 // 3 ... without gaps, each of its `fields` cells trimmed with NoSpc.

@@ -1,6 +1,5 @@
 #include "table_editor_form.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>

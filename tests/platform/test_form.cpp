@@ -12,6 +12,7 @@
 #include "control_array.h"
 #include "event_pump.h"
 #include "form.h"
+#include "test_support.h"
 #include "twips.h"
 
 using forms::Form;
@@ -53,14 +54,7 @@ private:
     QStringList* m_log;
 };
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 class FormRuntime : public ::testing::Test {
 protected:

@@ -17,11 +17,13 @@
 
 #include "app_state.h"
 #include "clipboard_service.h"
+#include "comma_table_rows.h"
 #include "cut_list_file.h"
 #include "cutlist_forms.h"
 #include "cutting_conditions_file.h"
 #include "form.h"
 #include "grid_editor_form.h"
+#include "gui_support.h"
 #include "message_box.h"
 #include "start_up.h"
 #include "stock_tables.h"
@@ -30,14 +32,7 @@
 
 namespace cutlistfixture {
 
-inline void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 // A stand-in for the screens around the editors: notes its activation; the preview also notes
 // the print kind and the marks it would print from the editor's grid.
@@ -97,16 +92,10 @@ protected:
         appState().ModelKind = 1;
         // Bars of 19 and 25 and pipes of 2.3*34 of STK[鋼管]; another material name of the grade
         // offers 2.3*48.6 (the frame list's choice only).
-        CommaTable types(StockTypeTable::FieldCount);
-        const char* rows[][5] = {{"STK", "鋼管", "②棒", "", "25"},
-                                 {"STK", "鋼管", "②棒", "", "19"},
-                                 {"STK", "角管", "③パイプ", "2.3", "48.6"},
-                                 {"STK", "鋼管", "③パイプ", "2.3", "34"}};
-        for (const auto& row : rows) {
-            const int r = types.addRow();
-            for (int f = 0; f < 5; ++f)
-                types(f + 1, r) = QString::fromUtf8(row[f]);
-        }
+        CommaTable types = commaTable(StockTypeTable::FieldCount, {{"STK", "鋼管", "②棒", "", "25"},
+                                                                   {"STK", "鋼管", "②棒", "", "19"},
+                                                                   {"STK", "角管", "③パイプ", "2.3", "48.6"},
+                                                                   {"STK", "鋼管", "③パイプ", "2.3", "34"}});
         ReadWriteStockTypes(1, types);
         writeConditions(0);
     }
@@ -161,27 +150,12 @@ protected:
     template <class F>
     F* open(const char* name)
     {
-        forms::show(name);
-        drain();
-        auto* f = dynamic_cast<F*>(forms::find(name));
-        if (!f)
-            return nullptr;
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        drain();
-        return f;
+        return testsupport::showForm<F>(name);
     }
 
     // Keys go where the focus is, as the user's do.
-    static void type(const char* keys)
-    {
-        for (const char* k = keys; *k; ++k)
-            QTest::keyClick(QApplication::focusWidget(), *k);
-    }
-    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
+    static void type(const char* keys) { testsupport::typeKeys(keys); }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { testsupport::pressKey(key, modifiers); }
     static void goTo(GridEditorForm* f, int row, int col)
     {
         f->Grid->setRow(row);

@@ -17,12 +17,13 @@ TEST(CutListRows, RecordsAreTheRowsWithAMarkNumberedWithoutGaps)
     cells.set(3, 1, "  ");
     cells.set(4, 1, " B ");
     std::vector<int> rowsSeen;
-    const auto records = cutlistrows::recordsOf(cells.reader(), 4, [&](int row, int16_t position) {
+    auto recordOf = [&](const celledit::CellReader&, int row, int16_t position, const FitContext&) {
         rowsSeen.push_back(row);
         CutPieceRecord r;
         r.RowNumber = position;
         return r;
-    });
+    };
+    const auto records = cutlistrows::recordsOf(cells.reader(), 4, FitContext{}, recordOf);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(rowsSeen, (std::vector<int>{1, 4}));
     EXPECT_EQ(records[1].RowNumber, 1);

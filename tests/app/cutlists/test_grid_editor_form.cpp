@@ -9,17 +9,11 @@
 #include "grid_edit.h"
 #include "grid_editor_form.h"
 #include "message_box.h"
+#include "test_support.h"
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 // A grid editor as a table editor sets it up: three text columns, 1000 rows, no combo box and
 // no sort; what it hands over is only its configuration.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app_state.h"
+#include "comma_table_rows.h"
 #include "plate_cut_list.h"
 #include "stock_tables.h"
 #include "test_support.h"
@@ -10,15 +11,9 @@ using namespace platelist;
 
 namespace {
 
-CommaTable stockTypes(const std::vector<std::array<const char*, 6>>& rows)
+CommaTable stockTypes(const std::vector<std::vector<QString>>& rows)
 {
-    CommaTable t(StockTypeTable::FieldCount);
-    for (const auto& row : rows) {
-        const int r = t.addRow();
-        for (int f = 0; f < 6; ++f)
-            t(f + 1, r) = QString::fromUtf8(row[std::size_t(f)]);
-    }
-    return t;
+    return commaTable(StockTypeTable::FieldCount, rows);
 }
 
 using Cells = GridCells<6>;

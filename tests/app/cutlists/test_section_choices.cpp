@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "bar_cut_list.h"
+#include "comma_table_rows.h"
 #include "frame_list.h"
 #include "section_choices.h"
 #include "stock_tables.h"
@@ -10,15 +11,9 @@ using sectionchoices::SectionChoices;
 namespace {
 
 // Stock-type rows: grade, material name, type, a, b.
-CommaTable stockTypes(const std::vector<std::array<const char*, 5>>& rows)
+CommaTable stockTypes(const std::vector<std::vector<QString>>& rows)
 {
-    CommaTable t(StockTypeTable::FieldCount);
-    for (const auto& row : rows) {
-        const int r = t.addRow();
-        for (int f = 0; f < 5; ++f)
-            t(f + 1, r) = QString::fromUtf8(row[std::size_t(f)]);
-    }
-    return t;
+    return commaTable(StockTypeTable::FieldCount, rows);
 }
 
 TEST(SectionChoices, StockKindSplitsIntoGradeAndMaterialName)
@@ -49,7 +44,7 @@ TEST(SectionChoices, BarListMatchesGradeAndMaterialName)
 {
     struct Case {
         const char* name;
-        std::vector<std::array<const char*, 5>> rows;
+        std::vector<std::vector<QString>> rows;
         QStringList texts;
         int kind;
     };
@@ -89,9 +84,9 @@ TEST(SectionChoices, BarListMatchesGradeAndMaterialName)
 
 TEST(SectionChoices, FrameListMatchesTheGradeAlone)
 {
-    const std::array<const char*, 5> pipe48 = {"STK", "鋼管", "③パイプ", "2.3", "48.6"};
-    const std::array<const char*, 5> pipe34 = {"STK", "角管", "③パイプ", "2.3", "34"};
-    const std::array<const char*, 5> bar25 = {"STK", "丸鋼", "②棒", "", "25"};
+    const std::vector<QString> pipe48 = {"STK", "鋼管", "③パイプ", "2.3", "48.6"};
+    const std::vector<QString> pipe34 = {"STK", "角管", "③パイプ", "2.3", "34"};
+    const std::vector<QString> bar25 = {"STK", "丸鋼", "②棒", "", "25"};
     EXPECT_EQ(framelist::SectionChoices(stockTypes({pipe48, pipe34, bar25}), "STK[鋼管]").texts,
               QStringList({"2.3*48.6", "2.3*34", "25"}));
     EXPECT_EQ(framelist::SectionChoices(stockTypes({bar25, pipe48, pipe34}), "STK[鋼管]").texts,

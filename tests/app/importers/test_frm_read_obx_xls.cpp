@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "importer_forms.h"
 #include "message_box.h"
 #include "start_up.h"
+#include "test_support.h"
 #include "twips.h"
 #include "yield_fixture.h"
 
@@ -21,14 +21,7 @@ using testsupport::readFile;
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 // Message boxes answered with OK, each seen by the test's hook while it shows.
 class Boxes : public msgbox::MessageBoxService {

@@ -3,7 +3,6 @@
 // form. These runs take seconds each; ctest labels them "libreoffice".
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <optional>
@@ -23,14 +22,7 @@ using testsupport::sjis;
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 QByteArray cell(const char* text) { return "<table:table-cell office:value-type=\"string\"><text:p>" + QByteArray(text) + "</text:p></table:table-cell>"; }
 QByteArray number(double v, bool grouped = false)

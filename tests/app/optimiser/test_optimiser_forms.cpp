@@ -6,6 +6,7 @@
 
 #include "app_state.h"
 #include "busy_cursor.h"
+#include "comma_table_rows.h"
 #include "cut_list_file.h"
 #include "clipboard_service.h"
 #include "cutting_conditions_file.h"
@@ -33,14 +34,7 @@ namespace {
 
 std::string joined(const QStringList& list) { return list.join(" | ").toStdString(); }
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 // A clipboard that counts how often it was written.
 class CountingClipboard : public clipboard::MemoryClipboard {
@@ -108,15 +102,9 @@ protected:
     // layouts use 2 of Z1 and 1 of Z3, and a standard section.
     void writeRun()
     {
-        CommaTable t(RemnantTable::FieldCount);
-        const char* rows[][6] = {{"Z1", "SS400", "9", "1000", "500", "5"},
-                                 {"Z2", "SS400", "12", "800", "400", "4"},
-                                 {"Z3", "SS400", "9", "600", "300", "2"}};
-        for (const auto& row : rows) {
-            const int r = t.addRow();
-            for (int f = 0; f < 6; ++f)
-                t(f + 1, r) = QString::fromUtf8(row[f]);
-        }
+        CommaTable t = commaTable(RemnantTable::FieldCount, {{"Z1", "SS400", "9", "1000", "500", "5"},
+                                                             {"Z2", "SS400", "12", "800", "400", "4"},
+                                                             {"Z3", "SS400", "9", "600", "300", "2"}});
         ReadWriteRemnants(1, t);
         std::vector<CuttingSection> sections(3);
         sections[1].Name = "9";
@@ -323,11 +311,7 @@ TEST_F(OptimiserForms, SingleRunEndsWithTheBoxAndEnablesResults)
 // batch it shows nothing. Either way the model has no result and the run counts as not done.
 TEST_F(OptimiserForms, AFailedRunShowsItsMessageAndCountsAsNotDone)
 {
-    CommaTable types(StockTypeTable::FieldCount);
-    const int r = types.addRow();
-    const QStringList row{"SS400", "SS400", "①板", "9", "", "70.65"};
-    for (int f = 0; f < row.size(); ++f)
-        types(f + 1, r) = row[f];
+    CommaTable types = commaTable(StockTypeTable::FieldCount, {{"SS400", "SS400", "①板", "9", "", "70.65"}});
     ReadWriteStockTypes(1, types);
     writeModel(0);
     std::vector<CutPieceRecord> cut(2);
@@ -446,22 +430,15 @@ TEST_F(OptimiserForms, RunThroughTheWindowLeavesWhatTheHeadlessRunLeaves)
         appfolders::emptyFolder(model());
         appfolders::emptyFolder(appState().WorkFolder);
         boxes.shown.clear();
-        CommaTable types(StockTypeTable::FieldCount), remnants(RemnantTable::FieldCount);
-        const std::vector<QStringList> typeRows =
-            tc.kind == 0 ? std::vector<QStringList>{{"SS400", "鋼板", "①板", "9", "", "70.65"},
-                                                    {"SS400", "鋼板", "①板", "12", "", "94.2"}}
-                         : std::vector<QStringList>{{"SS400", "丸鋼", "②棒", "", "25", "3.85"}};
-        for (const QStringList& row : typeRows) {
-            const int r = types.addRow();
-            for (int f = 0; f < row.size(); ++f)
-                types(f + 1, r) = row[f];
-        }
+        using Rows = std::vector<std::vector<QString>>;
+        CommaTable types = commaTable(StockTypeTable::FieldCount,
+                                      tc.kind == 0 ? Rows{{"SS400", "鋼板", "①板", "9", "", "70.65"},
+                                                          {"SS400", "鋼板", "①板", "12", "", "94.2"}}
+                                                   : Rows{{"SS400", "丸鋼", "②棒", "", "25", "3.85"}});
         ReadWriteStockTypes(1, types);
-        const int z = remnants.addRow();
-        const QStringList remnant = tc.kind == 0 ? QStringList{"Z1", "SS400", "9", "500", "400", "1"}
-                                                 : QStringList{"R1", "SS400", "25", "2500", "0", "2"};
-        for (int f = 0; f < remnant.size(); ++f)
-            remnants(f + 1, z) = remnant[f];
+        CommaTable remnants = commaTable(RemnantTable::FieldCount,
+                                         {tc.kind == 0 ? std::vector<QString>{"Z1", "SS400", "9", "500", "400", "1"}
+                                                       : std::vector<QString>{"R1", "SS400", "25", "2500", "0", "2"}});
         ReadWriteRemnants(1, remnants);
 
         QString title = "T", company = "C";

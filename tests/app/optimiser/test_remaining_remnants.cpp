@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "app_state.h"
+#include "comma_table_rows.h"
 #include "layout_file.h"
 #include "remaining_remnants.h"
 #include "result_param_file.h"
@@ -12,18 +13,10 @@
 
 namespace {
 
-struct Row { const char* code; const char* grade; const char* section; const char* x; const char* y; const char* count; };
-
-CommaTable tableOf(std::initializer_list<Row> rows)
+// A remnant table of these rows: code, grade, section, X, Y, count.
+CommaTable tableOf(const std::vector<std::vector<QString>>& rows)
 {
-    CommaTable t(RemnantTable::FieldCount);
-    for (const Row& r : rows) {
-        const int i = t.addRow();
-        const char* fields[] = {r.code, r.grade, r.section, r.x, r.y, r.count};
-        for (int f = 0; f < 6; ++f)
-            t(f + 1, i) = QString::fromUtf8(fields[f]);
-    }
-    return t;
+    return commaTable(RemnantTable::FieldCount, rows);
 }
 
 CuttingSection sectionOf(std::initializer_list<std::pair<const char*, int16_t>> entries)

@@ -2,6 +2,7 @@
 // without any window, and every result file is compared byte for byte with what the patterns
 // worked out by hand give.
 #include "app_state.h"
+#include "comma_table_rows.h"
 #include "cp932.h"
 #include "cut_list_file.h"
 #include "file_limit.h"
@@ -115,24 +116,14 @@ protected:
     QString model() const { return home.path() + "/DATA/P.ITA/M.MDL/"; }
     QString work() const { return appState().WorkFolder; }
 
-    static CommaTable table(int fields, const Rows& rows)
-    {
-        CommaTable t(fields);
-        for (const auto& row : rows) {
-            const int r = t.addRow();
-            for (size_t f = 0; f < row.size(); ++f)
-                t(int(f) + 1, r) = row[f];
-        }
-        return t;
-    }
     void stockTypes(const Rows& rows)
     {
-        CommaTable t = table(StockTypeTable::FieldCount, rows);
+        CommaTable t = commaTable(StockTypeTable::FieldCount, rows);
         ReadWriteStockTypes(1, t);
     }
     void remnants(const Rows& rows)
     {
-        CommaTable t = table(RemnantTable::FieldCount, rows);
+        CommaTable t = commaTable(RemnantTable::FieldCount, rows);
         ReadWriteRemnants(1, t);
     }
     void cutList(const std::vector<CutPieceRecord>& records)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -27,14 +26,8 @@
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+// Five rounds of events here, not the usual three.
+void drain() { testsupport::drain(5); }
 
 // A form that only notes that it was shown, and may act on its activation.
 class Probe : public forms::Form {

@@ -9,17 +9,12 @@
 #include "message_box.h"
 #include "print_document.h"
 #include "print_output.h"
+#include "test_support.h"
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+// Five rounds of events here, not the usual three.
+void drain() { testsupport::drain(5); }
 
 // Printers by name with the paper codes their queues report; the default printer's name.
 struct FakePrinters {

@@ -27,14 +27,7 @@ using testsupport::writeFile;
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 QStringList columnTexts(const QTreeWidget* list, int column)
 {

@@ -47,18 +47,6 @@ struct RunWarnings : OptimiserObserver {
     void warning(const QString& text, const QString& title) override { warnings << title + ": " + text; }
 };
 
-// A table of these rows, fields 1 ... as given.
-inline CommaTable commaTable(int fields, const std::vector<std::vector<QString>>& rows)
-{
-    CommaTable t(fields);
-    for (const auto& row : rows) {
-        const int r = t.addRow();
-        for (size_t f = 0; f < row.size(); ++f)
-            t(int(f) + 1, r) = row[f];
-    }
-    return t;
-}
-
 // A number printed in a total, the text around it taken off; NaN when no text has the form.
 inline double figure(const QStringList& texts, const QString& pattern)
 {

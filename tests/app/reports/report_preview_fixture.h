@@ -4,23 +4,12 @@
 // stock kind, a stock trim of 5 mm) and a cut list of one piece. Each report's test hands over
 // its stock kind, its piece and its model kind.
 
-#include <QCoreApplication>
-
 #include "form.h"
 #include "frm_ana3.h"
 #include "message_box.h"
 #include "report_fixture.h"
 
 namespace reportfixture {
-
-inline void drainEvents()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 class ReportPreviewFixture : public ReportFixture {
 protected:
@@ -46,7 +35,7 @@ protected:
     {
         for (forms::Form* f : forms::loadedForms())
             f->unload();
-        drainEvents();
+        testsupport::drain(5);
         forms::unregisterForm(QStringLiteral("frmAna3"));
         msgbox::setService(nullptr);
         ReportFixture::TearDown();
@@ -57,7 +46,7 @@ protected:
         appState().PrintKind = 0;
         appState().ModelKind = m_modelKind;
         EXPECT_TRUE(forms::show(QStringLiteral("frmAna3")));
-        drainEvents();
+        testsupport::drain(5);
         return static_cast<frmAna3*>(forms::find(QStringLiteral("frmAna3")));
     }
 

@@ -4,10 +4,10 @@
 // its Japanese text as text.
 #include <gtest/gtest.h>
 
+#include "comma_table_rows.h"
 #include "frame_conversion.h"
 #include "print_render.h"
-#include "report_fixture.h"
-#include "run_drivers.h"
+#include "run_report_fixture.h"
 #include "stock_tables.h"
 #include "trim_text.h"
 
@@ -21,7 +21,7 @@ using namespace reportfixture;
 
 namespace {
 
-class BarReportFromRun : public ReportFixture {
+class BarReportFromRun : public RunReportFixture {
 protected:
     // Pipes of two sizes, the remnants of the project, the title of a bar model, conditions
     // with remnant use, two standard lengths and an exclusion length.
@@ -62,58 +62,33 @@ protected:
     // files the run wrote.
     void runAndCheck(const QString& cuttingKindText)
     {
-        RunWarnings runWindow;
-        ASSERT_TRUE(runPreparedModel(&runWindow, 2));
-        ASSERT_TRUE(runWindow.warnings.isEmpty()) << runWindow.warnings.join('\n').toStdString();
-
-        int16_t n = 0, k = 0, listCount = 0;
-        std::vector<CuttingSection> sections;
-        std::vector<int16_t> remaining;
-        ReadWriteResultParams(0, n, sections, k, remaining);
-        std::vector<CutPieceRecord> list;
-        ReadWriteCutList(0, listCount, list);
+        ASSERT_NO_FATAL_FAILURE(runModel());
+        const auto [n, k, listCount, sections, remaining, list] = readRunResult();
         ASSERT_GT(listCount, 0);
         ASSERT_EQ(k, listCount);
 
         // The blocks the report has to show: per used section, by entry, in file order.
-        struct Block {
-            int section;
-            int entry;
-            LayoutRecord record;
-        };
-        std::vector<Block> blocks;
-        std::map<int, LayoutFile> layouts;
-        std::map<int, std::vector<CutPieceRecord>> pieceFiles;
+        ShownLayouts reported;
+        ASSERT_NO_FATAL_FAILURE(readShownLayouts(n, reported));
+        const std::vector<LayoutPage>& blocks = reported.pages;
+        ASSERT_GE(reported.layouts.size(), 2u);   // a remnant section and a standard one at least
+        // The scale of the drawings: the longest stock entry a pattern is cut from, over every
+        // layout file.
         float longest = 0;
         for (int i = 1; i <= n; ++i) {
             LayoutFile f;
-            if (!f.read(modelFolder(), i))
-                continue;
-            for (const LayoutRecord& r : f.records)
-                longest = std::max(longest, sections[size_t(i)].entry(r.StockIndex).X);
-            if (!QFile::exists(resultPieceFilePath(modelFolder(), i)))
-                continue;
-            int16_t count = 0;
-            ReadWriteResultPieces(0, resultPieceFilePath(modelFolder(), i), count, pieceFiles[i]);
-            for (int e = 1; e <= f.header.entryCount(); ++e)
+            if (f.read(modelFolder(), i))
                 for (const LayoutRecord& r : f.records)
-                    if (r.StockIndex == e)
-                        blocks.push_back({i, e, r});
-            layouts[i] = f;
+                    longest = std::max(longest, sections[size_t(i)].entry(r.StockIndex).X);
         }
-        ASSERT_GE(layouts.size(), 2u);   // a remnant section and a standard one at least
         bool repeated = false, remnantUsed = false;
-        for (const Block& b : blocks) {
+        for (const LayoutPage& b : blocks) {
             repeated |= b.record.RepeatCount > 1;
             remnantUsed |= sections[size_t(b.section)].entry(b.entry).Count != 32767;
         }
         EXPECT_TRUE(repeated && remnantUsed);
 
-        appState().ProjectName.clear();   // the report goes by VOKT.INI
-        appState().ModelName.clear();
-        ReadWriteCuttingConditions(0, conditions);   // as the preview reads them
-        build(3);
-        ASSERT_TRUE(observer.messages.isEmpty()) << observer.messages.join('\n').toStdString();
+        ASSERT_NO_FATAL_FAILURE(buildFromIni(3));
 
         const int pages = doc.PageCount();
         for (int page = 2; page <= pages; ++page)
@@ -139,8 +114,7 @@ protected:
         ASSERT_EQ(shown.size(), blocks.size());
         EXPECT_EQ(pages, int(doc.PageCount()));
 
-        std::map<int, int> cutOfRow, barsOfSection;
-        std::map<std::pair<int, int>, int> barsOfEntry;
+        std::map<int, int> cutOfRow;
         for (size_t b = 0; b < blocks.size(); ++b) {
             SCOPED_TRACE("block " + std::to_string(b + 1));
             const auto& [section, e, record] = blocks[b];
@@ -148,27 +122,14 @@ protected:
             const QStringList& t = shown[b];
 
             // The rows rebuilt from the layout codes: types by first appearance, pieces per bar.
-            std::vector<int> types, counts;
-            int stage = 1;
-            for (int c = 1; c <= record.Placement[0][0]; ++c) {
-                const PlacementCode code = PlacementCode::decode(record.Placement[size_t(c)][0], 10000);
-                if (code.stageEnd) {
-                    ++stage;
-                    continue;
-                }
-                ASSERT_LE(stage, 5);
-                const auto it = std::find(types.begin(), types.end(), code.type);
-                if (it == types.end()) {
-                    types.push_back(code.type);
-                    counts.push_back(1);
-                } else {
-                    ++counts[size_t(it - types.begin())];
-                }
-            }
+            PatternTypes placed;
+            ASSERT_NO_FATAL_FAILURE(typesOf(record, 1, placed));
+            const std::vector<int>& types = placed.types;
+            const std::vector<int>& counts = placed.counts;
             QStringList rows, labels;
             double sumLen = 0;
             for (size_t K = 0; K < types.size(); ++K) {
-                const CutPieceRecord& q = pieceFiles[section].at(size_t(types[K]));
+                const CutPieceRecord& q = reported.pieceFiles.at(section).at(size_t(types[K]));
                 ASSERT_TRUE(q.RowNumber >= 1 && q.RowNumber <= listCount);
                 const CutPieceRecord& asked = list[size_t(q.RowNumber)];
                 EXPECT_EQ(q.mark(), asked.mark());
@@ -194,7 +155,7 @@ protected:
             for (size_t K = 0; K < types.size(); ++K)
                 for (int c = 0; c < counts[K]; ++c, ++i) {
                     EXPECT_NEAR(turned[b][i]->x1, cursor, 1e-3);
-                    cursor += pieceFiles[section].at(size_t(types[K])).X * scale;
+                    cursor += reported.pieceFiles.at(section).at(size_t(types[K])).X * scale;
                 }
             EXPECT_LE(cursor, turned[b].front()->x1 + entry.X * scale + 1e-3);
 
@@ -211,17 +172,11 @@ protected:
             EXPECT_TRUE(t.contains(QStringLiteral("%1-%2(STK400[鋼管])").arg(sections[size_t(section)].Name).arg(entry.X)));
             EXPECT_TRUE(t.contains(QStringLiteral("(%1)").arg(std::lrint(entry.X - 5))));
             EXPECT_TRUE(t.contains(QStringLiteral("×%1本").arg(record.RepeatCount)));
-            barsOfSection[section] += record.RepeatCount;
-            barsOfEntry[std::make_pair(section, e)] += record.RepeatCount;
         }
 
         // The bars add up to the layout headers, and every piece asked for was cut or is still
         // to be cut.
-        for (const auto& [i, f] : layouts) {
-            EXPECT_EQ(barsOfSection[i], f.header.SheetTotal) << i;
-            for (int e = 1; e <= f.header.entryCount(); ++e)
-                EXPECT_EQ(barsOfEntry[std::make_pair(i, e)], f.header.SheetsUsed[size_t(e)]) << i << " " << e;
-        }
+        expectRepeatsAddUp(reported);
         for (int r = 1; r <= listCount; ++r) {
             if (list[size_t(r)].FitClass == 0) {
                 EXPECT_EQ(cutOfRow[r] + remaining[size_t(r)], list[size_t(r)].Count) << r;

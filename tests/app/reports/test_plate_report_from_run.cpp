@@ -4,9 +4,9 @@
 // files the driver wrote.
 #include <gtest/gtest.h>
 
+#include "comma_table_rows.h"
 #include "plate_sections.h"
-#include "report_fixture.h"
-#include "run_drivers.h"
+#include "run_report_fixture.h"
 #include "stock_tables.h"
 #include "trim_text.h"
 
@@ -21,7 +21,7 @@ using Op = PrintDocument::Op;
 
 namespace {
 
-class PlateReportFromRun : public ReportFixture {};
+class PlateReportFromRun : public RunReportFixture {};
 
 TEST_F(PlateReportFromRun, EveryPatternIsDrawnWhereTheLayoutFilePutsItsPieces)
 {
@@ -211,17 +211,10 @@ TEST_F(PlateReportFromRun, AModelRunByTheDriverIsReportedAsItsResultFilesSay)
     c.RemnantTrim = 2.5f;
     ReadWriteCuttingConditions(1, c);
 
-    RunWarnings runWindow;
-    ASSERT_TRUE(runPreparedModel(&runWindow, 2));
-    ASSERT_TRUE(runWindow.warnings.isEmpty()) << runWindow.warnings.join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(runModel());
 
     // What the driver wrote, read back with the files' own readers.
-    int16_t n = 0, k = 0, listCount = 0;
-    std::vector<CuttingSection> sections;
-    std::vector<int16_t> remaining;
-    ReadWriteResultParams(0, n, sections, k, remaining);
-    std::vector<CutPieceRecord> list;
-    ReadWriteCutList(0, listCount, list);
+    const auto [n, k, listCount, sections, remaining, list] = readRunResult();
     ASSERT_EQ(listCount, 8);
     ASSERT_EQ(k, 8);
     const std::vector<int16_t> classes = {0, 0, 0, 0, 0, 0, 0, 1, 2};
@@ -235,40 +228,19 @@ TEST_F(PlateReportFromRun, AModelRunByTheDriverIsReportedAsItsResultFilesSay)
 
     // The sections the report shows (a piece file and a layout file), their pages in order of
     // entry and, within an entry, of the file.
-    struct LayoutPageOf {
-        int section;
-        int entry;
-        LayoutRecord record;
-    };
-    std::vector<LayoutPageOf> layoutPages;
-    std::map<int, LayoutFile> layouts;
-    std::map<int, std::vector<CutPieceRecord>> pieceFiles;
-    for (int i = 1; i <= n; ++i) {
-        LayoutFile f;
-        if (!QFile::exists(resultPieceFilePath(modelFolder(), i)) || !f.read(modelFolder(), i))
-            continue;
-        int16_t count = 0;
-        ReadWriteResultPieces(0, resultPieceFilePath(modelFolder(), i), count, pieceFiles[i]);
-        ASSERT_GT(count, 0);
-        for (int e = 1; e <= f.header.entryCount(); ++e)
-            for (const LayoutRecord& r : f.records)
-                if (r.StockIndex == e)
-                    layoutPages.push_back({i, e, r});
-        layouts[i] = f;
-    }
+    ShownLayouts reported;
+    ASSERT_NO_FATAL_FAILURE(readShownLayouts(n, reported));
+    const std::vector<LayoutPage>& layoutPages = reported.pages;
+    const std::map<int, LayoutFile>& layouts = reported.layouts;
     bool repeated = false;
-    for (const LayoutPageOf& page : layoutPages)
+    for (const LayoutPage& page : layoutPages)
         repeated |= page.record.RepeatCount > 1;
     EXPECT_TRUE(repeated);   // the sheets of a pattern are counted, not its pages
     ASSERT_EQ(layouts.size(), 3u);   // not 16 mm
     ASSERT_EQ(layouts.count(4), 0u);
-    ASSERT_GE(layouts[1].records.size(), 1u);   // the remnants were used
+    ASSERT_GE(layouts.at(1).records.size(), 1u);   // the remnants were used
 
-    st.ProjectName.clear();   // the report goes by VOKT.INI
-    st.ModelName.clear();
-    ReadWriteCuttingConditions(0, conditions);   // as the preview reads them
-    build();
-    ASSERT_TRUE(observer.messages.isEmpty()) << observer.messages.join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(buildFromIni(2));
 
     // Cover, list page, the uncut pieces, the excluded pieces, one page per pattern.
     const int pages = 4 + int(layoutPages.size());
@@ -281,7 +253,7 @@ TEST_F(PlateReportFromRun, AModelRunByTheDriverIsReportedAsItsResultFilesSay)
 
     // The list page: the remnants registered for the project and the model's standard sizes,
     // the sheets used of each as the layout headers count them.
-    auto used = [&](int section, int entry) { return QStringLiteral("%1").arg(layouts[section].header.SheetsUsed.at(size_t(entry)), 2); };
+    auto used = [&](int section, int entry) { return QStringLiteral("%1").arg(layouts.at(section).header.SheetsUsed.at(size_t(entry)), 2); };
     const QDate d = QDate::currentDate();
     const QString today = d.toString("yyyy") + "年" + d.toString("MM") + "月" + d.toString("dd") + "日";
     EXPECT_EQ(texts(2), (QStringList{
@@ -315,8 +287,6 @@ TEST_F(PlateReportFromRun, AModelRunByTheDriverIsReportedAsItsResultFilesSay)
     // Each layout page: the types on the plate in order of first appearance with their counts,
     // the totals of those pieces, the sheets cut, the stock labels, one drawn piece per code.
     std::map<int, int> cutOfRow;
-    std::map<int, int> sheetsOfSection;
-    std::map<std::pair<int, int>, int> sheetsOfEntry;
     const std::map<std::pair<float, float>, QString> trimmed = {{{1219, 2438}, "(1214*2433)"},
                                                                 {{1524, 3048}, "(1519*3043)"}};
     for (size_t p = 0; p < layoutPages.size(); ++p) {
@@ -327,33 +297,16 @@ TEST_F(PlateReportFromRun, AModelRunByTheDriverIsReportedAsItsResultFilesSay)
         const bool remnant = section == 1;
         const QStringList t = texts(page);
 
-        std::vector<int> types, counts;
-        int codes = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            int stage = 1;
-            for (int c = 1; c <= record.Placement[0][size_t(pass)]; ++c) {
-                const PlacementCode code = PlacementCode::decode(record.Placement[size_t(c)][size_t(pass)], 10000);
-                if (code.stageEnd) {
-                    ++stage;
-                    continue;
-                }
-                ASSERT_LE(stage, 5);
-                ++codes;
-                const auto it = std::find(types.begin(), types.end(), code.type);
-                if (it == types.end()) {
-                    types.push_back(code.type);
-                    counts.push_back(1);
-                } else {
-                    ++counts[size_t(it - types.begin())];
-                }
-            }
-        }
+        PatternTypes placed;
+        ASSERT_NO_FATAL_FAILURE(typesOf(record, 2, placed));
+        const std::vector<int>& types = placed.types;
+        const std::vector<int>& counts = placed.counts;
         const qsizetype head = t.indexOf("総数");
         ASSERT_GE(head, 0);
         QStringList rows;
         double usedArea = 0;
         for (size_t K = 0; K < types.size(); ++K) {
-            const CutPieceRecord& q = pieceFiles[section].at(size_t(types[K]));
+            const CutPieceRecord& q = reported.pieceFiles.at(section).at(size_t(types[K]));
             ASSERT_TRUE(q.RowNumber >= 1 && q.RowNumber <= 8);
             const CutPieceRecord& asked = list[size_t(q.RowNumber)];
             EXPECT_EQ(q.mark(), asked.mark());
@@ -379,8 +332,6 @@ TEST_F(PlateReportFromRun, AModelRunByTheDriverIsReportedAsItsResultFilesSay)
         EXPECT_NEAR(area, plate / 1e6 * yield / 100, 0.0015);
 
         EXPECT_TRUE(t.contains(QStringLiteral("×%1枚").arg(record.RepeatCount)));
-        sheetsOfSection[section] += record.RepeatCount;
-        sheetsOfEntry[std::make_pair(section, e)] += record.RepeatCount;
 
         EXPECT_TRUE(t.contains(remnant ? "残材：" : "定板："));
         const QString name = sections[size_t(section)].Name;
@@ -390,20 +341,16 @@ TEST_F(PlateReportFromRun, AModelRunByTheDriverIsReportedAsItsResultFilesSay)
         size_t drawn = ops(page, Op::Ellipse).size();
         for (const auto* op : ops(page, Op::Rectangle))
             drawn += op->pen.width == MmToTwips(0.1);
-        EXPECT_EQ(drawn, size_t(codes));
+        EXPECT_EQ(drawn, size_t(placed.codes));
     }
 
     // Every piece asked for is on some page or still to be cut (the excluded ones all); the
     // sheets add up to the headers.
     for (int r = 1; r <= 8; ++r)
         EXPECT_EQ(cutOfRow[r] + remaining[size_t(r)], list[size_t(r)].Count) << r;
-    for (const auto& [i, f] : layouts) {
-        EXPECT_EQ(sheetsOfSection[i], f.header.SheetTotal) << i;
-        for (int e = 1; e <= f.header.entryCount(); ++e)
-            EXPECT_EQ(sheetsOfEntry[std::make_pair(i, e)], f.header.SheetsUsed[size_t(e)]) << i << " " << e;
-    }
-    EXPECT_LE(layouts[1].header.SheetsUsed[1], 1);   // as many remnants as registered
-    EXPECT_LE(layouts[1].header.SheetsUsed[2], 2);
+    expectRepeatsAddUp(reported);
+    EXPECT_LE(layouts.at(1).header.SheetsUsed[1], 1);   // as many remnants as registered
+    EXPECT_LE(layouts.at(1).header.SheetsUsed[2], 2);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // A grid of cell texts for the tests of the table editors' plain functions: rows and columns
 // from 0, every cell empty until set.
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,3 +35,32 @@ public:
 private:
     std::map<std::pair<int, int>, QString> m_cells;
 };
+
+// A case of a table's check: the rows written into a grid, and the cell where the first failure
+// lands with its message (row 0: the table may be stored).
+struct CheckCase {
+    const char* name;
+    std::vector<std::pair<int, std::vector<const char*>>> rows;
+    int row;
+    int col;
+    QString message;
+};
+
+// Writes each case's rows into a grid of its own, runs the check over it and compares the first
+// failure with the case's.
+template <class Cases, class Check>
+void expectCheckFailures(const Cases& cases, const Check& check)
+{
+    for (const CheckCase& c : cases) {
+        CellGrid grid;
+        for (const auto& [row, cells] : c.rows)
+            grid.setRow(row, cells);
+        const std::optional<celledit::CellFailure> failure = check(grid.reader());
+        if (c.row == 0) {
+            EXPECT_FALSE(failure) << c.name << ": " << failure->message.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(*failure, (celledit::CellFailure{c.row, c.col, c.message})) << c.name;
+    }
+}

@@ -7,12 +7,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "app_state.h"
 #include "clipboard_service.h"
+#include "event_pump.h"
 #include "file_dialogs.h"
 #include "form.h"
+#include "frm_table_menu.h"
+#include "gui_support.h"
 #include "message_box.h"
 #include "settings_file.h"
 #include "start_up.h"
@@ -22,19 +28,38 @@
 
 namespace tablefixture {
 
-inline void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 // The three tables as the fixture writes them.
 inline const char* const StockTypes = "SS400,鋼板,①板,9,,70.65,\r\nSS400,丸鋼,②棒,,25,3.85,\r\n";
 inline const char* const PlateSizes = "SS400,1219,2438,\r\nSUS304,1000,,\r\n";
 inline const char* const Remnants = "Z1,SS400,9,500,400,1,\r\nZ2,SS400,25,3000,,2,\r\n";
+
+// Every file below a folder, hidden ones (a temporary file) included.
+inline QStringList filesIn(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// Runs the step once the editor of this name has been shown and filled (inside the table
+// menu's modal loop).
+template <class F>
+void whenEditorReady(const char* name, std::function<void(F*)> step)
+{
+    QTimer::singleShot(10, [name, step] {
+        auto* f = dynamic_cast<F*>(forms::find(QString::fromLatin1(name)));
+        if (!f || !f->Tag.isEmpty() || !f->isVisible()) {
+            whenEditorReady<F>(name, step);
+            return;
+        }
+        step(f);
+    });
+}
 
 class TableForms : public ::testing::Test {
 protected:
@@ -65,6 +90,7 @@ protected:
     }
     void TearDown() override
     {
+        events::setHandler(nullptr);
         clipboard::setBackend(nullptr);
         forms::endProgram(0);
         drain();
@@ -84,23 +110,11 @@ protected:
     template <class F = TableEditorForm>
     F* open(const char* name)
     {
-        forms::show(QString::fromLatin1(name));
-        drain();
-        auto* f = dynamic_cast<F*>(forms::find(QString::fromLatin1(name)));
-        if (!f)
-            return nullptr;
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        drain();
-        return f;
+        return testsupport::showForm<F>(name);
     }
 
-    static void type(const char* keys)
-    {
-        for (const char* k = keys; *k; ++k)
-            QTest::keyClick(QApplication::focusWidget(), *k);
-    }
-    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    static void type(const char* keys) { testsupport::typeKeys(keys); }
+    static void press(Qt::Key key) { testsupport::pressKey(key); }
     static void goTo(GridEditorForm* f, int row, int col)
     {
         f->Grid->setRow(row);
@@ -121,6 +135,62 @@ protected:
         return cells;
     }
     QString lastBox() const { return boxes.shown.empty() ? QString() : boxes.shown.back().text; }
+
+    // The way through the table menu: its button opens the editor of this name (modal), the
+    // step fills it and clicks 登録; no message, the editor gone, the menu active and enabled
+    // again, and the table file holds what was stored.
+    template <class F>
+    void storeFromTableMenu(int button, const char* name, std::function<void(F*)> fill, const QString& file,
+                            const QByteArray& stored)
+    {
+        forms::show(QStringLiteral("frmTableMenu"));
+        drain();
+        auto* menu = dynamic_cast<frmTableMenu*>(forms::find(QStringLiteral("frmTableMenu")));
+        ASSERT_NE(menu, nullptr);
+
+        bool stepRan = false;
+        whenEditorReady<F>(name, [&](F* f) {
+            stepRan = true;
+            fill(f);
+        });
+        menu->Command1(button)->click();   // modal: returns when the editor has gone
+        drain();
+
+        EXPECT_TRUE(stepRan);
+        EXPECT_TRUE(boxes.shown.empty()) << lastBox().toStdString();
+        EXPECT_EQ(testsupport::readFile(file), stored);
+        EXPECT_EQ(forms::find(QString::fromLatin1(name)), nullptr);
+        EXPECT_EQ(forms::find(QStringLiteral("frmTableMenu")), menu);
+        EXPECT_EQ(forms::activeForm(), menu);
+        EXPECT_TRUE(menu->isEnabled());
+        menu->unload();
+        drain();
+    }
+
+    // A row written into the grid before 登録, and the cell and message of the check's refusal
+    // (no message: the row is stored).
+    struct StoreCase {
+        int row;
+        std::vector<const char*> cells;
+        int col;
+        const char* message;
+    };
+
+    // 登録 refused by the check: its one critical message, the cell it names current in the
+    // focused grid, the editor still open and its file as it was.
+    void expectStoreRefused(TableEditorForm* f, int row, int col, const char* message, const QString& file,
+                            const QByteArray& stored) const
+    {
+        ASSERT_EQ(boxes.shown.size(), 1u) << message;
+        EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(message));
+        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
+        EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
+        EXPECT_EQ(f->Grid->Row(), row);
+        EXPECT_EQ(f->Grid->Col(), col);
+        EXPECT_TRUE(f->Grid->hasFocus());
+        EXPECT_EQ(forms::find(f->formName()), f);
+        EXPECT_EQ(testsupport::readFile(file), stored);
+    }
 
     testsupport::TempDir home;
     msgbox::ScriptedMessageBoxes boxes;

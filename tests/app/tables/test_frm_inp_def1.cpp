@@ -1,27 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <QApplication>
+// The stock-type editor driven as the user drives it.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QTest>
-#include <QTimer>
-#include <functional>
 
-#include "app_state.h"
-#include "clipboard_service.h"
 #include "event_pump.h"
-#include "file_dialogs.h"
-#include "form.h"
 #include "frm_inp_def1.h"
-#include "frm_table_menu.h"
-#include "message_box.h"
 #include "picture_box.h"
-#include "start_up.h"
-#include "stock_tables.h"
-#include "table_forms.h"
-#include "test_support.h"
+#include "table_form_fixture.h"
 #include "twips.h"
 
 using testsupport::readFile;
@@ -30,135 +16,32 @@ using testsupport::writeFile;
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using tablefixture::drain;
 
 const char* const SavedTable = "SS400,丸棒,②棒,,25,3.85,\r\nSTK400,パイプ,③パイプ,2.3,34,,\r\n";
 
-class StockTypeEditor : public ::testing::Test {
+// The table fixture with DEF1.TBL holding SavedTable.
+class StockTypeEditor : public tablefixture::TableForms {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
-        registerCoreForms();
-        registerTableForms();
-        msgbox::setService(&boxes);
-        forms::setEndHandler([](int) {});
-        filedialogs::setHandler([this](filedialogs::Kind kind, const filedialogs::Request& request) {
-            dialogs.push_back({kind, request});
-            return dialogAnswer;
-        });
+        TableForms::SetUp();
         writeFile(tablePath(), sjis(SavedTable));
-        clipboard::setBackend(&clip);
-    }
-    void TearDown() override
-    {
-        events::setHandler(nullptr);
-        clipboard::setBackend(nullptr);
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        filedialogs::setHandler(nullptr);
-        msgbox::setService(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
 
-    QString tablePath() const { return appState().TableFolder + "DEF1.TBL"; }
-
-    frmInpDef1* open()
-    {
-        forms::show("frmInpDef1");
-        drain();
-        auto* f = dynamic_cast<frmInpDef1*>(forms::find("frmInpDef1"));
-        if (!f)
-            return nullptr;
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-        drain();
-        return f;
-    }
-
-    static void type(const char* keys)
-    {
-        for (const char* k = keys; *k; ++k)
-            QTest::keyClick(QApplication::focusWidget(), *k);
-    }
-    static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
-    static void goTo(frmInpDef1* f, int row, int col)
-    {
-        f->Grid->setRow(row);
-        f->Grid->setCol(col);
-    }
-    // Cells written as a paste writes them.
-    static void setRow(frmInpDef1* f, int row, const std::vector<const char*>& texts)
-    {
-        int c = 1;
-        for (const char* t : texts)
-            f->Grid->setTextMatrix(row, c++, QString::fromUtf8(t));
-    }
-    QString lastBox() const { return boxes.shown.empty() ? QString() : boxes.shown.back().text; }
-
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
-    struct Dialog {
-        filedialogs::Kind kind;
-        filedialogs::Request request;
-    };
-    std::vector<Dialog> dialogs;
-    std::optional<QString> dialogAnswer;
-    clipboard::MemoryClipboard clip;
+    QString tablePath() const { return tableFile("DEF1.TBL"); }
+    frmInpDef1* open() { return TableForms::open<frmInpDef1>("frmInpDef1"); }
 };
-
-// Runs the step once the editor has been shown and filled (inside the table menu's modal loop).
-void whenEditorReady(std::function<void(frmInpDef1*)> step)
-{
-    QTimer::singleShot(10, [step] {
-        auto* f = dynamic_cast<frmInpDef1*>(forms::find("frmInpDef1"));
-        if (!f || !f->Tag.isEmpty() || !f->isVisible()) {
-            whenEditorReady(step);
-            return;
-        }
-        step(f);
-    });
-}
 
 TEST_F(StockTypeEditor, StoresTheFilledRowsTrimmedAndGoesBackToTheTableMenu)
 {
     QFile::remove(tablePath());
     writeFile(tablePath(), QByteArray());
-    forms::show("frmTableMenu");
-    drain();
-    auto* menu = dynamic_cast<frmTableMenu*>(forms::find("frmTableMenu"));
-    ASSERT_NE(menu, nullptr);
-
-    bool stepRan = false;
-    whenEditorReady([&](frmInpDef1* f) {
-        stepRan = true;
+    storeFromTableMenu<frmInpDef1>(1, "frmInpDef1", [](frmInpDef1* f) {
         setRow(f, 1, {"SS400", "丸棒", "②棒", "", "25", "3.85"});
         setRow(f, 3, {" STK400 ", "パイプ", "③パイプ", "2.3", " 34", ""});
         f->Command1->click();
-    });
-    menu->Command1(1)->click();   // modal: returns when the editor has gone
-    drain();
-
-    EXPECT_TRUE(stepRan);
-    EXPECT_TRUE(boxes.shown.empty()) << lastBox().toStdString();
-    EXPECT_EQ(readFile(tablePath()), sjis(SavedTable));
-    EXPECT_EQ(forms::find("frmInpDef1"), nullptr);
-    EXPECT_EQ(forms::find("frmTableMenu"), menu);
-    EXPECT_EQ(forms::activeForm(), menu);
-    EXPECT_TRUE(menu->isEnabled());
-    menu->unload();
-    drain();
+    }, tablePath(), sjis(SavedTable));
 }
 
 TEST_F(StockTypeEditor, OpensWithTheTableInItsGrid)
@@ -208,33 +91,19 @@ TEST_F(StockTypeEditor, OpensWithTheTableInItsGrid)
 
 TEST_F(StockTypeEditor, ACheckThatFailsStopsTheStoreOnItsCell)
 {
-    struct Case {
-        int row;
-        std::vector<const char*> cells;
-        int col;
-        const char* message;
-    };
-    const Case cases[] = {
+    const StoreCase cases[] = {
         {4, {"SS,400", "板材", "①板", "9", "", ""}, 1, "材質名に使用できない文字が含まれています。"},
         {3, {"SS400", "板材", "①板", "", "", ""}, 4,
          "タイプ＝①板　の場合、ａ（＝板厚）は必ず０より大きい数値を入力してください。"},
         {5, {"", "", "", "", "", "7.85"}, 1, "材質名は必ず入力してください。"},
     };
-    for (const Case& c : cases) {
+    for (const StoreCase& c : cases) {
         frmInpDef1* f = open();
         ASSERT_NE(f, nullptr);
         boxes.shown.clear();
         setRow(f, c.row, c.cells);
         f->Command1->click();
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.message;
-        EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(c.message));
-        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
-        EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
-        EXPECT_EQ(f->Grid->Row(), c.row);
-        EXPECT_EQ(f->Grid->Col(), c.col);
-        EXPECT_TRUE(f->Grid->hasFocus());
-        EXPECT_EQ(forms::find("frmInpDef1"), f);
-        EXPECT_EQ(readFile(tablePath()), sjis(SavedTable));
+        ASSERT_NO_FATAL_FAILURE(expectStoreRefused(f, c.row, c.col, c.message, tablePath(), sjis(SavedTable)));
         f->unload();
         drain();
     }

@@ -1,11 +1,8 @@
 // The standard plate size editor driven as the user drives it.
 #include <QFile>
-#include <QTimer>
-#include <functional>
 
 #include "flex_grid.h"
 #include "frm_inp_def2.h"
-#include "frm_table_menu.h"
 #include "table_form_fixture.h"
 #include "twips.h"
 
@@ -23,45 +20,15 @@ protected:
     QString sizesFile() const { return tableFile("DEF2.TBL"); }
 };
 
-// Runs the step once the editor has been shown and filled (inside the table menu's modal loop).
-void whenEditorReady(std::function<void(frmInpDef2*)> step)
-{
-    QTimer::singleShot(10, [step] {
-        auto* f = dynamic_cast<frmInpDef2*>(forms::find("frmInpDef2"));
-        if (!f || !f->Tag.isEmpty() || !f->isVisible()) {
-            whenEditorReady(step);
-            return;
-        }
-        step(f);
-    });
-}
-
 TEST_F(PlateSizeEditor, StoresTheFilledRowsAndGoesBackToTheTableMenu)
 {
     writeFile(sizesFile(), QByteArray());
-    forms::show("frmTableMenu");
-    drain();
-    auto* menu = dynamic_cast<frmTableMenu*>(forms::find("frmTableMenu"));
-    ASSERT_NE(menu, nullptr);
-
-    bool stepRan = false;
-    whenEditorReady([&](frmInpDef2* f) {
-        stepRan = true;
+    storeFromTableMenu<frmInpDef2>(2, "frmInpDef2", [](frmInpDef2* f) {
         EXPECT_EQ(f->Grid->TextMatrix(1, 1), "");   // an empty file is an empty grid
         setRow(f, 1, {"SS400", " 1219 ", "2438"});
         setRow(f, 3, {"　SUS304", "1000", ""});
         f->Command1->click();
-    });
-    menu->Command1(2)->click();   // modal: returns when the editor has gone
-    drain();
-
-    EXPECT_TRUE(stepRan);
-    EXPECT_TRUE(boxes.shown.empty()) << lastBox().toStdString();
-    EXPECT_EQ(readFile(sizesFile()), sjis("SS400,1219,2438,\r\nSUS304,1000,,\r\n"));
-    EXPECT_EQ(forms::find("frmInpDef2"), nullptr);
-    EXPECT_EQ(forms::activeForm(), menu);
-    menu->unload();
-    drain();
+    }, sizesFile(), sjis("SS400,1219,2438,\r\nSUS304,1000,,\r\n"));
 }
 
 TEST_F(PlateSizeEditor, OpensWithTheTableInAGridOfTextCells)
@@ -91,30 +58,19 @@ TEST_F(PlateSizeEditor, OpensWithTheTableInAGridOfTextCells)
 
 TEST_F(PlateSizeEditor, ACheckThatFailsStopsTheStoreOnItsCell)
 {
-    struct Case {
-        int row;
-        std::vector<const char*> cells;
-        int col;
-        const char* message;
-    };
-    const Case cases[] = {
+    const StoreCase cases[] = {
         {3, {"SS400", "", "2438"}, 2, "Ｘ寸法(mm)は必ず入力してください。"},
         {5, {"", "", "914"}, 1, "材料名は必ず入力してください。"},
         {4, {"SS400", "1,219", ""}, 2, "Ｘ寸法(mm)に使用できない文字が含まれています。"},
     };
-    for (const Case& c : cases) {
+    for (const StoreCase& c : cases) {
         frmInpDef2* f = openEditor();
         ASSERT_NE(f, nullptr);
         boxes.shown.clear();
         setRow(f, c.row, c.cells);
         f->Command1->click();
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.message;
-        EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(c.message));
-        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Critical);
-        EXPECT_EQ(f->Grid->Row(), c.row);
-        EXPECT_EQ(f->Grid->Col(), c.col);
-        EXPECT_TRUE(f->Grid->hasFocus());
-        EXPECT_EQ(readFile(sizesFile()), sjis(tablefixture::PlateSizes));
+        ASSERT_NO_FATAL_FAILURE(
+            expectStoreRefused(f, c.row, c.col, c.message, sizesFile(), sjis(tablefixture::PlateSizes)));
         f->unload();
         drain();
     }

@@ -1,6 +1,5 @@
 // The remnant registration editor driven as the user drives it, from the model menu and back,
 // and the road from a registration to the remaining-remnants list of a run.
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -24,16 +23,7 @@ using testsupport::writeFile;
 namespace {
 
 using tablefixture::drain;
-
-QStringList filesIn(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
+using tablefixture::filesIn;
 
 class RemnantEditor : public tablefixture::TableForms {
 protected:
@@ -183,13 +173,7 @@ TEST_F(RemnantEditor, AGradeOfManyStockTypeRowsOffersAllTheirSizes)
 
 TEST_F(RemnantEditor, ACheckThatFailsStopsTheStoreOnItsCell)
 {
-    struct Case {
-        int row;
-        std::vector<const char*> cells;
-        int col;
-        const char* message;
-    };
-    const Case cases[] = {
+    const StoreCase cases[] = {
         // A plate remnant: its grade has a ①板 row of that size, so Y is needed.
         {3, {"R-01", "SS400", "9", "1000", "", "2"}, 5,
          "板材　の場合、Ｘ寸法と、Ｙ寸法は必ず０より大きい数値を入力してください。"},
@@ -201,7 +185,7 @@ TEST_F(RemnantEditor, ACheckThatFailsStopsTheStoreOnItsCell)
         {3, {"R\"2", "SS400", "25", "3000", "", "1"}, 0, nullptr},   // a quote inside is kept
         {3, {"\"R2", "SS400", "25", "3000", "", "1"}, 1, "登録コードに使用できない文字が含まれています。"},
     };
-    for (const Case& c : cases) {
+    for (const StoreCase& c : cases) {
         frmInpDef3* f = openFromMenu();
         ASSERT_NE(f, nullptr);
         boxes.shown.clear();
@@ -214,13 +198,8 @@ TEST_F(RemnantEditor, ACheckThatFailsStopsTheStoreOnItsCell)
             writeFile(remnantFile(), sjis(tablefixture::Remnants));
             continue;
         }
-        ASSERT_EQ(boxes.shown.size(), 1u) << c.message;
-        EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(c.message));
-        EXPECT_EQ(f->Grid->Row(), c.row);
-        EXPECT_EQ(f->Grid->Col(), c.col);
-        EXPECT_TRUE(f->Grid->hasFocus());
-        EXPECT_EQ(forms::find("frmInpDef3"), f);
-        EXPECT_EQ(readFile(remnantFile()), sjis(tablefixture::Remnants));
+        ASSERT_NO_FATAL_FAILURE(
+            expectStoreRefused(f, c.row, c.col, c.message, remnantFile(), sjis(tablefixture::Remnants)));
         f->unload();
         drain();
     }

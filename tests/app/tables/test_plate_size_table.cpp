@@ -6,19 +6,11 @@
 namespace {
 
 using platesizes::checkTable;
-using tableedit::CellFailure;
 
 TEST(PlateSizeTable, EachCheckLandsOnItsCellWithItsMessage)
 {
     using namespace platesizes;
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int, std::vector<const char*>>> rows;
-        int row;   // 0: the table may be stored
-        int col;
-        QString message;
-    };
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"sizes are not read as numbers, Y is not required",
          {{1, {"SS400", "1219", "2438"}}, {2, {"SUS304", "1000", ""}}, {3, {"x", "-abc", "1e9"}},
           {5, {" ", "　", ""}}},   // blanks only: an empty row
@@ -31,18 +23,7 @@ TEST(PlateSizeTable, EachCheckLandsOnItsCellWithItsMessage)
          "Ｙ寸法(mm)に使用できない文字が含まれています。"},
         {"a quoted name", {{1, {"\"SS400\"", "1", "1"}}}, 1, 1, "材料名に使用できない文字が含まれています。"},
     };
-    for (const Case& c : cases) {
-        CellGrid grid;
-        for (const auto& [row, cells] : c.rows)
-            grid.setRow(row, cells);
-        const auto failure = checkTable(grid.reader(), 1000);
-        if (c.row == 0) {
-            EXPECT_FALSE(failure) << c.name << ": " << failure->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(failure) << c.name;
-        EXPECT_EQ(*failure, (CellFailure{c.row, c.col, c.message})) << c.name;
-    }
+    expectCheckFailures(cases, [](const celledit::CellReader& cell) { return checkTable(cell, 1000); });
 }
 
 TEST(PlateSizeTable, InitialNamesAreTheStockTypesMaterialNamesOnceEachInTheirOrder)

@@ -4,6 +4,7 @@
 
 #include "app_state.h"
 #include "cell_grid.h"
+#include "comma_table_rows.h"
 #include "remnant_table.h"
 #include "test_support.h"
 
@@ -12,16 +13,9 @@ namespace {
 using remnants::checkTable;
 using tableedit::CellFailure;
 
-CommaTable stockTypes(const std::vector<std::vector<const char*>>& rows)
+CommaTable stockTypes(const std::vector<std::vector<QString>>& rows)
 {
-    CommaTable t(StockTypeTable::FieldCount);
-    for (const auto& row : rows) {
-        const int r = t.addRow();
-        int f = 1;
-        for (const char* text : row)
-            t(f++, r) = QString::fromUtf8(text);
-    }
-    return t;
+    return commaTable(StockTypeTable::FieldCount, rows);
 }
 
 const CommaTable Types = stockTypes({
@@ -49,7 +43,7 @@ TEST(RemnantTable, GradesOnceEachWithAllTheirSectionSizes)
     EXPECT_EQ(remnants::sectionChoices(c, ""), QStringList());
 
     // No cap on the sizes of one grade.
-    std::vector<std::vector<const char*>> many(150, {"SS400", "鋼板", "①板", "9", "", ""});
+    std::vector<std::vector<QString>> many(150, {"SS400", "鋼板", "①板", "9", "", ""});
     EXPECT_EQ(remnants::stockChoices(stockTypes(many)).SectionSizeList[0].size(), 150);
 }
 
@@ -81,14 +75,7 @@ TEST(RemnantTable, EachCheckLandsOnItsCellWithItsMessage)
 {
     using namespace remnants;
     const remnants::StockChoices choices = remnants::stockChoices(Types);
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int, std::vector<const char*>>> rows;
-        int row;   // 0: the table may be stored
-        int col;
-        QString message;
-    };
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"valid plate, bar and section rows",
          {{1, {"R-01", "SS400", "9", "1000", "500", "2"}},
           {2, {"R-02", "SS400", "25", "3000", "", "1"}},
@@ -106,18 +93,8 @@ TEST(RemnantTable, EachCheckLandsOnItsCellWithItsMessage)
         {"the refusal comes before the row's own tests", {{1, {"R,1", "", "", "", "", ""}}}, 1, 1,
          "登録コードに使用できない文字が含まれています。"},
     };
-    for (const Case& c : cases) {
-        CellGrid grid;
-        for (const auto& [row, cells] : c.rows)
-            grid.setRow(row, cells);
-        const auto failure = checkTable(grid.reader(), 1000, choices);
-        if (c.row == 0) {
-            EXPECT_FALSE(failure) << c.name << ": " << failure->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(failure) << c.name;
-        EXPECT_EQ(*failure, (CellFailure{c.row, c.col, c.message})) << c.name;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectCheckFailures(
+        cases, [&](const celledit::CellReader& cell) { return checkTable(cell, 1000, choices); }));
 
     // Without stock types every coded row is refused at its grade.
     CellGrid grid;

@@ -8,19 +8,11 @@ namespace {
 using stocktypes::checkTable;
 using tableedit::CellFailure;
 
-struct Case {
-    const char* name;
-    std::vector<std::pair<int, std::vector<const char*>>> rows;
-    int row;   // 0: the table may be stored
-    int col;
-    QString message;
-};
-
 TEST(StockTypeTable, EachCheckLandsOnItsCellWithItsMessage)
 {
     using namespace stocktypes;
     const QString unstorableGrade = "材質名に使用できない文字が含まれています。";
-    const Case cases[] = {
+    const CheckCase cases[] = {
         {"valid rows of every type",
          {{1, {"SS400", "板材", "①板", "3.2mm", "", ""}},
           {2, {"SS400", "丸棒", "②棒", "x", "25", "abc"}},
@@ -50,18 +42,7 @@ TEST(StockTypeTable, EachCheckLandsOnItsCellWithItsMessage)
         {"a quoted material name", {{1, {"SS400", "\"板材\"", "①板", "9", "", ""}}}, 1, 2,
          "材料名に使用できない文字が含まれています。"},
     };
-    for (const Case& c : cases) {
-        CellGrid grid;
-        for (const auto& [row, cells] : c.rows)
-            grid.setRow(row, cells);
-        const auto failure = checkTable(grid.reader(), 1000);
-        if (c.row == 0) {
-            EXPECT_FALSE(failure) << c.name << ": " << failure->message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(failure) << c.name;
-        EXPECT_EQ(*failure, (CellFailure{c.row, c.col, c.message})) << c.name;
-    }
+    expectCheckFailures(cases, [](const celledit::CellReader& cell) { return checkTable(cell, 1000); });
 }
 
 TEST(StockTypeTable, RowsBeyondTheFirstThousandAreCheckedInAGrownGrid)

@@ -35,6 +35,34 @@ TEST(TableEditing, StoredRowsAreThoseWithAFirstCellTrimmedAndWithoutGaps)
     EXPECT_EQ(tableedit::collectRows(CellGrid().reader(), 1000, 3).rows(), 0);
 }
 
+TEST(TableEditing, ACheckFindsAMissingFirstCellBeforeItLooksAtAnyStoredRow)
+{
+    const QStringList names{"一", "二", "三"};
+    std::vector<int> checked;
+    auto checkRow = [&](int row) -> std::optional<tableedit::CellFailure> {
+        checked.push_back(row);
+        return std::nullopt;
+    };
+    CellGrid grid;
+    grid.setRow(1, {"A", "x"});
+    grid.setRow(3, {"B", "y,z"});    // refused for the file before the table's own test
+    grid.setRow(5, {" ", "", "9"});   // text in the last column without a first cell
+    grid.set(6, 4, "past the columns");
+    EXPECT_EQ(tableedit::checkRows(grid.reader(), 6, names, "no key", checkRow),
+              (tableedit::CellFailure{5, 1, "no key"}));
+    EXPECT_TRUE(checked.empty());
+
+    grid.set(5, 3, "");
+    EXPECT_EQ(tableedit::checkRows(grid.reader(), 6, names, "no key", checkRow),
+              (tableedit::CellFailure{3, 2, tableedit::unstorableText("二")}));
+    EXPECT_EQ(checked, std::vector<int>{1});
+
+    grid.set(3, 2, "y");
+    checked.clear();
+    EXPECT_FALSE(tableedit::checkRows(grid.reader(), 6, names, "no key", checkRow));
+    EXPECT_EQ(checked, (std::vector<int>{1, 3}));
+}
+
 TEST(TableEditing, ValuesATableFileCannotHoldAreRefusedLeftToRight)
 {
     const QStringList names{"一", "二", "三"};

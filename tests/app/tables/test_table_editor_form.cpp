@@ -1,5 +1,4 @@
 // The File menu the three table editors share: the same steps with each form's own values.
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include "cp932.h"
@@ -14,6 +13,7 @@ using testsupport::writeFile;
 namespace {
 
 using tablefixture::drain;
+using tablefixture::filesIn;
 
 struct FormCase {
     const char* form;
@@ -40,17 +40,6 @@ const FormCase Forms[] = {
      "残材登録ﾌｧｲﾙ(Zanzaiv3.DAT)|*.DAT;*.dat|全てのﾌｧｲﾙ(*.*)|*.*", false, 12, {"R-9", "SS400", "9", "80", "70", "3"},
      "R-9,SS400,9,80,70,3,\r\n"},
 };
-
-// Every file below a folder, hidden ones (a temporary file) included.
-QStringList filesIn(const QString& folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    return files;
-}
 
 // A stand-in for the print preview: it notes the print kind and what the table form's grid
 // holds, as the preview reads it, and goes.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app_state.h"
+#include "comma_table_rows.h"
 #include "conditions_entry.h"
 #include "cut_list_file.h"
 #include "file_limit.h"
@@ -18,18 +19,7 @@ namespace cf = conditionsform;
 
 namespace {
 
-CommaTable table(int fields, const std::vector<std::vector<const char*>>& rows)
-{
-    CommaTable t(fields);
-    for (const auto& r : rows) {
-        const int row = t.addRow();
-        for (size_t f = 0; f < r.size(); ++f)
-            t(int(f) + 1, row) = QString::fromUtf8(r[f]);
-    }
-    return t;
-}
-
-const CommaTable StockTypes = table(StockTypeTable::FieldCount, {
+const CommaTable StockTypes = commaTable(StockTypeTable::FieldCount, {
     {"SS400", "鉄板", "①板", "9", "", "70.65"},
     {"SS400", "丸棒", "②棒", "", "25", "3.85"},
     {"SS400", "鉄板", "①板", "12", "", "94.2"},  // the same key again: listed once
@@ -37,14 +27,14 @@ const CommaTable StockTypes = table(StockTypeTable::FieldCount, {
     {"SS400", "L", "", "", "", ""},              // no type: a bar kind
 });
 
-const CommaTable StockSizes = table(StockSizeTable::FieldCount, {
+const CommaTable StockSizes = commaTable(StockSizeTable::FieldCount, {
     {"鉄板", "1219", "2438"},
     {"丸棒", "5500", ""},
     {"鉄 板", "1524", "3048"},  // matches 鉄板 loosely
     {"鉄板", "1219", "2438"},
 });
 
-const CommaTable Remnants = table(RemnantTable::FieldCount, {{"R1", "ss400", "9", "1000", "500", "1"}});
+const CommaTable Remnants = commaTable(RemnantTable::FieldCount, {{"R1", "ss400", "9", "1000", "500", "1"}});
 
 QStringList texts(std::initializer_list<const char*> list)
 {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app_state.h"
+#include "comma_table_rows.h"
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
 #include "model_creation.h"
@@ -21,26 +22,15 @@ namespace mc = modelcreation;
 
 namespace {
 
-CommaTable table(int fields, const std::vector<std::vector<const char*>>& rows)
-{
-    CommaTable t(fields);
-    for (const auto& r : rows) {
-        const int row = t.addRow();
-        for (size_t f = 0; f < r.size(); ++f)
-            t(int(f) + 1, row) = QString::fromUtf8(r[f]);
-    }
-    return t;
-}
-
 // Plate rows of SUS304 and SS400 around a bar row of SS400; the repeated row adds nothing.
-const CommaTable Types = table(StockTypeTable::FieldCount, {
+const CommaTable Types = commaTable(StockTypeTable::FieldCount, {
     {"SUS304", "板材", "①板", "9", "", "70.65"},
     {"SS400", "丸棒", "②棒", "", "25", "3.85"},
     {"SUS304", "板材", "①板", "9", "", "70.65"},
     {"SS400", "板材", "①板", "12", "", "94.2"},
 });
 
-const CommaTable Sizes = table(StockSizeTable::FieldCount, {
+const CommaTable Sizes = commaTable(StockSizeTable::FieldCount, {
     {"板材", "1219", "2438"},
     {"丸棒", "5500", ""},
     {"板 材", "1524", "3048"},

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "comma_table_rows.h"
 #include "file_dialogs.h"
 #include "frm_inp1.h"
 #include "picture_box.h"
@@ -22,14 +23,9 @@ protected:
     void SetUp() override
     {
         WorkflowForms::SetUp();
-        CommaTable types(StockTypeTable::FieldCount);
-        const char* rows[][4] = {{"SS400", "鉄板", "①板", "9"}, {"SUS304", "鉄板", "①板", "3"},
-                                 {"SS400", "丸棒", "②棒", ""}};
-        for (const auto& r : rows) {
-            const int row = types.addRow();
-            for (int f = 0; f < 4; ++f)
-                types(f + 1, row) = QString::fromUtf8(r[f]);
-        }
+        CommaTable types = commaTable(StockTypeTable::FieldCount, {{"SS400", "鉄板", "①板", "9"},
+                                                                   {"SUS304", "鉄板", "①板", "3"},
+                                                                   {"SS400", "丸棒", "②棒", ""}});
         types(StockTypeTable::B, 3) = "25";
         ReadWriteStockTypes(1, types);
         CommaTable sizes(StockSizeTable::FieldCount);

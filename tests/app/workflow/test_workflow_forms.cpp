@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app_state.h"
+#include "comma_table_rows.h"
 #include "conditions_entry.h"
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
@@ -18,6 +19,7 @@
 #include "form.h"
 #include "frm_inp2.h"
 #include "frm_inp_item.h"
+#include "gui_support.h"
 #include "message_box.h"
 #include "picture_box.h"
 #include "model_title_file.h"
@@ -34,27 +36,9 @@ namespace cf = conditionsform;
 
 namespace {
 
-void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
-
-CommaTable table(int fields, const std::vector<std::vector<const char*>>& rows)
-{
-    CommaTable t(fields);
-    for (const auto& r : rows) {
-        const int row = t.addRow();
-        for (size_t f = 0; f < r.size(); ++f)
-            t(int(f) + 1, row) = u(r[f]);
-    }
-    return t;
-}
 
 // A stand-in for the screens around the forms under test: it notes its activation.
 class Probe : public forms::Form {
@@ -84,18 +68,18 @@ protected:
         s.ProjectName = "P.ITA";
         s.ModelName = "M.MDL";
         QDir().mkpath(project() + "M.MDL");
-        CommaTable types = table(StockTypeTable::FieldCount, {
+        CommaTable types = commaTable(StockTypeTable::FieldCount, {
             {"SS400", "鉄板", "①板", "9", "", "70.65"},
             {"SS400", "鉄板", "①板", "12", "", "94.2"},
             {"SUS304", "鉄板", "①板", "3", "", "23.6"},
             {"SS400", "丸棒", "②棒", "", "25", "3.85"},
         });
-        CommaTable sizes = table(StockSizeTable::FieldCount, {
+        CommaTable sizes = commaTable(StockSizeTable::FieldCount, {
             {"鉄板", "1219", "2438"},
             {"鉄板", "1524", "3048"},
             {"丸棒", "5500", ""},
         });
-        CommaTable remnants = table(RemnantTable::FieldCount, {{"R1", "SS400", "9", "1000", "500", "1"}});
+        CommaTable remnants = commaTable(RemnantTable::FieldCount, {{"R1", "SS400", "9", "1000", "500", "1"}});
         ReadWriteStockTypes(1, types);
         ReadWriteStockSizes(1, sizes);
         ReadWriteRemnants(1, remnants);
@@ -120,15 +104,7 @@ protected:
     template <class F>
     F* open(const char* name)
     {
-        forms::show(QString::fromLatin1(name));
-        drain();
-        auto* f = dynamic_cast<F*>(forms::find(QString::fromLatin1(name)));
-        if (f) {
-            f->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(f));
-            drain();
-        }
-        return f;
+        return testsupport::showForm<F>(name);
     }
     frmInp2* openConditions() { return open<frmInp2>("frmInp2"); }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTimer>
 #include <QVariant>
 #include <functional>
@@ -22,19 +21,13 @@
 #include "select_project.h"
 #include "settings_file.h"
 #include "start_up.h"
+#include "test_support.h"
 #include "workflow_fixture.h"
 #include "workflow_forms.h"
 
 namespace workflowfixture {
 
-inline void drain()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using testsupport::drain;
 
 // A stand-in for a form of another subsystem: on activation it notes its name and what the
 // application state says, runs the test's action, and unloads (or only hides) itself.
