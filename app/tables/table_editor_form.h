@@ -4,7 +4,7 @@
 // comma table file. What the three share is here once; what differs is a TableEditorSpec and
 // each form's check.
 //
-//  - Loading: the grid is set up from the spec's columns and the editing configuration's
+//  - Loading: the grid is set up from the TableEditorSpec's columns and the editing configuration's
 //    capacity (1000 data rows), the window sized and centred; the first activation reads the
 //    table into the grid, cursor on (1, 1), GridChanged 0. A table of more rows makes the grid
 //    grow (tableedit::gridRowsFor); rows beyond the bound are not read, and the user is told.
@@ -19,8 +19,8 @@
 //  - Close box: presses キャンセル, the text being typed in a cell committed first as the
 //    button's click commits it; when the form is still there afterwards (the check or the
 //    write failed) the close is refused.
-//  - File menu (mniFile_Click), through the file-dialog service, starting in the spec's folder;
-//    a name typed without an extension gets the spec's:
+//  - File menu (mniFile_Click), through the file-dialog service, starting in the TableEditorSpec's folder;
+//    a name typed without an extension gets the TableEditorSpec's:
 //      1 定義ファイル読み込み: an existing file of the table's kind is read whole with the
 //        table's reader and replaces the grid's rows (GridChanged -1); a missing or unreadable
 //        file is reported and grid and GridChanged stay as they were;
@@ -36,7 +36,7 @@
 //    nothing, so nothing acts on a half-built grid.
 //  - The Edit menu is the grid editors' own (cut, copy, paste, insert and delete rows, no
 //    sort); an insert into a full grid says "最大データ数＝１０００です。これ以上挿入できません。".
-//  - Resizing: tablelayout with the spec's layout; the form hands over the extra controls it
+//  - Resizing: tablelayout with the TableEditorSpec's layout; the form hands over the extra controls it
 //    places (setWindowControls).
 
 #include <QMenu>
