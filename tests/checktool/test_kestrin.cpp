@@ -40,6 +40,12 @@ public:
         QDir().mkpath(folder);
         exe = folder + "/Kestrin";
         ok = QFile::copy(QStringLiteral(KESTRIN_FILE), exe);
+        // The copy finds its shared libraries in ../library (its run path), so it also runs as a
+        // user who cannot reach the build folder (a checkout under /root).
+        const QString library = m_dir.path() + "/library";
+        QDir().mkpath(library);
+        for (const QString& file : {QStringLiteral(DOVALIB_FILE), QStringLiteral(PLATFORM_WIDGETS_FILE)})
+            ok = ok && QFile::copy(file, library + "/" + QFileInfo(file).fileName());
     }
 
     QString log() const { return folder + "/Kestrin.log"; }
