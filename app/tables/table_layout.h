@@ -8,6 +8,8 @@
 // VisibleRows is the number of data rows it shows whole. The stock types place their picture
 // to the right of the grid and centre the progress panel vertically.
 
+#include "cut_list_layout.h"
+
 #include <utility>
 #include <vector>
 
@@ -32,15 +34,8 @@ TableLayoutSpec stockTypesSpec();   // frmInpDef1
 TableLayoutSpec plateSizesSpec();   // frmInpDef2
 TableLayoutSpec remnantsSpec();     // frmInpDef3
 
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
-    bool operator==(const Rect&) const = default;
-};
+// A control's place in twips, as the cut-list editors lay theirs out.
+using cutlistlayout::Rect;
 
 struct LayoutInput {
     int innerWidth = 0;           // the form's client area
