@@ -78,6 +78,8 @@ public:
             QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     bool frozen() const { return m_immutable || m_readOnly; }
+    // Only an immutable entry cannot be renamed: a read-only file is renamed through its folder.
+    bool immutable() const { return m_immutable; }
 
 private:
     QString m_path;
@@ -247,8 +249,8 @@ TEST_F(MarloImport, ACsvThatCannotBeRenamedIsReported)
     makeModel("M.MDL", "M.CSV", csv);
     {
         FrozenEntry frozen(model("M.MDL") + "M.CSV");
-        if (!frozen.frozen())
-            GTEST_SKIP() << "the file cannot be made immutable here";
+        if (!frozen.immutable())
+            GTEST_SKIP() << "the file cannot be made immutable here (it takes root)";
         import({"M.MDL"});
     }
     EXPECT_EQ(cutList("M.MDL"), cutListBytes({{"A", " 1", 10, 20, 3}}));
