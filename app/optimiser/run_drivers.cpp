@@ -63,6 +63,7 @@ private:
     bool buildRemnantSections();
     bool buildStandardSections();
     void keepCountsBefore(int from, int to);
+    QString nothingCutReason(bool remnants) const;
 
     const bool m_bars;
     const PassFunction m_pass;
@@ -74,6 +75,7 @@ private:
     CommaTable m_stockTypes{StockTypeTable::FieldCount};
     CommaTable m_remnants{RemnantTable::FieldCount};
     std::vector<CutPieceRecord> m_cut = std::vector<CutPieceRecord>(1);
+    std::vector<int16_t> m_counts;   // the counts of the cut records as read, 1..k
     int16_t m_k = 0;
     std::vector<CuttingSection> m_sections = std::vector<CuttingSection>(1);   // 1..n
     std::vector<CuttingSection> m_before = std::vector<CuttingSection>(1);     // as offered
@@ -110,6 +112,9 @@ bool RunDriver::run()
         return refuse(QStringLiteral("切断データを読み込めませんでした。\n") + workList + QStringLiteral("\n") + error);
     if (m_k > kMostCutRecords)
         return refuse(QStringLiteral("切断データの件数（%1件）が限度（６０００件）を超えています。").arg(m_k));
+    m_counts.assign(size_t(m_k) + 1, 0);
+    for (int r = 1; r <= m_k; ++r)
+        m_counts[size_t(r)] = m_cut[size_t(r)].Count;
 
     // The classification: every piece against the remnants of its section and the model's
     // stock sizes.
@@ -168,6 +173,17 @@ bool RunDriver::run()
     if (!buildStandardSections())
         return failed(modelFolder);
 
+    // A run that cut nothing has no result: it says why, and no file of it reads as one.
+    if (!m_ob.stopRequested()) {
+        const QString why = nothingCutReason(remnants);
+        if (!why.isEmpty()) {
+            failed(modelFolder);
+            return refuse(QStringLiteral("定板種類「%1」の部材を１つも切断できなかったため、計算結果はありません。\n")
+                              .arg(m_cond.StockKind)
+                          + why);
+        }
+    }
+
     // The result index, from the counts before each pass.
     const int n = int(m_sections.size()) - 1;
     std::vector<int16_t> remaining(size_t(m_k) + 1, 0);
@@ -191,6 +207,42 @@ bool RunDriver::failed(const QString& modelFolder)
 {
     sectionpass::removeResultFiles(modelFolder);
     return false;
+}
+
+// Why the passes cut no piece at all, "" when they cut some.
+QString RunDriver::nothingCutReason(bool remnants) const
+{
+    int32_t toCut = 0;
+    bool cut = false, someFit = false, allExcluded = true;
+    for (int r = 1; r <= m_k; ++r) {
+        const int16_t before = m_counts[size_t(r)];
+        if (before <= 0)
+            continue;
+        toCut += before;
+        cut = cut || m_cut[size_t(r)].Count < before;
+        someFit = someFit || m_cut[size_t(r)].FitClass == 0;
+        allExcluded = allExcluded && m_cut[size_t(r)].FitClass == 1;
+    }
+    if (cut)
+        return QString();
+    if (toCut <= 0)
+        return QStringLiteral("切断する部材がありません。");
+    if (m_sections.size() <= 1) {
+        // No section was opened: the grade has no stock type, or the model offers no stock size
+        // and no remnant of a piece's section.
+        bool gradeHasTypes = false;
+        for (int j = 1; j <= m_stockTypes.rows() && !gradeHasTypes; ++j)
+            gradeHasTypes = SameKey(m_stockTypes(StockTypeTable::Grade, j), m_grade);
+        if (!gradeHasTypes)
+            return QStringLiteral("定板種別定義に、材質名「%1」の材料がありません。").arg(m_grade);
+        return remnants ? QStringLiteral("定板指定がなく、使用できる残材もありません。") : QStringLiteral("定板指定がありません。");
+    }
+    if (allExcluded)
+        return QStringLiteral("切断する部材は、すべて除外寸法内です。");
+    const QString stock = (m_bars ? QStringLiteral("定尺") : QStringLiteral("定板")) + (remnants ? QStringLiteral("・残材") : QString());
+    if (!someFit)
+        return QStringLiteral("部材の寸法に合う%1がありません。").arg(stock);
+    return QStringLiteral("部材の断面サイズに合う%1がないか、%1に割り付けられる部材がありません。").arg(stock);
 }
 
 // One remnant section per distinct section size among the remnants of the grade, in order of

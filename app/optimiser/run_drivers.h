@@ -33,6 +33,10 @@
 //   the run: a message says so (not in a batch), no METDxPRM.OUT is written and every result
 //   file of the model is removed, so the model reads as not run and no report shows a part of
 //   a result as the whole.
+// - A run that cuts no piece at all (no section was opened, because the grade has no stock
+//   type or the model offers no stock; the pieces fit none of the sections; nothing is to be
+//   cut) ends the same way: a message names the stock kind and the reason (not in a batch) and
+//   no result file is left. A run that cut some pieces writes its result as usual.
 // - The writes run beside the calling thread while events keep running (a slow disk never
 //   freezes the run window).
 
@@ -45,8 +49,9 @@ inline constexpr int kMostCutRecords = 6000;
 inline constexpr int kMostSectionEntries = 3000;
 
 // The plate run (RunPlateSections) and the bar run (RunBarSections). True when every step was
-// carried out (the passes report their own limits and the run goes on after them); false
-// when the run was refused, failed, or the observer asked the run to stop.
+// carried out and some piece was cut (the passes report their own limits and the run goes on
+// after them); false when the run was refused, failed, cut nothing, or the observer asked the
+// run to stop.
 bool CntxVOKTxEXEC1(const SectionRunContext& context);
 bool CntxVOKTxEXEC2(const SectionRunContext& context);
 

@@ -30,6 +30,7 @@
 #include "frm_zan_res.h"
 #include "message_box.h"
 #include "model_files.h"
+#include "model_menu_support.h"
 #include "model_title_file.h"
 #include "preview_build.h"
 #include "print_document.h"
@@ -340,23 +341,16 @@ TEST_F(PrintKinds, ResultReportsInputAndRemnantsOfARunModel)
 
         // 解析実行 on the model menu, then 解析実行 on the model screen: the run window runs the
         // model and the model menu comes back.
-        auto* menu = shown<frmMenu>("frmMenu");
-        ASSERT_NE(menu, nullptr);
-        menu->Command1(1)->click();
-        drain();
-        auto* screen = dynamic_cast<frmInp1*>(forms::find(QStringLiteral("frmInp1")));
+        auto* screen = testsupport::modelScreenFromMenu(1);
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->Command2(0)->isEnabled());
         screen->Command2(0)->click();
         drain();
         EXPECT_EQ(boxTexts(), QStringList{"計算終了"});
-        menu = dynamic_cast<frmMenu*>(forms::find(QStringLiteral("frmMenu")));
-        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(forms::find(QStringLiteral("frmMenu")), nullptr);
 
         // 結果確認: the screen in results mode.
-        menu->Command1(2)->click();
-        drain();
-        screen = dynamic_cast<frmInp1*>(forms::find(QStringLiteral("frmInp1")));
+        screen = testsupport::modelScreenFromMenu(2);
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(screen->Command2(0)->isEnabled());
 
@@ -387,6 +381,52 @@ TEST_F(PrintKinds, ResultReportsInputAndRemnantsOfARunModel)
         forms::endProgram(0);
         drain();
     }
+}
+
+// A model whose stock kind's grade has no stock type cuts nothing. Run alone from the model
+// menu it says so, naming the stock kind, instead of "計算終了", and has no result to show; the
+// batch runs the other models and names it at the end.
+TEST_F(PrintKinds, AModelThatCutsNothingSaysWhyAloneAndIsNamedAtTheEndOfTheBatch)
+{
+    makeModel(QStringLiteral("無.MDL"), 1, 0, QStringLiteral("アルミ[A101-SC]"), QStringLiteral("A101-SC[6000]"),
+              {piece("1：上枠", "*", 0, 1200, 0, 2)});
+    choose(QStringLiteral("無.MDL"));
+    auto* screen = testsupport::modelScreenFromMenu(1);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->Command2(0)->isEnabled());
+    screen->Command2(0)->click();
+    drain();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "定板種類「アルミ[A101-SC]」の部材を１つも切断できなかったため、計算結果はありません。\n"
+                                   "定板種別定義に、材質名「アルミ」の材料がありません。");
+    EXPECT_EQ(boxes.shown[0].title, "棒取り実行失敗");
+    EXPECT_FALSE(QFileInfo::exists(project() + "無.MDL/METDxPRM.OUT"));
+
+    // 結果確認 has nothing to show.
+    ASSERT_NE(forms::find(QStringLiteral("frmMenu")), nullptr);
+    screen = testsupport::modelScreenFromMenu(2);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->Command2(0)->isEnabled());
+    EXPECT_TRUE(screen->Label3->isVisible());
+    screen->Command2(1)->click();
+    drain();
+
+    // 全モデル一括解析: the plate and bar models get their results, this one is named (the
+    // window-frame model has no bar list and takes no part).
+    boxes.shown.clear();
+    ASSERT_NE(forms::find(QStringLiteral("frmMenu")), nullptr);
+    screen = testsupport::modelScreenFromMenu(1);
+    ASSERT_NE(screen, nullptr);
+    boxes.answer(msgbox::IdOk);
+    screen->CmndCSV->click();
+    drain();
+    EXPECT_EQ(boxTexts(), (QStringList{"物件内全モデルを解析します。よろしいですか？",
+                                       "次のモデルは解析を完了できなかったため、結果がありません。\r\n無"}));
+    for (const char* ran : {"板.MDL", "棒.MDL"})
+        EXPECT_TRUE(QFileInfo::exists(project() + QString::fromUtf8(ran) + "/METDxPRM.OUT")) << ran;
+    EXPECT_FALSE(QFileInfo::exists(project() + "無.MDL/METDxPRM.OUT"));
+    forms::endProgram(0);
+    drain();
 }
 
 // The table editors print their grid (10, 11, 12), the list editors theirs (13, 14, 15).

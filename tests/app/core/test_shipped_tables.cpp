@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <cmath>
 
@@ -53,7 +54,7 @@ TEST(ShippedTables, EveryStockTypeIsUsableAndWeighsWhatSteelWeighs)
         const Tables t = readShipped(kShipped + folder);
         ASSERT_GT(t.types.rows(), 40) << folder;
         QSet<QString> shapesSeen;
-        QSet<QString> sectionsPerGrade;
+        QHash<QString, double> sectionWeights;   // grade|section -> unit weight
         for (int r = 1; r <= t.types.rows(); ++r) {
             const QString grade = t.types(StockTypeTable::Grade, r);
             const QString name = t.types(StockTypeTable::MaterialName, r);
@@ -67,11 +68,18 @@ TEST(ShippedTables, EveryStockTypeIsUsableAndWeighsWhatSteelWeighs)
             for (const QString& text : {grade, name})
                 EXPECT_FALSE(text.contains('[') || text.contains(']') || text.contains('*') || text.contains(','))
                     << row;
-            // The same grade never mixes plates with bars: every row of a grade is a section.
+            // Every row of a grade opens a section of a run, and the section's pieces are cut in
+            // the first of them. In the default tables every row of a grade is a section of its
+            // own; the edition's products share their grade's sections (every aluminium profile
+            // is "*"), and rows of one section weigh the same, whichever of them cuts.
             const QString section = BuildSectionSizeText(shape, t.types(StockTypeTable::A, r),
                                                           t.types(StockTypeTable::B, r), "*");
-            EXPECT_FALSE(sectionsPerGrade.contains(grade + "|" + section)) << row;
-            sectionsPerGrade.insert(grade + "|" + section);
+            const QString key = grade + "|" + section;
+            if (sectionWeights.contains(key)) {
+                EXPECT_NE(QString(folder), "DefaultTable/") << row;
+                EXPECT_EQ(sectionWeights.value(key), weight) << row;
+            }
+            sectionWeights.insert(key, weight);
             if (shape == "①板") {
                 EXPECT_GT(a, 0) << row;
                 const double density = grade.startsWith("SUS") ? 7.93 : 7.85;   // kg/m² per mm
@@ -90,7 +98,7 @@ TEST(ShippedTables, EveryStockTypeIsUsableAndWeighsWhatSteelWeighs)
             bool hasSize = false;
             for (int s = 1; s <= t.sizes.rows(); ++s)
                 hasSize = hasSize || SameKey(t.sizes(StockSizeTable::MaterialName, s), name);
-            EXPECT_TRUE(hasSize || grade == "集成材") << row;
+            EXPECT_TRUE(hasSize) << row;
         }
         EXPECT_EQ(shapesSeen.size(), 5) << folder;
     }

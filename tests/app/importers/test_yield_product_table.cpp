@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <algorithm>
 
+#include "app_state.h"
+#include "conditions_entry.h"
 #include "cp932.h"
 #include "stock_matching.h"
 #include "stock_tables.h"
 #include "test_support.h"
 #include "yield_product_table.h"
+#include "yield_workbook_import.h"
 
 namespace {
 
@@ -59,6 +63,69 @@ TEST(YieldProductTable, TheShippedTableHasEveryRowAndFitsTheShippedStockTypes)
         EXPECT_GE(lengths.size(), 2);
         EXPECT_LE(lengths.size(), 20);
     }
+}
+
+// The three shipped files of the edition fit each other: the model the import writes for any
+// product opens in the conditions form with its stock kind shown and its stock lengths
+// selected, passes the form's check, and the stock types of its grade hold the section of its
+// pieces in the product's own row, so a run opens a section they are cut in.
+TEST(YieldProductTable, EveryProductHasItsStockTypeAndLengthsInTheShippedTables)
+{
+    YieldTables t;
+    QString problem;
+    ASSERT_TRUE(yieldtable::read(kShippedTables + yieldtable::FileName, t, &problem)) << problem.toStdString();
+    CommaTable types{StockTypeTable::FieldCount};
+    CommaTable sizes{StockSizeTable::FieldCount};
+    QString error;
+    ReadWriteStockTypes(0, types, kShippedTables + "DEF1.TBL", &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ReadWriteStockSizes(0, sizes, kShippedTables + "DEF2.TBL", &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const CommaTable noRemnants{RemnantTable::FieldCount};
+    const QStringList kinds = conditionsform::stockKinds(1, types);
+
+    testsupport::TempDir home;
+    qputenv("VOKT_HOME", home.path().toUtf8());
+    resetApplicationState();
+    appfolders::setUp();
+    for (const bool aluminium : {true, false}) {
+        const YieldModeTable& mode = aluminium ? t.aluminium : t.wood;
+        for (int p = 1; p <= mode.rowCount(); ++p) {
+            const YieldProduct& product = mode.YieldProductTable[size_t(p)];
+            SCOPED_TRACE(product.ProductName.toStdString());
+            ASSERT_TRUE(testsupport::writeFile(appState().WorkFolder + cuttingconditionsfile::FileName,
+                                               yieldimport::conditionsFileBytes(aluminium, product)));
+            CuttingConditions written;
+            ReadWriteCuttingConditions(0, written);
+            const ConditionsEntry entry = LoadConditionsEntry(1, kinds, sizes, noRemnants);
+            EXPECT_EQ(entry.stockKind, written.StockKind);
+            int stored = 0;
+            for (int j = 1; j <= cuttingconditionsfile::StockSizeCount; ++j) {
+                if (written.StockSizes[size_t(j)].isEmpty())
+                    continue;
+                ++stored;
+                EXPECT_TRUE(entry.sizeEntries.contains(written.StockSizes[size_t(j)]))
+                    << written.StockSizes[size_t(j)].toStdString();
+            }
+            EXPECT_EQ(int(std::count(entry.sizeSelected.begin(), entry.sizeSelected.end(), true)), stored);
+            EXPECT_GE(stored, 1);
+            const auto check = ValidateConditions(entry, QString::fromUtf8(conditionsform::Caption));
+            EXPECT_FALSE(check.has_value()) << (check ? check->text.toStdString() : std::string());
+
+            const QString grade = written.StockKind.left(written.StockKind.indexOf('['));
+            int row = 0;
+            for (int r = 1; r <= types.rows() && row == 0; ++r)
+                if (types(StockTypeTable::Grade, r) == grade && types(StockTypeTable::MaterialName, r) == product.ProductName)
+                    row = r;
+            ASSERT_NE(row, 0);
+            EXPECT_EQ(types(StockTypeTable::StockShapeType, row), aluminium ? "⑤型鋼" : "④帯板");
+            EXPECT_TRUE(SameKey(BuildSectionSizeText(types(StockTypeTable::StockShapeType, row), types(StockTypeTable::A, row),
+                                                     types(StockTypeTable::B, row), "*"),
+                                product.SectionText));
+        }
+    }
+    resetApplicationState();
+    qunsetenv("VOKT_HOME");
 }
 
 TEST(YieldProductTable, RefusesAFileThatDoesNotHoldExactlyUsableRows)

@@ -165,6 +165,19 @@ protected:
             EXPECT_TRUE(expected.count(name)) << "unexpected " << name.toStdString();
     }
 
+    // The cut list a run wrote back: the FitClass of each record, the same in WORK/ and in the
+    // model folder.
+    void expectClassifiedList(const std::vector<int16_t>& fitClasses)
+    {
+        std::vector<CutPieceRecord> records;
+        int16_t k = 0;
+        ReadWriteCutList(0, k, records);
+        ASSERT_EQ(size_t(k), fitClasses.size());
+        for (int r = 1; r <= k; ++r)
+            EXPECT_EQ(records[size_t(r)].FitClass, fitClasses[size_t(r - 1)]);
+        EXPECT_EQ(readFile(model() + "KIRIxITAv3.DAT"), readFile(work() + "KIRIxITAv3.DAT"));
+    }
+
     testsupport::TempDir home;
     RecordingObserver observer;
 };
@@ -308,29 +321,34 @@ TEST_F(RunDrivers, PiecesThatFitNoSheetOnceTheMarginIsAdded)
     c.PieceMargin = 5;
     c.Direction = "自由";
 
-    ASSERT_TRUE(run(0, c));
-    EXPECT_EQ(observer.warnings, QStringList{"板取り 実行エラー: 定板と切り板があいません。"});
+    // Nothing is cut: the pass says so for its section, the run for the model, and no result
+    // file is left (the earlier layout file included).
+    EXPECT_FALSE(run(0, c));
+    EXPECT_EQ(observer.warnings,
+              (QStringList{"板取り 実行エラー: 定板と切り板があいません。",
+                           "板取り実行失敗: 定板種類「SS400[鋼板]」の部材を１つも切断できなかったため、計算結果はありません。\n"
+                           "部材の断面サイズに合う定板がないか、定板に割り付けられる部材がありません。"}));
     expectFiles({
         {"KIRIxITAv3.DAT", listBytes({piece("S", "9", 1, 50, 50, 1, 0, 1), piece("L", "9", 1, 998, 100, 2, 0, 2)})},
-        {"METDxPRM.OUT", lines({" 1 ", "9", " 70.65 ", " 1 ", " 1000 ", " 1000 ", " 32767 ", "SS400[1000*1000]",
-                                " 2 ", " 1 ", " 2 "})},
     });
 
-    // In a batch the box is not shown; the files are the same.
+    // In a batch the boxes are not shown; the files are the same.
     observer.warnings.clear();
     appState().BatchRunning = -1;
-    ASSERT_TRUE(run(0, c));
+    EXPECT_FALSE(run(0, c));
     EXPECT_TRUE(observer.warnings.isEmpty());
-    EXPECT_EQ(modelFiles().size(), 2u);
+    EXPECT_EQ(modelFiles().size(), 1u);
 }
 
 TEST_F(RunDrivers, CodeLimitEndsThePassButNotTheRun)
 {
-    stockTypes({{"SS400", "鋼板", "①板", "9", "", "70.65"}, {"SS400", "鋼板", "①板", "12", "", "94.2"}});
+    stockTypes({{"SS400", "鋼板", "①板", "12", "", "94.2"},
+                {"SS400", "鋼板", "①板", "9", "", "70.65"},
+                {"SS400", "鋼板", "①板", "16", "", "125.6"}});
     // A tall head and tiny pieces in columns beside it: far more than 3000 codes on one sheet.
     cutList({piece("Tiny", "9", 1, 4, 4, 30000, 0, 1), piece("Tall", "9", 1, 4, 990, 1, 0, 2),
-             piece("Other", "12", 1, 100, 100, 3, 0, 3)});
-    for (const char* name : {"METSxN2.OUT", "METDxN2.OUT", "METHxN2.OUT"})
+             piece("Other", "12", 1, 1000, 1000, 3, 0, 3)});
+    for (const char* name : {"METSxN3.OUT", "METDxN3.OUT", "METHxN3.OUT"})
         testsupport::writeFile(model() + name, QByteArray(100, '\x11'));
     CuttingConditions c;
     c.StockKind = "SS400[鋼板]";
@@ -341,17 +359,20 @@ TEST_F(RunDrivers, CodeLimitEndsThePassButNotTheRun)
     EXPECT_EQ(observer.warnings, QStringList{"板取り実行失敗: 一枚の定板から切り取れる板枚数が限度（３０００）を超えました。"});
     const std::vector<CutPieceRecord> classified = {piece("Tiny", "9", 1, 4, 4, 30000, 0, 1),
                                                     piece("Tall", "9", 1, 4, 990, 1, 0, 2),
-                                                    piece("Other", "12", 1, 100, 100, 3, 0, 3)};
-    // Section 1 keeps its piece file and a layout file of a zero header; the files section 2
-    // had from an earlier run are gone; both sections are listed, nothing was cut.
+                                                    piece("Other", "12", 1, 1000, 1000, 3, 0, 3)};
+    // Section 1 cuts Other; section 2 keeps its piece file and a layout file of a zero header;
+    // the files section 3 had from an earlier run are gone; all three sections are listed.
     expectFiles({
         {"KIRIxITAv3.DAT", listBytes(classified)},
-        {"METDxN1.OUT", pieceBytes({classified[1], classified[0]})},
-        {"METSxN1.OUT", QByteArray(kLayoutRecordSize, '\0')},
-        {"METDxPRM.OUT", lines({" 2 ", "9", " 70.65 ", "12", " 94.2 ",
+        {"METDxN1.OUT", pieceBytes({classified[2]})},
+        {"METSxN1.OUT", layoutBytes({pattern(0, 100, 1, 3, {1, 0, 0, 0, 0, 0})}, {3})},
+        {"METDxN2.OUT", pieceBytes({classified[1], classified[0]})},
+        {"METSxN2.OUT", QByteArray(kLayoutRecordSize, '\0')},
+        {"METDxPRM.OUT", lines({" 3 ", "12", " 94.2 ", "9", " 70.65 ", "16", " 125.6 ",
                                 " 1 ", " 1000 ", " 1000 ", " 32767 ", "SS400[1000*1000]",
                                 " 1 ", " 1000 ", " 1000 ", " 32767 ", "SS400[1000*1000]",
-                                " 3 ", " 30000 ", " 1 ", " 3 "})},
+                                " 1 ", " 1000 ", " 1000 ", " 32767 ", "SS400[1000*1000]",
+                                " 3 ", " 30000 ", " 1 ", " 0 "})},
     });
 }
 
@@ -393,11 +414,6 @@ TEST_F(RunDrivers, SectionTablesOfEdgeModels)
         QString remnantCount = "2";
     };
     const Case cases[] = {
-        {"an empty cut list: no section, no record", {}, {"SS400[1000*1000]"}, 1, {" 0 ", " 0 "}, {}},
-        {"no stock size: the sections are opened and dropped, nothing to compare with",
-         {piece("A", "9", 1, 100, 100, 2, 0, 1)}, {}, 0, {" 0 ", " 1 ", " 2 "}, {3}},
-        {"a first stock size that is empty offers no size: the pieces stay to be cut",
-         {piece("A", "9", 1, 100, 100, 2, 0, 1)}, {"", "SS400[1000*1000]"}, 0, {" 0 ", " 1 ", " 2 "}, {0}},
         {"remnants fully serve the list: no standard section",
          {piece("A", "9", 1, 500, 400, 1, 0, 1)}, {"SS400[1000*1000]"}, 1,
          {" 1 ", "9", " 70.65 ", " 1 ", " 500 ", " 400 ", " 2 ", "Z1[500*400]", " 1 ", " 0 "}, {0}},
@@ -422,13 +438,83 @@ TEST_F(RunDrivers, SectionTablesOfEdgeModels)
         c.RemnantUse = 1;
         ASSERT_TRUE(run(0, c));
         EXPECT_EQ(readFile(model() + "METDxPRM.OUT"), lines(tc.prm));
-        std::vector<CutPieceRecord> records;
-        int16_t k = 0;
-        ReadWriteCutList(0, k, records);
-        ASSERT_EQ(size_t(k), tc.fitClasses.size());
-        for (int r = 1; r <= k; ++r)
-            EXPECT_EQ(records[size_t(r)].FitClass, tc.fitClasses[size_t(r - 1)]);
-        EXPECT_EQ(readFile(model() + "KIRIxITAv3.DAT"), readFile(work() + "KIRIxITAv3.DAT"));
+        expectClassifiedList(tc.fitClasses);
+    }
+}
+
+// A run that cuts no piece at all fails: it names the stock kind and says why (not in a batch),
+// and leaves no result file, none of an earlier run either, so the model reads as not run. The
+// cut list is classified and written back all the same.
+TEST_F(RunDrivers, ARunThatCutsNothingSaysWhyAndLeavesNoResult)
+{
+    const Rows plates = {{"SS400", "鋼板", "①板", "9", "", "70.65"}};
+    const Rows bars = {{"SS400", "丸鋼", "②棒", "", "25", "3.85"}};
+    struct Case {
+        const char* name;
+        int16_t kind;
+        Rows types;
+        std::vector<CutPieceRecord> pieces;
+        const char* stockKind;
+        std::vector<QString> sizes;   // stock sizes 1, 2, ...
+        int16_t remnantUse;           // the remnants: plates Z1 of section 9, bars R1 of section 25
+        float exclusion;
+        const char* why;
+        std::vector<int16_t> fitClasses;
+    };
+    const Case cases[] = {
+        {"the grade has no stock type", 1, bars, {piece("1：上枠", "*", 0, 1000, 0, 2, 9, 1)}, "アルミ[A101-SC]",
+         {"A101-SC[6000]"}, 0, 0, "定板種別定義に、材質名「アルミ」の材料がありません。", {0}},
+        {"an empty cut list", 0, plates, {}, "SS400[鋼板]", {"SS400[1000*1000]"}, 0, 0, "切断する部材がありません。", {}},
+        {"pieces of count 0", 0, plates, {piece("A", "9", 1, 100, 100, 0, 9, 1)}, "SS400[鋼板]", {"SS400[1000*1000]"}, 0,
+         0, "切断する部材がありません。", {0}},
+        {"no stock size: the sections are opened and dropped", 0, plates, {piece("A", "9", 1, 100, 100, 2, 9, 1)},
+         "SS400[鋼板]", {}, 0, 0, "定板指定がありません。", {3}},
+        {"a first stock size that is empty offers none", 0, plates, {piece("A", "9", 1, 100, 100, 2, 9, 1)},
+         "SS400[鋼板]", {"", "SS400[1000*1000]"}, 0, 0, "定板指定がありません。", {0}},
+        {"no stock size and no remnant of the pieces' section", 0, plates, {piece("A", "12", 1, 100, 100, 2, 9, 1)},
+         "SS400[鋼板]", {}, 1, 0, "定板指定がなく、使用できる残材もありません。", {3}},
+        {"every piece within the exclusion size", 0, plates, {piece("A", "9", 1, 50, 50, 2, 9, 1)}, "SS400[鋼板]",
+         {"SS400[1000*1000]"}, 0, 60, "切断する部材は、すべて除外寸法内です。", {1}},
+        {"pieces longer than every stock", 1, bars, {piece("P", "25", 0, 7000, 0, 1, 9, 1)}, "SS400[丸鋼]",
+         {"丸鋼[5500]"}, 0, 0, "部材の寸法に合う定尺がありません。", {2}},
+        {"pieces longer than every stock and remnant", 1, bars, {piece("P", "25", 0, 7000, 0, 1, 9, 1)}, "SS400[丸鋼]",
+         {"丸鋼[5500]"}, 1, 0, "部材の寸法に合う定尺・残材がありません。", {2}},
+        {"no section of the pieces' size", 1, bars, {piece("P", "32", 0, 1000, 0, 1, 9, 1)}, "SS400[丸鋼]",
+         {"丸鋼[5500]"}, 0, 0, "部材の断面サイズに合う定尺がないか、定尺に割り付けられる部材がありません。", {0}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        stockTypes(tc.types);
+        remnants({{"Z1", "SS400", "9", "500", "400", "2"}, {"R1", "SS400", "25", "3000", "0", "1"}});
+        appState().RemnantOption = 1;
+        CuttingConditions c;
+        c.StockKind = QString::fromUtf8(tc.stockKind);
+        for (size_t j = 0; j < tc.sizes.size(); ++j)
+            c.StockSizes[j + 1] = tc.sizes[j];
+        c.RemnantUse = tc.remnantUse;
+        c.ExclusionX = tc.exclusion;
+        c.ExclusionY = tc.exclusion;
+        c.Direction = "固定";
+        for (const int16_t batch : {0, -1}) {
+            appfolders::emptyFolder(model());
+            for (const char* old : {"METDxPRM.OUT", "METDxN1.OUT", "METSxN1.OUT", "METHxN2.OUT"})
+                testsupport::writeFile(model() + old, "old");
+            cutList(tc.pieces);
+            observer.warnings.clear();
+            appState().BatchRunning = batch;
+            EXPECT_FALSE(run(tc.kind, c));
+            if (batch == 0) {
+                EXPECT_EQ(observer.warnings,
+                          QStringList{(tc.kind == 0 ? QStringLiteral("板取り実行失敗: ") : QStringLiteral("棒取り実行失敗: "))
+                                      + "定板種類「" + QString::fromUtf8(tc.stockKind)
+                                      + "」の部材を１つも切断できなかったため、計算結果はありません。\n"
+                                      + QString::fromUtf8(tc.why)});
+            } else {
+                EXPECT_TRUE(observer.warnings.isEmpty());
+            }
+            EXPECT_EQ(modelFiles().size(), 1u);
+            expectClassifiedList(tc.fitClasses);
+        }
     }
 }
 
@@ -516,7 +602,8 @@ TEST_F(RunDrivers, AResultFileThatCannotBeWrittenFailsTheRun)
 }
 
 // A section whose sheets would pass the 16-bit counts of the layout header is refused like the
-// other limits: a message, no files of the section, its pieces still to be cut; the run goes on.
+// other limits: a message, no files of the section, its pieces still to be cut; the run goes on
+// with the next section.
 // Here the first size is used up (32767 sheets stand for an unlimited supply) and the second
 // would take the total past 32767.
 TEST_F(RunDrivers, ASectionOfMoreThan32767SheetsIsRefused)
@@ -524,12 +611,14 @@ TEST_F(RunDrivers, ASectionOfMoreThan32767SheetsIsRefused)
     struct Case { int16_t kind; const char* warning; Rows types; std::vector<CutPieceRecord> pieces; const char* kindText; const char* size; const char* size2; };
     const Case cases[] = {
         {0, "板取り実行失敗: 定板の断面サイズ 9 は使用枚数が限度（３２７６７枚）を超えるため、切断しません。",
-         {{"SS400", "鋼板", "①板", "9", "", "70.65"}},
-         {piece("A", "9", 1, 1000, 1000, 32767, 0, 1), piece("B", "9", 1, 1000, 1000, 10, 0, 2)},
+         {{"SS400", "鋼板", "①板", "9", "", "70.65"}, {"SS400", "鋼板", "①板", "12", "", "94.2"}},
+         {piece("A", "9", 1, 1000, 1000, 32767, 0, 1), piece("B", "9", 1, 1000, 1000, 10, 0, 2),
+          piece("C", "12", 1, 1000, 1000, 1, 0, 3)},
          "SS400[鋼板]", "鋼板[1000*1000]", "鋼板[1000*1001]"},
         {1, "棒取り実行失敗: 定尺の断面サイズ 25 は使用本数が限度（３２７６７本）を超えるため、切断しません。",
-         {{"SS400", "丸鋼", "②棒", "", "25", "3.85"}},
-         {piece("A", "25", 0, 1000, 0, 32767, 0, 1), piece("B", "25", 0, 1000, 0, 10, 0, 2)},
+         {{"SS400", "丸鋼", "②棒", "", "25", "3.85"}, {"SS400", "丸鋼", "②棒", "", "32", "6.31"}},
+         {piece("A", "25", 0, 1000, 0, 32767, 0, 1), piece("B", "25", 0, 1000, 0, 10, 0, 2),
+          piece("C", "32", 0, 1000, 0, 1, 0, 3)},
          "SS400[丸鋼]", "丸鋼[1000]", "丸鋼[1001]"},
     };
     for (const Case& tc : cases) {
@@ -546,15 +635,18 @@ TEST_F(RunDrivers, ASectionOfMoreThan32767SheetsIsRefused)
         ASSERT_EQ(observer.warnings.size(), 1);
         EXPECT_EQ(observer.warnings[0], QString::fromUtf8(tc.warning));
         std::map<QString, QByteArray> left = modelFiles();
-        EXPECT_EQ(left.size(), 2u);
+        EXPECT_EQ(left.size(), 4u);
         EXPECT_TRUE(left.count("METDxPRM.OUT"));
+        EXPECT_TRUE(left.count("METSxN2.OUT"));
         int16_t n = 0, k = 0;
         std::vector<CuttingSection> sections;
         std::vector<int16_t> remaining;
         ReadWriteResultParams(0, n, sections, k, remaining);
-        ASSERT_EQ(k, 2);
+        EXPECT_EQ(n, 2);
+        ASSERT_EQ(k, 3);
         EXPECT_EQ(remaining[1], 32767);
         EXPECT_EQ(remaining[2], 10);
+        EXPECT_EQ(remaining[3], 0);
     }
 }
 
