@@ -155,7 +155,7 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
         QPrinter printer(QPrinterInfo::printerInfo(doc.Device()), QPrinter::HighResolution);
         printer.setFullPage(true);
         printer.setColorMode(doc.ColorMode() == 1 ? QPrinter::GrayScale : QPrinter::Color);
-        printer.setDocName(QStringLiteral("VOKT"));
+        printer.setDocName(doc.DocName().isEmpty() ? QStringLiteral("VOKT") : doc.DocName());
         // ｷｬﾝｾﾙ aborts the job while it is still open, so nothing reaches the printer.
         ok = printrender::paintPages(doc, first, last, printer, [&](int page) {
             if (pageDone(page))

@@ -7,7 +7,8 @@
 //    (file_dialogs.h) and the pages are written there.
 //  - A print job prints whole pages (full page, no margins of the printer's own), each page
 //    with the paper and orientation it was drawn on, in the document's colour mode, on the
-//    document's device, with a progress window ("印刷中...") whose ｷｬﾝｾﾙ stops the job.
+//    document's device, named after the document (DocName), with a progress window
+//    ("印刷中...") whose ｷｬﾝｾﾙ stops the job.
 //  - installPaperQuery() makes PrintDocument::setPaperSize ask the installed printer whether it
 //    takes a paper size (a printer that tells nothing takes A4 and A3; a PDF file takes all).
 //  - The printers, the default one and the paper sizes of each come from a printer source: the
