@@ -4,12 +4,12 @@
 #include "file_dialogs.h"
 #include "message_box.h"
 #include "print_document.h"
+#include "print_queue.h"
 #include "print_render.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPageSize>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 
@@ -55,6 +55,36 @@ QList<int> desktopPaperCodes(const QString& printer)
     if (!codes.isEmpty() && info.supportsCustomPageSizes())
         codes.append(PrintDocument::PaperUser);
     return codes;
+}
+
+// Why the print server did not take a job, for the user.
+QString submissionFailure(const QString& printer, const printqueue::Submission& s)
+{
+    switch (s.outcome) {
+    case printqueue::Outcome::Unreachable:
+        return QStringLiteral("印刷サーバーに接続できません。");
+    case printqueue::Outcome::NotFound:
+        return QStringLiteral("プリンタ %1 が見つかりません。").arg(printer);
+    case printqueue::Outcome::NotAccepting:
+        return QStringLiteral("プリンタ %1 は印刷ジョブを受け付けていません。").arg(printer);
+    default:
+        return QStringLiteral("印刷サーバーが印刷ジョブを受け付けませんでした。\n%1").arg(s.serverText);
+    }
+}
+
+// The job's paper from its first page (the queue fits the pages onto it) and, for a monochrome
+// document, the colour mode. User sizes go without a paper: the queue takes the page's own.
+printqueue::Options jobOptions(const PrintDocument& doc, int first)
+{
+    printqueue::Options options;
+    const int paper = doc.page(first).paperSize;
+    if (paper == PrintDocument::PaperA4)
+        options.emplace_back("media", "iso_a4_210x297mm");
+    else if (paper == PrintDocument::PaperA3)
+        options.emplace_back("media", "iso_a3_297x420mm");
+    if (doc.ColorMode() == 1)
+        options.emplace_back("print-color-mode", "monochrome");
+    return options;
 }
 
 }  // namespace
@@ -152,19 +182,16 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
     if (toPdf) {
         ok = printrender::writePdf(doc, output, &reason, first, last, pageDone);
     } else {
-        QPrinter printer(QPrinterInfo::printerInfo(doc.Device()), QPrinter::HighResolution);
-        printer.setFullPage(true);
-        printer.setColorMode(doc.ColorMode() == 1 ? QPrinter::GrayScale : QPrinter::Color);
-        printer.setDocName(doc.DocName().isEmpty() ? QStringLiteral("VOKT") : doc.DocName());
-        // ｷｬﾝｾﾙ aborts the job while it is still open, so nothing reaches the printer.
-        ok = printrender::paintPages(doc, first, last, printer, [&](int page) {
-            if (pageDone(page))
-                return true;
-            printer.abort();
-            return false;
-        });
-        if (!ok && !cancelled)
-            reason = QStringLiteral("プリンタ %1 が使えません。").arg(doc.Device());
+        // The pages are drawn whole before the job is sent: ｷｬﾝｾﾙ while drawing sends nothing.
+        QByteArray pdf;
+        ok = printrender::pdfData(doc, pdf, &reason, first, last, pageDone);
+        if (ok) {
+            const QString title = doc.DocName().isEmpty() ? QStringLiteral("VOKT") : doc.DocName();
+            const printqueue::Submission job = printqueue::submit(doc.Device(), title, pdf, jobOptions(doc, first));
+            ok = job.outcome == printqueue::Outcome::Queued;
+            if (!ok)
+                reason = submissionFailure(doc.Device(), job);
+        }
     }
     progress.close();
     if (cancelled)

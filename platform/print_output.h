@@ -8,7 +8,8 @@
 //  - A print job prints whole pages (full page, no margins of the printer's own), each page
 //    with the paper and orientation it was drawn on, in the document's colour mode, on the
 //    document's device, named after the document (DocName), with a progress window
-//    ("印刷中...") whose ｷｬﾝｾﾙ stops the job.
+//    ("印刷中...") whose ｷｬﾝｾﾙ stops the job. The pages go to the printer's queue as one PDF
+//    document (print_queue.h); the job counts as printed only when the print server took it.
 //  - installPaperQuery() makes PrintDocument::setPaperSize ask the installed printer whether it
 //    takes a paper size (a printer that tells nothing takes A4 and A3; a PDF file takes all).
 //  - The printers, the default one and the paper sizes of each come from a printer source: the
@@ -49,7 +50,8 @@ enum class PrintResult { Printed, Cancelled, Failed };
 
 // Prints pages first..last of the document on its device. Cancelled when the user declined the
 // PDF file or pressed ｷｬﾝｾﾙ; Failed (and the reason) when there is nothing to print, or when the
-// device or the file refused, which is also told to the user in a message box.
+// print server, the printer's queue or the file refused, which is also told to the user in a
+// message box.
 PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent = nullptr,
                           QString* error = nullptr);
 
