@@ -57,6 +57,16 @@ QList<int> desktopPaperCodes(const QString& printer)
     return codes;
 }
 
+// The desktop's printers. CUPS lists none both when it has none and when its server does not
+// answer; only the second leaves the list unknown.
+std::optional<QStringList> desktopPrinters()
+{
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    if (names.isEmpty() && !printqueue::serverReachable())
+        return std::nullopt;
+    return names;
+}
+
 // Why the print server did not take a job, for the user.
 QString submissionFailure(const QString& printer, const printqueue::Submission& s)
 {
@@ -94,10 +104,15 @@ void setPrinterSource(PrinterSource source)
     printerSource() = std::move(source);
 }
 
-QStringList installedPrinters()
+std::optional<QStringList> queryPrinters()
 {
     const PrinterSource& s = printerSource();
-    return s.names ? s.names() : QPrinterInfo::availablePrinterNames();
+    return s.names ? s.names() : desktopPrinters();
+}
+
+QStringList installedPrinters()
+{
+    return queryPrinters().value_or(QStringList());
 }
 
 QString defaultPrinterName()
@@ -114,6 +129,11 @@ bool isInstalledPrinter(const QString& name)
 QString pdfDeviceName()
 {
     return QStringLiteral("PDF ファイル");
+}
+
+bool isPrinterName(const QString& name)
+{
+    return !name.isEmpty() && name != pdfDeviceName();
 }
 
 bool deviceTakesPaper(const QString& device, int code)
@@ -145,6 +165,16 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
 
     const bool toPdf = !isInstalledPrinter(doc.Device());
     QString output;
+    if (toPdf && isPrinterName(doc.Device())) {
+        // The printer chosen is not listed now (its print server is down, or its queue is gone):
+        // say so before any PDF file is offered in its place.
+        const int32_t answer = msgbox::show(
+            msgbox::kProgramTitle,
+            QStringLiteral("プリンタ %1 に接続できません。\nPDF ファイルに保存しますか？").arg(doc.Device()),
+            msgbox::Buttons::YesNo, msgbox::Icon::Question);
+        if (answer != msgbox::IdYes)
+            return PrintResult::Cancelled;
+    }
     if (toPdf) {
         output = askPdfFile(parent);
         if (output.isEmpty())

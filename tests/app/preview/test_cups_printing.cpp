@@ -1,12 +1,14 @@
 // Printing from the preview through a private CUPS scheduler (skipped when cupsd is not
-// installed): jobs arrive with their pages under the printout's name, and a job the server does
-// not take is reported with the reason. ctest labels these "cups".
+// installed): jobs arrive with their pages under the printout's name, a job the server does not
+// take is reported with the reason, and a printer out of reach is named before any PDF file is
+// offered. ctest labels these "cups".
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "app_state.h"
@@ -15,6 +17,7 @@
 #include "flex_grid.h"
 #include "form.h"
 #include "frm_ana3.h"
+#include "frm_printer_set.h"
 #include "message_box.h"
 #include "preview_build.h"
 #include "print_document.h"
@@ -211,6 +214,62 @@ TEST_F(CupsPrinting, AJobTheServerDoesNotTakeIsReportedWithTheReasonAndAPausedQu
         EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Warning);
         EXPECT_TRUE(cups->jobs(device).isEmpty());
     }
+    EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+}
+
+TEST_F(CupsPrinting, WithTheServerDownPrintAllNamesThePrinterBeforeAnyPdfFile)
+{
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    cups->stop();
+
+    boxes.answer(msgbox::IdNo);   // いいえ: nothing is printed
+    QTest::mouseClick(f->Ok, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("プリンタ Office に接続できません。\nPDF ファイルに保存しますか？"));
+    EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::YesNo);
+    EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+
+    boxes.answer(msgbox::IdYes);   // はい: the PDF file instead
+    pdfPath = dir.file(QStringLiteral("instead.pdf"));
+    QTest::mouseClick(f->Ok, Qt::LeftButton);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(pdfAskedAfterBoxes, QList<int>{2});
+    EXPECT_EQ(pdfPages(pdfPath), f->document().PageCount());
+}
+
+TEST_F(CupsPrinting, ThePrinterSettingsWhileTheServerIsDownKeepThePrinterForWhenItIsBack)
+{
+    appState().PrnDeviceName = QStringLiteral("Annex");
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    cups->stop();
+
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* d = static_cast<frmPrinterSet*>(forms::find(QStringLiteral("frmPrinterSet")));
+        if (!d)
+            return;
+        for (int i = 0; i < d->Combo1->count(); ++i)
+            listed << d->Combo1->itemText(i);
+        listed << d->Combo1->currentText();
+        QTest::mouseClick(d->CANCEL, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->CmndPrnSet, Qt::LeftButton);   // modal: returns once the dialog has gone
+    drain();
+    EXPECT_EQ(listed, QStringList({"Annex", "PDF ファイル", "Annex"}));
+    EXPECT_EQ(appState().PrnDeviceName, QStringLiteral("Annex"));
+
+    // The server is back: the next preview prints on the printer, not into a PDF file.
+    ASSERT_TRUE(cups->start()) << cups->log().toStdString();
+    f->unload();
+    drain();
+    f = openPreview();
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->Ok, Qt::LeftButton);
+    const CupsScheduler::Job job = arrived(QStringLiteral("Annex"));
+    EXPECT_EQ(job.title, QStringLiteral("VOKT - 定板サイズ定義"));
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
 }
 
