@@ -95,6 +95,9 @@ public:
     void setColorMode(int mode) { m_colorMode = mode; }  // 1 monochrome, 2 colour
     QString Device() const { return m_device; }
     void setDevice(const QString& name) { m_device = name; }
+    // The name print jobs of the document carry in the printer's queue ("" : the program's).
+    QString DocName() const { return m_docName; }
+    void setDocName(const QString& name) { m_docName = name; }
     int Error() const { return m_error; }
 
     // Font and text.
@@ -153,6 +156,7 @@ private:
     int m_orientation = 0;
     int m_colorMode = 2;
     QString m_device;
+    QString m_docName;
     int m_error = ErrorNone;
     double m_fontSize = 11.25;
     uint32_t m_textColor = 0;

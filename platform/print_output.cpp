@@ -4,12 +4,12 @@
 #include "file_dialogs.h"
 #include "message_box.h"
 #include "print_document.h"
+#include "print_queue.h"
 #include "print_render.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPageSize>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 
@@ -57,6 +57,46 @@ QList<int> desktopPaperCodes(const QString& printer)
     return codes;
 }
 
+// The desktop's printers. CUPS lists none both when it has none and when its server does not
+// answer; only the second leaves the list unknown.
+std::optional<QStringList> desktopPrinters()
+{
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    if (names.isEmpty() && !printqueue::serverReachable())
+        return std::nullopt;
+    return names;
+}
+
+// Why the print server did not take a job, for the user.
+QString submissionFailure(const QString& printer, const printqueue::Submission& s)
+{
+    switch (s.outcome) {
+    case printqueue::Outcome::Unreachable:
+        return QStringLiteral("印刷サーバーに接続できません。");
+    case printqueue::Outcome::NotFound:
+        return QStringLiteral("プリンタ %1 が見つかりません。").arg(printer);
+    case printqueue::Outcome::NotAccepting:
+        return QStringLiteral("プリンタ %1 は印刷ジョブを受け付けていません。").arg(printer);
+    default:
+        return QStringLiteral("印刷サーバーが印刷ジョブを受け付けませんでした。\n%1").arg(s.serverText);
+    }
+}
+
+// The job's paper from its first page (the queue fits the pages onto it) and, for a monochrome
+// document, the colour mode. User sizes go without a paper: the queue takes the page's own.
+printqueue::Options jobOptions(const PrintDocument& doc, int first)
+{
+    printqueue::Options options;
+    const int paper = doc.page(first).paperSize;
+    if (paper == PrintDocument::PaperA4)
+        options.emplace_back("media", "iso_a4_210x297mm");
+    else if (paper == PrintDocument::PaperA3)
+        options.emplace_back("media", "iso_a3_297x420mm");
+    if (doc.ColorMode() == 1)
+        options.emplace_back("print-color-mode", "monochrome");
+    return options;
+}
+
 }  // namespace
 
 void setPrinterSource(PrinterSource source)
@@ -64,10 +104,15 @@ void setPrinterSource(PrinterSource source)
     printerSource() = std::move(source);
 }
 
-QStringList installedPrinters()
+std::optional<QStringList> queryPrinters()
 {
     const PrinterSource& s = printerSource();
-    return s.names ? s.names() : QPrinterInfo::availablePrinterNames();
+    return s.names ? s.names() : desktopPrinters();
+}
+
+QStringList installedPrinters()
+{
+    return queryPrinters().value_or(QStringList());
 }
 
 QString defaultPrinterName()
@@ -84,6 +129,11 @@ bool isInstalledPrinter(const QString& name)
 QString pdfDeviceName()
 {
     return QStringLiteral("PDF ファイル");
+}
+
+bool isPrinterName(const QString& name)
+{
+    return !name.isEmpty() && name != pdfDeviceName();
 }
 
 bool deviceTakesPaper(const QString& device, int code)
@@ -115,6 +165,16 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
 
     const bool toPdf = !isInstalledPrinter(doc.Device());
     QString output;
+    if (toPdf && isPrinterName(doc.Device())) {
+        // The printer chosen is not listed now (its print server is down, or its queue is gone):
+        // say so before any PDF file is offered in its place.
+        const int32_t answer = msgbox::show(
+            msgbox::kProgramTitle,
+            QStringLiteral("プリンタ %1 に接続できません。\nPDF ファイルに保存しますか？").arg(doc.Device()),
+            msgbox::Buttons::YesNo, msgbox::Icon::Question);
+        if (answer != msgbox::IdYes)
+            return PrintResult::Cancelled;
+    }
     if (toPdf) {
         output = askPdfFile(parent);
         if (output.isEmpty())
@@ -152,19 +212,16 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
     if (toPdf) {
         ok = printrender::writePdf(doc, output, &reason, first, last, pageDone);
     } else {
-        QPrinter printer(QPrinterInfo::printerInfo(doc.Device()), QPrinter::HighResolution);
-        printer.setFullPage(true);
-        printer.setColorMode(doc.ColorMode() == 1 ? QPrinter::GrayScale : QPrinter::Color);
-        printer.setDocName(QStringLiteral("VOKT"));
-        // ｷｬﾝｾﾙ aborts the job while it is still open, so nothing reaches the printer.
-        ok = printrender::paintPages(doc, first, last, printer, [&](int page) {
-            if (pageDone(page))
-                return true;
-            printer.abort();
-            return false;
-        });
-        if (!ok && !cancelled)
-            reason = QStringLiteral("プリンタ %1 が使えません。").arg(doc.Device());
+        // The pages are drawn whole before the job is sent: ｷｬﾝｾﾙ while drawing sends nothing.
+        QByteArray pdf;
+        ok = printrender::pdfData(doc, pdf, &reason, first, last, pageDone);
+        if (ok) {
+            const QString title = doc.DocName().isEmpty() ? QStringLiteral("VOKT") : doc.DocName();
+            const printqueue::Submission job = printqueue::submit(doc.Device(), title, pdf, jobOptions(doc, first));
+            ok = job.outcome == printqueue::Outcome::Queued;
+            if (!ok)
+                reason = submissionFailure(doc.Device(), job);
+        }
     }
     progress.close();
     if (cancelled)

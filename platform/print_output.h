@@ -2,12 +2,16 @@
 // Printing a print document on the desktop's printers, and copying a page to the clipboard.
 //
 //  - The printer list may be empty (no print system installed): that is normal, never an
-//    error. A device name that is not an installed printer (the empty name included) prints to
-//    a PDF file instead: the user is asked for the file through the save dialog service
-//    (file_dialogs.h) and the pages are written there.
+//    error. A device that is no installed printer prints to a PDF file instead: the user is
+//    asked for the file through the save dialog service (file_dialogs.h) and the pages are
+//    written there. When the device names a printer (it is neither empty nor the PDF file),
+//    the user is first told that this printer cannot be reached and asked whether to save a
+//    PDF file instead; いいえ prints nothing.
 //  - A print job prints whole pages (full page, no margins of the printer's own), each page
 //    with the paper and orientation it was drawn on, in the document's colour mode, on the
-//    document's device, with a progress window ("印刷中...") whose ｷｬﾝｾﾙ stops the job.
+//    document's device, named after the document (DocName), with a progress window
+//    ("印刷中...") whose ｷｬﾝｾﾙ stops the job. The pages go to the printer's queue as one PDF
+//    document (print_queue.h); the job counts as printed only when the print server took it.
 //  - installPaperQuery() makes PrintDocument::setPaperSize ask the installed printer whether it
 //    takes a paper size (a printer that tells nothing takes A4 and A3; a PDF file takes all).
 //  - The printers, the default one and the paper sizes of each come from a printer source: the
@@ -17,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class PrintDocument;
 class QWidget;
@@ -24,12 +29,13 @@ class QWidget;
 namespace printoutput {
 
 // Where the printers come from. A member left empty asks the desktop's print system.
-//  - names: the installed printers in the order the system lists them;
+//  - names: the installed printers in the order the system lists them; nothing when the
+//    print system could not be asked (its server is down or unreachable);
 //  - defaultName: the default printer ("" when none);
 //  - paperCodes: the paper sizes the printer's queue reports, as paper codes (9 A4, 8 A3,
 //    256 user sizes, other sizes by their desktop numbers); empty when it reports none.
 struct PrinterSource {
-    std::function<QStringList()> names;
+    std::function<std::optional<QStringList>()> names;
     std::function<QString()> defaultName;
     std::function<QList<int>(const QString& printer)> paperCodes;
 };
@@ -40,15 +46,21 @@ void setPrinterSource(PrinterSource source);
 QStringList installedPrinters();
 QString defaultPrinterName();
 bool isInstalledPrinter(const QString& name);
+// The installed printers, or nothing when the print system could not be asked: a printer
+// chosen earlier may then still be there.
+std::optional<QStringList> queryPrinters();
 
 // The name under which the printer settings can offer the PDF file as a device.
 QString pdfDeviceName();
+// Whether a device name names a printer: neither empty nor the PDF file.
+bool isPrinterName(const QString& name);
 
 enum class PrintResult { Printed, Cancelled, Failed };
 
 // Prints pages first..last of the document on its device. Cancelled when the user declined the
 // PDF file or pressed ｷｬﾝｾﾙ; Failed (and the reason) when there is nothing to print, or when the
-// device or the file refused, which is also told to the user in a message box.
+// print server, the printer's queue or the file refused, which is also told to the user in a
+// message box.
 PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent = nullptr,
                           QString* error = nullptr);
 

@@ -168,8 +168,8 @@ bool paintPages(const PrintDocument& doc, int first, int last, QPagedPaintDevice
     return painter.end();
 }
 
-bool writePdf(const PrintDocument& doc, const QString& path, QString* error, int first, int last,
-              const std::function<bool(int)>& pageDone)
+bool pdfData(const PrintDocument& doc, QByteArray& pdf, QString* error, int first, int last,
+             const std::function<bool(int)>& pageDone)
 {
     if (last < 0)
         last = doc.PageCount();
@@ -191,7 +191,15 @@ bool writePdf(const PrintDocument& doc, const QString& path, QString* error, int
         }
     }
     buffer.close();
-    return atomicfile::write(path, buffer.data(), error);
+    pdf = buffer.data();
+    return true;
+}
+
+bool writePdf(const PrintDocument& doc, const QString& path, QString* error, int first, int last,
+              const std::function<bool(int)>& pageDone)
+{
+    QByteArray pdf;
+    return pdfData(doc, pdf, error, first, last, pageDone) && atomicfile::write(path, pdf, error);
 }
 
 QImage pageImage(const PrintDocument& doc, int number, double dpi)

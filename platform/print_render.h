@@ -35,6 +35,12 @@ QPageLayout pageLayout(const PrintDocument::Page& page);
 bool paintPages(const PrintDocument& doc, int first, int last, QPagedPaintDevice& device,
                 const std::function<bool(int)>& pageDone = {});
 
+// Renders pages first..last (last -1: to the end) as the bytes of a PDF document. False (and
+// the reason) on failure; an empty document or range renders nothing and fails. `pageDone` as
+// for paintPages.
+bool pdfData(const PrintDocument& doc, QByteArray& pdf, QString* error = nullptr, int first = 1,
+             int last = -1, const std::function<bool(int)>& pageDone = {});
+
 // Writes pages first..last (last -1: to the end) as a PDF file, replacing the file through a
 // temporary file. False (and the reason) on failure; an empty document writes nothing and fails.
 // `pageDone` as for paintPages: returning false stops and leaves the old file as it was.

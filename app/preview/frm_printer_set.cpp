@@ -89,9 +89,14 @@ void frmPrinterSet::Form_Load()
     showPicture(orientation + 1);
 
     // The installed printers, then the PDF file; the stored printer, else the default one, else
-    // the PDF file (no printer installed, or neither is installed any more).
+    // the PDF file (no printer installed, or neither is installed any more). While the print
+    // system cannot be asked (its server is down) the stored printer stays listed and picked:
+    // it may well be back, and only the user's own pick replaces it.
+    const std::optional<QStringList> printers = printoutput::queryPrinters();
     Combo1->clear();
-    Combo1->addItems(printoutput::installedPrinters());
+    Combo1->addItems(printers.value_or(QStringList()));
+    if (!printers && printoutput::isPrinterName(s.PrnDeviceName))
+        Combo1->addItem(s.PrnDeviceName);
     Combo1->addItem(printoutput::pdfDeviceName());
     int pick = Combo1->findText(s.PrnDeviceName, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (pick < 0) {

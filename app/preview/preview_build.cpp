@@ -8,6 +8,8 @@
 #include "print_document.h"
 #include "table_printouts.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 PreviewPrintouts& previewPrintouts()
@@ -51,9 +53,40 @@ void applyPrinterSettings(PrintDocument& prn, const std::function<void()>& befor
     SetPageMargins(prn.Orientation());
 }
 
+QString printoutTitle(int16_t previewKind, int16_t modelKind)
+{
+    switch (previewKind) {
+    case 2: return QStringLiteral("板取り結果リスト");
+    case 3: return QStringLiteral("棒取り結果リスト");
+    case 10: return QStringLiteral("定板種別定義");
+    case 11: return QStringLiteral("定板サイズ定義");
+    case 12: return QStringLiteral("残材登録データ");
+    case 13: return QStringLiteral("板取り入力データ");
+    case 14: return QStringLiteral("棒取り入力データ");
+    case 15: return QStringLiteral("窓枠取り入力データ");
+    case 20: return printoutTitle(modelKind != 0 ? 14 : 13, 0);
+    case 30: return QStringLiteral("残材の残り一覧表");
+    default: return QString();
+    }
+}
+
+QString printJobName(int16_t previewKind, const ApplicationState& state)
+{
+    QStringList owner;
+    if (previewKind != 10 && previewKind != 11 && !state.ProjectName.isEmpty())
+        owner << state.ProjectName;
+    if (previewKind != 10 && previewKind != 11 && previewKind != 12 && !state.ModelName.isEmpty())
+        owner << state.ModelName;
+    QString name = QStringLiteral("VOKT - ") + printoutTitle(previewKind, state.ModelKind);
+    if (!owner.isEmpty())
+        name += QLatin1Char(' ') + owner.join(QLatin1Char('/'));
+    return name;
+}
+
 BuildResult buildDocument(int16_t previewKind, PreviewHost& host)
 {
     host.Printer1.clear();
+    host.Printer1.setDocName(printJobName(previewKind, appState()));
     PreviewPrintouts& p = previewPrintouts();
     auto run = [&](const std::function<void(PreviewHost&)>& printout) {
         if (printout)

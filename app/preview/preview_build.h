@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 
+struct ApplicationState;
 class CoreObserver;
 class PrintDocument;
 
@@ -74,12 +75,22 @@ inline bool isResultReport(int16_t previewKind) { return previewKind < 10; }
 // runs just before the orientation is set (the form lets pending events run there).
 void applyPrinterSettings(PrintDocument& prn, const std::function<void()>& beforeOrientation = {});
 
+// The title of the printout of a preview kind, as its pages head it (the all-input printout's
+// by the model kind).
+QString printoutTitle(int16_t previewKind, int16_t modelKind);
+
+// The name the print jobs of a printout carry: "VOKT - ", the printout's title and the project
+// and model it belongs to where it has them ("VOKT - 棒取り結果リスト P.ITA/M1.MDL"). The
+// remnant registration belongs to its project alone, the stock tables to none.
+QString printJobName(int16_t previewKind, const ApplicationState& state);
+
 enum class BuildResult { Built, Stopped };
 
 // Builds the document of the kind. The document is emptied first, so a kind that draws nothing
-// (or a report whose counting pass finds no page) leaves an empty preview. Result reports run
-// their counting pass and, when it counted pages, their drawing pass with the count. Stopped
-// when the all-input printout returned -1.
+// (or a report whose counting pass finds no page) leaves an empty preview, and named after the
+// printout (printJobName of the application state). Result reports run their counting pass
+// and, when it counted pages, their drawing pass with the count. Stopped when the all-input
+// printout returned -1.
 BuildResult buildDocument(int16_t previewKind, PreviewHost& host);
 
 // The zoom that fits the page into the view: (view size × 100) \ page size across and down,

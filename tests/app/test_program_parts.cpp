@@ -194,6 +194,7 @@ struct Printed {
     int pages = 0;
     QStringList texts;   // every text of every page, in order
     QString caption;
+    QString jobName;     // the name its print jobs carry
 
     bool shows(const QString& t) const { return texts.contains(t); }
 };
@@ -293,6 +294,7 @@ protected:
             seen.caption = preview->windowTitle();
             const PrintDocument& doc = preview->document();
             seen.pages = doc.PageCount();
+            seen.jobName = doc.DocName();
             for (int p = 1; p <= doc.PageCount(); ++p)
                 for (const PrintDocument::Op& op : doc.page(p).ops)
                     if (op.kind == PrintDocument::Op::Text)
@@ -360,6 +362,8 @@ TEST_F(PrintKinds, ResultReportsInputAndRemnantsOfARunModel)
         EXPECT_GE(input.pages, 2);   // the conditions page, then the cut list
         EXPECT_TRUE(input.shows(QString::fromUtf8(c.inputTitle)));
         EXPECT_TRUE(input.shows(QString::fromUtf8(c.mark)));
+        const QString owner = QStringLiteral(" P.ITA/") + QString::fromUtf8(c.model);
+        EXPECT_EQ(input.jobName, QStringLiteral("VOKT - ") + QString::fromUtf8(c.inputTitle) + owner);
 
         auto* remnants = shown<frmZanRes>("frmZanRes");
         ASSERT_NE(remnants, nullptr);
@@ -369,6 +373,7 @@ TEST_F(PrintKinds, ResultReportsInputAndRemnantsOfARunModel)
         EXPECT_EQ(list.pages, 1);
         EXPECT_TRUE(list.shows(QStringLiteral("残材の残り一覧表")));
         EXPECT_TRUE(list.shows(QString::fromUtf8(c.remnant)));
+        EXPECT_EQ(list.jobName, QStringLiteral("VOKT - 残材の残り一覧表") + owner);
         remnants->Command1->click();
         drain();
 
@@ -377,6 +382,7 @@ TEST_F(PrintKinds, ResultReportsInputAndRemnantsOfARunModel)
         EXPECT_EQ(report.previewKind, c.reportKind);
         EXPECT_GE(report.pages, 3);   // the cover, the list page, a layout page
         EXPECT_TRUE(report.shows(QString::fromUtf8(c.reportPage)));
+        EXPECT_EQ(report.jobName, QStringLiteral("VOKT - ") + QString::fromUtf8(c.reportPage) + owner);
         EXPECT_EQ(boxTexts(), QStringList{"計算終了"});
         forms::endProgram(0);
         drain();
@@ -481,6 +487,8 @@ TEST_F(PrintKinds, EveryEditorPrintsItsGrid)
         EXPECT_TRUE(filled.shows(QString::fromUtf8(c.title)));
         EXPECT_TRUE(filled.shows(QString::fromUtf8(c.cell))) << filled.texts.join('|').toStdString();
         EXPECT_TRUE(filled.shows(QStringLiteral("   1")));   // the first row's number
+        EXPECT_TRUE(filled.jobName.startsWith(QStringLiteral("VOKT - ") + QString::fromUtf8(c.title)))
+            << filled.jobName.toStdString();
 
         // An empty grid still prints the page with the title and the header: the list shows
         // that it is empty rather than leaving a blank preview.

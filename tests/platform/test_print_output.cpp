@@ -2,6 +2,7 @@
 
 #include "clipboard_service.h"
 #include "file_dialogs.h"
+#include "message_box.h"
 #include "print_document.h"
 #include "print_output.h"
 #include "print_preview_view.h"
@@ -49,24 +50,45 @@ TEST(PrintOutput, ADeviceThatIsNoInstalledPrinterPrintsToTheChosenPdfFile)
     TempDir dir;
     PrintDocument doc;
     buildPages(doc, 3);
-    const QStringList printers = printoutput::installedPrinters();  // may well be empty
+    printoutput::setPrinterSource({[] { return QStringList{QStringLiteral("Laser")}; }, [] { return QString(); }, {}});
+    msgbox::ScriptedMessageBoxes boxes;
+    msgbox::setService(&boxes);
     EXPECT_FALSE(printoutput::isInstalledPrinter(QString()));
 
-    for (const QString& device : {QString(), printoutput::pdfDeviceName(), QStringLiteral("no such printer")}) {
-        doc.setDevice(device);
-        const QString path = dir.file(QStringLiteral("p%1.pdf").arg(device.size()));
+    // No printer, the PDF file, or a printer no longer listed: a printer by name is first said
+    // to be out of reach, and いいえ prints nothing.
+    struct Case { QString device; bool asked; int32_t answer; printoutput::PrintResult result; };
+    const Case cases[] = {
+        {QString(), false, 0, printoutput::PrintResult::Printed},
+        {printoutput::pdfDeviceName(), false, 0, printoutput::PrintResult::Printed},
+        {QStringLiteral("Gone"), true, msgbox::IdYes, printoutput::PrintResult::Printed},
+        {QStringLiteral("Gone"), true, msgbox::IdNo, printoutput::PrintResult::Cancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device.toStdString() + " " + std::to_string(c.answer));
+        doc.setDevice(c.device);
+        boxes.shown.clear();
+        if (c.asked)
+            boxes.answer(c.answer);
+        const QString path = dir.file(QStringLiteral("p%1-%2.pdf").arg(c.device.size()).arg(c.answer));
         int asked = 0;
         filedialogs::setHandler([&](filedialogs::Kind kind, const filedialogs::Request&) -> std::optional<QString> {
             ++asked;
             EXPECT_EQ(kind, filedialogs::Kind::Save);
+            EXPECT_EQ(boxes.shown.size(), c.asked ? 1u : 0u);   // the question comes first
             return path;
         });
         QString error;
-        EXPECT_EQ(printoutput::printDocument(doc, 2, 3, nullptr, &error), printoutput::PrintResult::Printed)
-            << error.toStdString();
-        EXPECT_EQ(asked, 1);
-        EXPECT_TRUE(QFile::exists(path));
-        const int pages = pdfPages(path);
+        EXPECT_EQ(printoutput::printDocument(doc, 2, 3, nullptr, &error), c.result) << error.toStdString();
+        ASSERT_EQ(boxes.shown.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(boxes.shown[0].text, QStringLiteral("プリンタ Gone に接続できません。\nPDF ファイルに保存しますか？"));
+            EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::YesNo);
+        }
+        const bool printed = c.result == printoutput::PrintResult::Printed;
+        EXPECT_EQ(asked, printed ? 1 : 0);
+        EXPECT_EQ(QFile::exists(path), printed);
+        const int pages = printed ? pdfPages(path) : -1;
         if (pages >= 0) {
             EXPECT_EQ(pages, 2);
         }
@@ -82,6 +104,8 @@ TEST(PrintOutput, ADeviceThatIsNoInstalledPrinterPrintsToTheChosenPdfFile)
 
     PrintDocument empty;
     EXPECT_EQ(printoutput::printDocument(empty, 1, 1), printoutput::PrintResult::Failed);
+    msgbox::setService(nullptr);
+    printoutput::setPrinterSource({});
 }
 
 TEST(PrintOutput, FakePrintersDecideThePrinterListAndThePaperSizesTheDocumentTakes)

@@ -189,6 +189,40 @@ TEST_F(PrinterSet, LoadingFallsBackToTheDefaultPrinterThenToThePdfFile)
     }
 }
 
+TEST_F(PrinterSet, WhileThePrintSystemCannotBeAskedTheStoredPrinterStaysUntilTheUserPicksAnother)
+{
+    printoutput::setPrinterSource({[] { return std::optional<QStringList>(); }, [] { return QString(); }, {}});
+    struct Case { const char* stored; QStringList listed; };
+    const Case cases[] = {
+        {"Laser", {"Laser", kPdf}},   // kept, with both sizes (it tells nothing of its papers)
+        {"PDF ファイル", {kPdf}},
+        {"", {kPdf}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        appState().PrnDeviceName = QString::fromUtf8(c.stored);
+        appState().PrnPaperSize = 8;
+        frmPrinterSet* f = open();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(items(f->Combo1), c.listed);
+        EXPECT_EQ(f->Combo1->currentIndex(), 0);
+        EXPECT_EQ(items(f->Combo2), QStringList({"A4", "A3"}));
+        QTest::mouseClick(f->CANCEL, Qt::LeftButton);
+        drain();
+        EXPECT_EQ(appState().PrnDeviceName, c.listed[0]);
+        EXPECT_EQ(appState().PrnPaperSize, 8);
+    }
+
+    // The user's pick of the PDF file replaces it.
+    appState().PrnDeviceName = QStringLiteral("Laser");
+    frmPrinterSet* f = open();
+    ASSERT_NE(f, nullptr);
+    pickNext(f->Combo1);
+    QTest::mouseClick(f->OK, Qt::LeftButton);
+    drain();
+    EXPECT_EQ(appState().PrnDeviceName, kPdf);
+}
+
 TEST_F(PrinterSet, APrinterTakingNeitherSizeLeavesNoPaperAndNoOk)
 {
     fakes.printers = {{"Letter", {1}}};

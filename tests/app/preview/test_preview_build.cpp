@@ -161,6 +161,36 @@ TEST_F(PreviewBuildDispatch, EachKindCallsItsPrintoutAndModelInputMayStopTheBuil
     EXPECT_EQ(doc.PageCount(), 0);
 }
 
+TEST_F(PreviewBuildDispatch, EachBuildNamesItsPrintJobsAfterThePrintoutAndWhatItBelongsTo)
+{
+    resetApplicationState();
+    ApplicationState& s = appState();
+    struct Case { int16_t kind; int16_t modelKind; const char* project; const char* model; const char* name; };
+    const Case cases[] = {
+        {2, 0, "P.ITA", "M1.MDL", "VOKT - 板取り結果リスト P.ITA/M1.MDL"},
+        {3, 1, "P.ITA", "M1.MDL", "VOKT - 棒取り結果リスト P.ITA/M1.MDL"},
+        {10, 0, "P.ITA", "M1.MDL", "VOKT - 定板種別定義"},
+        {11, 0, "P.ITA", "", "VOKT - 定板サイズ定義"},
+        {12, 0, "P.ITA", "M1.MDL", "VOKT - 残材登録データ P.ITA"},
+        {13, 0, "P.ITA", "M1.MDL", "VOKT - 板取り入力データ P.ITA/M1.MDL"},
+        {14, 1, "P.ITA", "M1.MDL", "VOKT - 棒取り入力データ P.ITA/M1.MDL"},
+        {15, 1, "P.ITA", "M1.MDL", "VOKT - 窓枠取り入力データ P.ITA/M1.MDL"},
+        {20, 0, "P.ITA", "M1.MDL", "VOKT - 板取り入力データ P.ITA/M1.MDL"},
+        {20, 1, "P.ITA", "M1.MDL", "VOKT - 棒取り入力データ P.ITA/M1.MDL"},
+        {30, 0, "P.ITA", "M1.MDL", "VOKT - 残材の残り一覧表 P.ITA/M1.MDL"},
+        {13, 0, "", "", "VOKT - 板取り入力データ"},
+    };
+    for (const Case& c : cases) {
+        s.ModelKind = c.modelKind;
+        s.ProjectName = QString::fromUtf8(c.project);
+        s.ModelName = QString::fromUtf8(c.model);
+        doc.setDocName(QString());
+        buildDocument(c.kind, host);
+        EXPECT_EQ(doc.DocName(), QString::fromUtf8(c.name)) << c.kind;
+    }
+    resetApplicationState();
+}
+
 TEST(PreviewBuild, FitZoomTakesTheSmallerOfTheWholeRatios)
 {
     struct Case { double vw, vh, pw, ph; int zoom; };

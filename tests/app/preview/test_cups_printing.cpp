@@ -1,0 +1,276 @@
+// Printing from the preview through a private CUPS scheduler (skipped when cupsd is not
+// installed): jobs arrive with their pages under the printout's name, a job the server does not
+// take is reported with the reason, and a printer out of reach is named before any PDF file is
+// offered. ctest labels these "cups".
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app_state.h"
+#include "cups_scheduler.h"
+#include "file_dialogs.h"
+#include "flex_grid.h"
+#include "form.h"
+#include "frm_ana3.h"
+#include "frm_printer_set.h"
+#include "message_box.h"
+#include "preview_build.h"
+#include "print_document.h"
+#include "print_output.h"
+#include "test_support.h"
+
+// Texts in failure messages as text.
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+using testsupport::CupsScheduler;
+
+void drain() { testsupport::drain(5); }
+
+int pdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(60000);
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// The plate-size editor beneath the preview: its grid "Grid" holds `rows` sizes.
+class PlateSizes : public forms::Form {
+public:
+    explicit PlateSizes(int rows) : Form(QStringLiteral("frmInpDef2"))
+    {
+        auto* grid = new FlexGrid(client());
+        grid->setObjectName(QStringLiteral("Grid"));
+        grid->setCols(4);
+        grid->setRows(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            grid->setTextMatrix(r, 1, QStringLiteral("SS400"));
+            grid->setTextMatrix(r, 2, QString::number(900 + r));
+            grid->setTextMatrix(r, 3, QStringLiteral("1829"));
+        }
+    }
+};
+
+class CupsPrinting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString missing = CupsScheduler::missing();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        cups = std::make_unique<CupsScheduler>(QStringList{"Office", "Annex", "Closed", "Held"});
+        ASSERT_TRUE(cups->start()) << cups->log().toStdString();
+
+        resetApplicationState();
+        appState().PrnDeviceName = QStringLiteral("Office");
+        msgbox::setService(&boxes);
+        filedialogs::setHandler([this](filedialogs::Kind, const filedialogs::Request&) -> std::optional<QString> {
+            pdfAskedAfterBoxes << int(boxes.shown.size());
+            return pdfPath;
+        });
+        printoutput::installPaperQuery();
+        registerPreviewForms();
+        registerPreviewPrintouts();
+        forms::registerForm(QStringLiteral("frmInpDef2"), [] { return new PlateSizes(130); });
+    }
+    void TearDown() override
+    {
+        for (forms::Form* f : forms::loadedForms())
+            f->unload();
+        drain();
+        for (const char* n : {"frmAna3", "frmPrinterSet", "frmInpDef2"})
+            forms::unregisterForm(QString::fromLatin1(n));
+        previewPrintouts() = PreviewPrintouts();
+        PrintDocument::setPaperQuery(nullptr);
+        printoutput::setPrinterSource({});
+        filedialogs::setHandler(nullptr);
+        msgbox::setService(nullptr);
+        resetApplicationState();
+        cups.reset();
+    }
+
+    // The plate-size table in the preview, printed from its editor.
+    frmAna3* openPreview()
+    {
+        forms::load(QStringLiteral("frmInpDef2"));
+        appState().PrintKind = 11;
+        EXPECT_TRUE(forms::show(QStringLiteral("frmAna3")));
+        drain();
+        return static_cast<frmAna3*>(forms::find(QStringLiteral("frmAna3")));
+    }
+
+    // The one job of the queue, once its document has arrived.
+    CupsScheduler::Job arrived(const QString& queue)
+    {
+        const QList<CupsScheduler::Job> jobs = cups->jobs(queue);
+        EXPECT_EQ(jobs.size(), 1);
+        if (jobs.isEmpty())
+            return {};
+        EXPECT_TRUE(cups->waitUntilCompleted(jobs[0].id)) << cups->log().toStdString();
+        return jobs[0];
+    }
+
+    std::unique_ptr<CupsScheduler> cups;
+    msgbox::ScriptedMessageBoxes boxes;
+    testsupport::TempDir dir;
+    QString pdfPath;
+    QList<int> pdfAskedAfterBoxes;   // per PDF file dialog: the boxes shown before it
+};
+
+TEST_F(CupsPrinting, EachJobArrivesWithItsPagesUnderThePrintoutsName)
+{
+    // Qt's printer list and default printer come from this scheduler.
+    const QStringList printers = printoutput::installedPrinters();
+    for (const char* queue : {"Office", "Annex"})
+        EXPECT_TRUE(printers.contains(QString::fromLatin1(queue))) << printers.join(',').toStdString();
+    EXPECT_EQ(printoutput::defaultPrinterName(), QStringLiteral("Office"));
+
+    appState().ProjectName = QStringLiteral("P.ITA");
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    const int pages = f->document().PageCount();
+    ASSERT_GE(pages, 2);
+
+    QTest::mouseClick(f->Ok, Qt::LeftButton);   // 全印刷
+    const CupsScheduler::Job all = arrived(QStringLiteral("Office"));
+    EXPECT_EQ(all.title, QStringLiteral("VOKT - 定板サイズ定義"));
+    EXPECT_EQ(pdfPages(cups->output(QStringLiteral("Office"))), pages);
+
+    appState().PrnDeviceName = QStringLiteral("Annex");
+    f->unload();
+    drain();
+    f = openPreview();
+    ASSERT_NE(f, nullptr);
+    f->HScroll1->setValue(2);
+    QTest::mouseClick(f->PrintPage, Qt::LeftButton);   // 頁印刷
+    const CupsScheduler::Job page = arrived(QStringLiteral("Annex"));
+    EXPECT_EQ(page.title, QStringLiteral("VOKT - 定板サイズ定義"));
+    EXPECT_EQ(pdfPages(cups->output(QStringLiteral("Annex"))), 1);
+
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+}
+
+TEST_F(CupsPrinting, AJobTheServerDoesNotTakeIsReportedWithTheReasonAndAPausedQueueHoldsIt)
+{
+    PrintDocument doc;
+    doc.StartDoc();
+    doc.Text(QStringLiteral("頁 1"));
+    doc.NewPage();
+    doc.Text(QStringLiteral("頁 2"));
+    doc.EndDoc();
+    doc.setDocName(QStringLiteral("VOKT - 残材登録データ P.ITA"));
+    ASSERT_TRUE(cups->reject(QStringLiteral("Closed")));
+    ASSERT_TRUE(cups->pause(QStringLiteral("Held")));
+
+    struct Case {
+        const char* device;
+        const char* reason;   // "" when the job is taken
+    };
+    const Case cases[] = {
+        {"Held", ""},
+        {"Closed", "プリンタ Closed は印刷ジョブを受け付けていません。"},
+        {"Ghost", "プリンタ Ghost が見つかりません。"},   // listed, but gone from the server
+        {"Office", "印刷サーバーに接続できません。"},     // the server ends while the pages are drawn
+    };
+    for (const Case& c : cases) {
+        const QString device = QString::fromUtf8(c.device);
+        SCOPED_TRACE(c.device);
+        boxes.shown.clear();
+        doc.setDevice(device);
+        if (device == QLatin1String("Ghost"))
+            printoutput::setPrinterSource({[] { return QStringList{"Office", "Ghost"}; }, {}, {}});
+        if (device == QLatin1String("Office"))
+            QMetaObject::invokeMethod(qApp, [this] { cups->stop(); }, Qt::QueuedConnection);
+
+        QString error;
+        const printoutput::PrintResult result = printoutput::printDocument(doc, 1, 2, nullptr, &error);
+        printoutput::setPrinterSource({});
+        const QString reason = QString::fromUtf8(c.reason);
+        if (reason.isEmpty()) {
+            EXPECT_EQ(result, printoutput::PrintResult::Printed) << error.toStdString();
+            EXPECT_TRUE(boxes.shown.empty());
+            const QList<CupsScheduler::Job> jobs = cups->jobs(device);
+            ASSERT_EQ(jobs.size(), 1);
+            EXPECT_EQ(jobs[0].state, 3);   // pending until the queue goes on
+            EXPECT_EQ(jobs[0].title, doc.DocName());
+            continue;
+        }
+        EXPECT_EQ(result, printoutput::PrintResult::Failed);
+        EXPECT_EQ(error, reason);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].text, QStringLiteral("印刷できませんでした。\n") + reason);
+        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Warning);
+        EXPECT_TRUE(cups->jobs(device).isEmpty());
+    }
+    EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+}
+
+TEST_F(CupsPrinting, WithTheServerDownPrintAllNamesThePrinterBeforeAnyPdfFile)
+{
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    cups->stop();
+
+    boxes.answer(msgbox::IdNo);   // いいえ: nothing is printed
+    QTest::mouseClick(f->Ok, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("プリンタ Office に接続できません。\nPDF ファイルに保存しますか？"));
+    EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::YesNo);
+    EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+
+    boxes.answer(msgbox::IdYes);   // はい: the PDF file instead
+    pdfPath = dir.file(QStringLiteral("instead.pdf"));
+    QTest::mouseClick(f->Ok, Qt::LeftButton);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(pdfAskedAfterBoxes, QList<int>{2});
+    EXPECT_EQ(pdfPages(pdfPath), f->document().PageCount());
+}
+
+TEST_F(CupsPrinting, ThePrinterSettingsWhileTheServerIsDownKeepThePrinterForWhenItIsBack)
+{
+    appState().PrnDeviceName = QStringLiteral("Annex");
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    cups->stop();
+
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* d = static_cast<frmPrinterSet*>(forms::find(QStringLiteral("frmPrinterSet")));
+        if (!d)
+            return;
+        for (int i = 0; i < d->Combo1->count(); ++i)
+            listed << d->Combo1->itemText(i);
+        listed << d->Combo1->currentText();
+        QTest::mouseClick(d->CANCEL, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->CmndPrnSet, Qt::LeftButton);   // modal: returns once the dialog has gone
+    drain();
+    EXPECT_EQ(listed, QStringList({"Annex", "PDF ファイル", "Annex"}));
+    EXPECT_EQ(appState().PrnDeviceName, QStringLiteral("Annex"));
+
+    // The server is back: the next preview prints on the printer, not into a PDF file.
+    ASSERT_TRUE(cups->start()) << cups->log().toStdString();
+    f->unload();
+    drain();
+    f = openPreview();
+    ASSERT_NE(f, nullptr);
+    QTest::mouseClick(f->Ok, Qt::LeftButton);
+    const CupsScheduler::Job job = arrived(QStringLiteral("Annex"));
+    EXPECT_EQ(job.title, QStringLiteral("VOKT - 定板サイズ定義"));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include "cups_scheduler.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "test_support.h"
+
+namespace testsupport {
+
+namespace {
+
+const QString kFilterFolder = QStringLiteral("/usr/lib/cups/filter");
+
+QString cupsdProgram()
+{
+    const QString inPath = QStandardPaths::findExecutable(QStringLiteral("cupsd"));
+    return !inPath.isEmpty() ? inPath
+                             : QStandardPaths::findExecutable(QStringLiteral("cupsd"),
+                                                              {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+}
+
+// A printer that takes PDF and hands it on unchanged (gziptoany copies a document that is not
+// compressed), A4 and A3.
+const char* const kPassThroughPpd =
+    "*PPD-Adobe: \"4.3\"\n"
+    "*FormatVersion: \"4.3\"\n"
+    "*FileVersion: \"1.0\"\n"
+    "*LanguageVersion: English\n"
+    "*LanguageEncoding: ISOLatin1\n"
+    "*PCFileName: \"FILEPDF.PPD\"\n"
+    "*Manufacturer: \"Test\"\n"
+    "*Product: \"(PDF file)\"\n"
+    "*ModelName: \"PDF file\"\n"
+    "*ShortNickName: \"PDF file\"\n"
+    "*NickName: \"PDF file\"\n"
+    "*PSVersion: \"(3010.000) 0\"\n"
+    "*LanguageLevel: \"3\"\n"
+    "*ColorDevice: True\n"
+    "*DefaultColorSpace: RGB\n"
+    "*FileSystem: False\n"
+    "*Throughput: \"1\"\n"
+    "*cupsFilter2: \"application/pdf application/pdf 0 gziptoany\"\n"
+    "*OpenUI *PageSize/Media Size: PickOne\n"
+    "*OrderDependency: 10 AnySetup *PageSize\n"
+    "*DefaultPageSize: A4\n"
+    "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+    "*PageSize A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n"
+    "*CloseUI: *PageSize\n"
+    "*DefaultImageableArea: A4\n"
+    "*ImageableArea A4: \"0 0 595 842\"\n"
+    "*ImageableArea A3: \"0 0 842 1191\"\n"
+    "*DefaultPaperDimension: A4\n"
+    "*PaperDimension A4: \"595 842\"\n"
+    "*PaperDimension A3: \"842 1191\"\n";
+
+struct HttpClose {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+using Connection = std::unique_ptr<http_t, HttpClose>;
+
+Connection connectTo(const QString& socket)
+{
+    return Connection(httpConnect2(socket.toUtf8().constData(), ippPort(), nullptr, AF_UNSPEC,
+                                   HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr));
+}
+
+}  // namespace
+
+QString CupsScheduler::missing()
+{
+    if (cupsdProgram().isEmpty())
+        return QStringLiteral("the CUPS scheduler (cupsd, package cups-daemon) is not installed");
+    if (!QFile::exists(kFilterFolder + QStringLiteral("/gziptoany")))
+        return QStringLiteral("the CUPS filter gziptoany (package cups-core-drivers) is not installed");
+    return QString();
+}
+
+CupsScheduler::CupsScheduler(const QStringList& queues)
+    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-cups-XXXXXX")), m_queues(queues)
+{
+    m_hadServer = qEnvironmentVariableIsSet("CUPS_SERVER");
+    m_previousServer = qgetenv("CUPS_SERVER");
+    m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+    m_cupsd.setStandardOutputFile(path(QStringLiteral("cupsd.out")));
+    writeConfiguration();
+}
+
+CupsScheduler::~CupsScheduler()
+{
+    stop();
+    if (m_hadServer)
+        qputenv("CUPS_SERVER", m_previousServer);
+    else
+        qunsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+}
+
+bool CupsScheduler::writeConfiguration()
+{
+    // Filters run as the scheduler's user ("lp" when it runs as root): they pass through here.
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    for (const char* folder : {"root/ppd", "spool/tmp", "cache", "state", "log", "ssl"})
+        QDir().mkpath(path(QString::fromLatin1(folder)));
+
+    QByteArray files;
+    const auto line = [&](const char* directive, const QString& value) {
+        files += QByteArray(directive) + ' ' + value.toUtf8() + '\n';
+    };
+    line("ServerRoot", path(QStringLiteral("root")));
+    line("RequestRoot", path(QStringLiteral("spool")));
+    line("TempDir", path(QStringLiteral("spool/tmp")));
+    line("CacheDir", path(QStringLiteral("cache")));
+    line("StateDir", path(QStringLiteral("state")));
+    line("ServerKeychain", path(QStringLiteral("ssl")));
+    line("Printcap", path(QStringLiteral("printcap")));
+    line("AccessLog", path(QStringLiteral("log/access_log")));
+    line("ErrorLog", path(QStringLiteral("log/error_log")));
+    line("PageLog", path(QStringLiteral("log/page_log")));
+    line("FileDevice", QStringLiteral("Yes"));
+    if (geteuid() == 0)
+        line("SystemGroup", QStringLiteral("root"));
+
+    const QByteArray conf = "Listen " + path(QStringLiteral("cups.sock")).toUtf8() + "\n"
+                            "LogLevel info\n"
+                            "Browsing No\n"
+                            "WebInterface No\n"
+                            "DefaultAuthType None\n"
+                            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+
+    QByteArray printers;
+    for (const QString& queue : m_queues) {
+        const QByteArray tag = queue == m_queues.first() ? "DefaultPrinter" : "Printer";
+        printers += "<" + tag + " " + queue.toUtf8() + ">\n"
+                    "DeviceURI file://" + output(queue).toUtf8() + "\n"
+                    "State Idle\nAccepting Yes\n"
+                    "</" + tag + ">\n";
+        if (!writeFile(path(QStringLiteral("root/ppd/%1.ppd").arg(queue)), kPassThroughPpd))
+            return false;
+    }
+    return writeFile(path(QStringLiteral("root/cups-files.conf")), files)
+           && writeFile(path(QStringLiteral("root/cupsd.conf")), conf)
+           && writeFile(path(QStringLiteral("root/printers.conf")), printers);
+}
+
+bool CupsScheduler::start()
+{
+    const QString socket = path(QStringLiteral("cups.sock"));
+    m_cupsd.start(cupsdProgram(), {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("root/cupsd.conf")),
+                                   QStringLiteral("-s"), path(QStringLiteral("root/cups-files.conf"))});
+    if (!m_cupsd.waitForStarted(10000))
+        return false;
+    const QDeadlineTimer deadline(30000);
+    bool answers = false;
+    while (!answers && !deadline.hasExpired() && m_cupsd.state() == QProcess::Running) {
+        answers = QFile::exists(socket) && connectTo(socket);
+        if (!answers)
+            QThread::msleep(50);
+    }
+    if (!answers)
+        return false;
+    qputenv("CUPS_SERVER", socket.toUtf8());
+    cupsSetServer(socket.toUtf8().constData());
+    return true;
+}
+
+void CupsScheduler::stop()
+{
+    if (m_cupsd.state() == QProcess::NotRunning)
+        return;
+    m_cupsd.terminate();
+    if (!m_cupsd.waitForFinished(15000)) {
+        m_cupsd.kill();
+        m_cupsd.waitForFinished(5000);
+    }
+}
+
+QString CupsScheduler::output(const QString& queue) const
+{
+    return path(queue + QStringLiteral(".out"));
+}
+
+QString CupsScheduler::log() const
+{
+    return QString::fromUtf8(readFile(path(QStringLiteral("cupsd.out"))) + readFile(path(QStringLiteral("log/error_log"))));
+}
+
+namespace {
+
+bool administer(const QString& socket, ipp_op_t operation, const QString& queue)
+{
+    const Connection http = connectTo(socket);
+    if (!http)
+        return false;
+    ipp_t* request = ippNewRequest(operation);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(http.get(), request, "/admin/"));
+    return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+}
+
+}  // namespace
+
+bool CupsScheduler::reject(const QString& queue)
+{
+    return administer(path(QStringLiteral("cups.sock")), IPP_OP_CUPS_REJECT_JOBS, queue);
+}
+
+bool CupsScheduler::pause(const QString& queue)
+{
+    return administer(path(QStringLiteral("cups.sock")), IPP_OP_PAUSE_PRINTER, queue);
+}
+
+QList<CupsScheduler::Job> CupsScheduler::jobs(const QString& queue) const
+{
+    QList<Job> out;
+    const Connection http = connectTo(path(QStringLiteral("cups.sock")));
+    if (!http)
+        return out;
+    cups_job_t* list = nullptr;
+    const int count = cupsGetJobs2(http.get(), &list, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < count; ++i)
+        out.append(Job{list[i].id, QString::fromUtf8(list[i].title), int(list[i].state)});
+    cupsFreeJobs(count, list);
+    return out;
+}
+
+bool CupsScheduler::waitUntilCompleted(int id) const
+{
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        for (const QString& queue : m_queues)
+            for (const Job& job : jobs(queue))
+                if (job.id == id) {
+                    if (job.state == IPP_JSTATE_COMPLETED)
+                        return true;
+                    if (job.state > IPP_JSTATE_STOPPED)
+                        return false;
+                }
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+}  // namespace testsupport
