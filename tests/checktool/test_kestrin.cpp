@@ -78,6 +78,20 @@ private:
     testsupport::TempDir m_dir;
 };
 
+// An X display that no server answers (others on the machine may run one on any number): the
+// first from :99 on without a socket, an abstract socket or a lock file.
+QString unreachableDisplay()
+{
+    QFile sockets("/proc/net/unix");
+    const QByteArray listening = sockets.open(QIODevice::ReadOnly) ? sockets.readAll() : QByteArray();
+    for (int n = 99;; ++n) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        if (!QFileInfo::exists(socket) && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
+            !listening.contains(("@" + socket + "\n").toUtf8()))
+            return QStringLiteral(":%1").arg(n);
+    }
+}
+
 std::string memoryOfThisMachine()
 {
     std::ifstream file("/proc/meminfo");
@@ -120,7 +134,7 @@ TEST(Kestrin, SilentRunsCreateNoWindow)
     // An X display that is not there: a program that made a window would fail.
     QProcessEnvironment env = withoutDisplay();
     env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", ":93");
+    env.insert("DISPLAY", unreachableDisplay());
     Tool tool;
     ASSERT_TRUE(tool.ok);
     const Outcome run = tool.run({"/osname", "-s"}, env);
@@ -168,7 +182,7 @@ TEST(Kestrin, ADisplayThatCannotBeReachedAnswersOnStandardOutput)
     for (const char* platform : {"", "xcb"}) {
         SCOPED_TRACE(platform);
         QProcessEnvironment env = withoutDisplay();
-        env.insert("DISPLAY", ":93");
+        env.insert("DISPLAY", unreachableDisplay());
         if (*platform)
             env.insert("QT_QPA_PLATFORM", platform);
         const Outcome report = tool.run({"/ossp", "/ram*1"}, env);
