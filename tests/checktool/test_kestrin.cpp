@@ -195,11 +195,30 @@ TEST(Kestrin, ADisplayThatCannotBeReachedAnswersOnStandardOutput)
     }
 }
 
-TEST(Kestrin, AReadOnlyToolFolderFailsLoudly)
+// A calling script reads one line from standard error: Qt's warnings about the display it
+// cannot reach stay off it, unless KESTRIN_DEBUG asks for them.
+TEST(Kestrin, StandardErrorCarriesNoQtMessagesUnlessAskedFor)
 {
     Tool tool;
     ASSERT_TRUE(tool.ok);
-    QFile::setPermissions(tool.folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    QProcessEnvironment env = withoutDisplay();
+    env.insert("DISPLAY", unreachableDisplay());
+    env.remove("XDG_RUNTIME_DIR");   // one more warning Qt would give
+    for (const QStringList& args : {QStringList{"/ram*1"}, QStringList{}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome run = tool.run(args, env);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_FALSE(run.out.isEmpty());
+        EXPECT_EQ(run.err, QByteArray());
+    }
+    env.insert("KESTRIN_DEBUG", "1");
+    const Outcome debug = tool.run({"/ram*1"}, env);
+    EXPECT_EQ(debug.out, QByteArray("Momory : OK\n"));
+    EXPECT_TRUE(debug.err.contains("qt.qpa")) << debug.err.toStdString();
+}
+
+TEST(Kestrin, AReadOnlyToolFolderFailsLoudly)
+{
     // Root writes into any folder: run the tool as nobody then.
     QStringList prefix;
     if (geteuid() == 0) {
@@ -207,13 +226,22 @@ TEST(Kestrin, AReadOnlyToolFolderFailsLoudly)
             GTEST_SKIP() << "running as root without setpriv";
         prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     }
-    const Outcome run = tool.run({"-s", "/ram"}, withoutDisplay(), prefix);
-    QFile::setPermissions(tool.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, QByteArray());
-    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Kestrin: cannot write %1: Permission denied\n").arg(tool.log()));
-    EXPECT_FALSE(QFile::exists(tool.log()));
-    EXPECT_EQ(QDir(tool.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrin"});
+    // The one line on standard error also with a display set that cannot be reached.
+    QProcessEnvironment unreachable = withoutDisplay();
+    unreachable.insert("DISPLAY", unreachableDisplay());
+    for (const QProcessEnvironment& env : {withoutDisplay(), unreachable}) {
+        SCOPED_TRACE(env.value("DISPLAY").toStdString());
+        Tool tool;
+        ASSERT_TRUE(tool.ok);
+        QFile::setPermissions(tool.folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        const Outcome run = tool.run({"-s", "/ram"}, env, prefix);
+        QFile::setPermissions(tool.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, QByteArray());
+        EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Kestrin: cannot write %1: Permission denied\n").arg(tool.log()));
+        EXPECT_FALSE(QFile::exists(tool.log()));
+        EXPECT_EQ(QDir(tool.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrin"});
+    }
 }
 
 }  // namespace
