@@ -4,7 +4,7 @@
 // A silent run creates no GUI at all, so an installer can run it without a display. Without
 // a display the report and the option list go to standard output. Exit status: 0 after a
 // delivered report and on the help path; 1 when the log could not be written (with one line
-// on standard error saying why).
+// on standard error saying why); Qt's own messages stay off standard error (qt_messages.h).
 #include <QApplication>
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "fonts.h"
 #include "help_text.h"
 #include "kestrin_form.h"
+#include "qt_messages.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void printLines(const QString& text, FILE* stream)
 
 int main(int argc, char** argv)
 {
+    kestrin::QuietQtMessages();
     const kestrin::CheckRequest request = kestrin::ReadRequest(kestrin::CommandTextOf(argc, argv));
 
     if (!request.help && request.silent) {

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "twips.h"
 #include "window_place.h"
 
@@ -117,6 +119,22 @@ int shiftOf(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? ShiftKey : 0) | (m & Qt::ControlModifier ? CtrlKey : 0) |
            (m & Qt::AltModifier ? AltKey : 0);
+}
+
+// Tab or Shift+Tab, the keys that move the focus (with Ctrl or Alt they are other commands).
+bool isFocusMoveKey(const QKeyEvent* event)
+{
+    return (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+// Whether a control of the window other than the focused one takes the focus by Tab.
+bool hasOtherTabStop(const QWidget* window, const QWidget* focused)
+{
+    const QList<QWidget*> controls = window->findChildren<QWidget*>();
+    return std::any_of(controls.begin(), controls.end(), [&](const QWidget* w) {
+        return w != focused && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window);
+    });
 }
 
 }  // namespace
@@ -312,6 +330,10 @@ bool Form::previewKey(QObject* receiver, QKeyEvent* event)
     // widget that received it first.
     QWidget* focus = QApplication::focusWidget();
     if (focus ? focus != w : w != this)
+        return false;
+    // Tab and Shift+Tab move the focus before the form sees a key; only a form without another
+    // control to move to gets them as keys.
+    if (isFocusMoveKey(event) && hasOtherTabStop(this, focus))
         return false;
     QPointer<Form> self(this);
     int keyCode = keyCodeOf(event->key());

@@ -71,7 +71,8 @@ public:
     // Free text for the form's own use and for other forms to hand it a word ("Init", "New").
     QString Tag;
 
-    // When true the form sees every key of its controls first (Form_KeyDown, Form_KeyPress).
+    // When true the form sees every key of its controls first (Form_KeyDown, Form_KeyPress),
+    // except Tab and Shift+Tab while another control can take the focus: they move it first.
     bool KeyPreview = false;
 
     bool isLoaded() const { return m_state == State::Loaded; }

@@ -121,8 +121,15 @@ MessageBoxService* g_service = nullptr;
 
 int minimumWidthFor(const QString& title)
 {
+    // The window manager draws the title in its own font, beside its own icon and buttons. Title
+    // fonts of common window managers are bold and up to half again the application's size, so
+    // the title is measured in such a font, with room for an icon and four buttons in it.
     QFont font = QApplication::font();
     font.setBold(true);
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+    else
+        font.setPixelSize(font.pixelSize() * 3 / 2);
     const QFontMetrics metrics(font);
     return metrics.horizontalAdvance(title) + 8 * metrics.height();
 }
@@ -141,8 +148,8 @@ int32_t QtMessageBoxes::show(const Request& request)
     if (closeResult == 0)
         box.setWindowFlag(Qt::WindowCloseButtonHint, false);
     // A window manager draws the title in the box's frame and cuts it short ("ＶＯＫ…ows") when
-    // the box is narrower: the box is kept wide enough for the whole title in a bold title
-    // font, with room for the frame's icon and buttons.
+    // the box is narrower: the box is kept wide enough for the whole title in the frame's font,
+    // with room for the frame's icon and buttons (minimumWidthFor).
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(minimumWidthFor(request.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());

@@ -61,7 +61,9 @@ public:
     int32_t show(const Request& request) override;
 };
 
-// The width a real box keeps at least, so that a window manager shows its whole title.
+// The width a real box keeps at least, so that a window manager shows its whole title: the
+// title in a bold font half again the application's size, and room for the frame's icon and
+// buttons in that font.
 int minimumWidthFor(const QString& title);
 
 // Boxes for tests: records every request and answers from a queue. An empty queue answers with

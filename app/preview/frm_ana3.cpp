@@ -58,7 +58,7 @@ frmAna3::frmAna3() : Form(QStringLiteral("frmAna3"))
 
     Frame2 = new QGroupBox(QStringLiteral("表示ページ"), Frame3);
     twips::setGeometry(Frame2, 210, 2760, 2325, 1065);
-    HScroll1 = new QScrollBar(Qt::Horizontal, Frame2);
+    HScroll1 = new forms::ScrollBar(Qt::Horizontal, Frame2);
     twips::setGeometry(HScroll1, 120, 660, 2055, 285);
     HScroll1->setRange(0, 0);
     HScroll1->setPageStep(1);
@@ -193,6 +193,9 @@ void frmAna3::BuildPreview()
         }
         HScroll1_Change();
     }
+    // The commands were disabled while building, which took the focus away: the page bar gets
+    // it back, so the keys page the new document.
+    HScroll1->setFocus();
 
     // A close asked for while the build ran goes through now, after this handler has returned.
     if (m_closeAfterBuild) {

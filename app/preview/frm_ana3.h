@@ -3,7 +3,8 @@
 // The opener sets PrintKind and shows the form; on its first activation the form puts the
 // printer settings and margins on its print component, builds the document of the kind it was
 // opened for (PreviewKind, fixed at load) and shows it fitted to the view. The user zooms,
-// pages with the scroll bar, prints all or the page shown, copies the page shown to the
+// pages with the scroll bar (which has the focus after each build, so the arrow, page, Home
+// and End keys page too), prints all or the page shown, copies the page shown to the
 // clipboard, changes the printer settings (which builds the document again) and leaves.
 //
 // While a build runs, the commands are disabled and a close asked for waits for the build's end
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 
 #include "control_array.h"
 #include "cutting_conditions_file.h"
@@ -22,6 +22,7 @@
 #include "form_core_observer.h"
 #include "picture_box.h"
 #include "preview_build.h"
+#include "scroll_bar.h"
 
 class PrintPreviewView;
 
@@ -34,7 +35,7 @@ public:
     QGroupBox* Frame1;
     forms::ControlArray<QRadioButton> Option1;   // 0 全体表示, 1..8 25%..200%, 9 サムネイル, 10 ２ページ
     QGroupBox* Frame2;
-    QScrollBar* HScroll1;
+    forms::ScrollBar* HScroll1;
     QLabel* Label1;
     QPushButton* Ok;           // 全印刷
     QPushButton* PrintPage;    // 頁印刷

@@ -78,6 +78,20 @@ private:
     testsupport::TempDir m_dir;
 };
 
+// An X display that no server answers (others on the machine may run one on any number): the
+// first from :99 on without a socket, an abstract socket or a lock file.
+QString unreachableDisplay()
+{
+    QFile sockets("/proc/net/unix");
+    const QByteArray listening = sockets.open(QIODevice::ReadOnly) ? sockets.readAll() : QByteArray();
+    for (int n = 99;; ++n) {
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        if (!QFileInfo::exists(socket) && !QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
+            !listening.contains(("@" + socket + "\n").toUtf8()))
+            return QStringLiteral(":%1").arg(n);
+    }
+}
+
 std::string memoryOfThisMachine()
 {
     std::ifstream file("/proc/meminfo");
@@ -120,7 +134,7 @@ TEST(Kestrin, SilentRunsCreateNoWindow)
     // An X display that is not there: a program that made a window would fail.
     QProcessEnvironment env = withoutDisplay();
     env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", ":93");
+    env.insert("DISPLAY", unreachableDisplay());
     Tool tool;
     ASSERT_TRUE(tool.ok);
     const Outcome run = tool.run({"/osname", "-s"}, env);
@@ -168,7 +182,7 @@ TEST(Kestrin, ADisplayThatCannotBeReachedAnswersOnStandardOutput)
     for (const char* platform : {"", "xcb"}) {
         SCOPED_TRACE(platform);
         QProcessEnvironment env = withoutDisplay();
-        env.insert("DISPLAY", ":93");
+        env.insert("DISPLAY", unreachableDisplay());
         if (*platform)
             env.insert("QT_QPA_PLATFORM", platform);
         const Outcome report = tool.run({"/ossp", "/ram*1"}, env);
@@ -181,11 +195,30 @@ TEST(Kestrin, ADisplayThatCannotBeReachedAnswersOnStandardOutput)
     }
 }
 
-TEST(Kestrin, AReadOnlyToolFolderFailsLoudly)
+// A calling script reads one line from standard error: Qt's warnings about the display it
+// cannot reach stay off it, unless KESTRIN_DEBUG asks for them.
+TEST(Kestrin, StandardErrorCarriesNoQtMessagesUnlessAskedFor)
 {
     Tool tool;
     ASSERT_TRUE(tool.ok);
-    QFile::setPermissions(tool.folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    QProcessEnvironment env = withoutDisplay();
+    env.insert("DISPLAY", unreachableDisplay());
+    env.remove("XDG_RUNTIME_DIR");   // one more warning Qt would give
+    for (const QStringList& args : {QStringList{"/ram*1"}, QStringList{}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Outcome run = tool.run(args, env);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_FALSE(run.out.isEmpty());
+        EXPECT_EQ(run.err, QByteArray());
+    }
+    env.insert("KESTRIN_DEBUG", "1");
+    const Outcome debug = tool.run({"/ram*1"}, env);
+    EXPECT_EQ(debug.out, QByteArray("Momory : OK\n"));
+    EXPECT_TRUE(debug.err.contains("qt.qpa")) << debug.err.toStdString();
+}
+
+TEST(Kestrin, AReadOnlyToolFolderFailsLoudly)
+{
     // Root writes into any folder: run the tool as nobody then.
     QStringList prefix;
     if (geteuid() == 0) {
@@ -193,13 +226,22 @@ TEST(Kestrin, AReadOnlyToolFolderFailsLoudly)
             GTEST_SKIP() << "running as root without setpriv";
         prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     }
-    const Outcome run = tool.run({"-s", "/ram"}, withoutDisplay(), prefix);
-    QFile::setPermissions(tool.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, QByteArray());
-    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Kestrin: cannot write %1: Permission denied\n").arg(tool.log()));
-    EXPECT_FALSE(QFile::exists(tool.log()));
-    EXPECT_EQ(QDir(tool.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrin"});
+    // The one line on standard error also with a display set that cannot be reached.
+    QProcessEnvironment unreachable = withoutDisplay();
+    unreachable.insert("DISPLAY", unreachableDisplay());
+    for (const QProcessEnvironment& env : {withoutDisplay(), unreachable}) {
+        SCOPED_TRACE(env.value("DISPLAY").toStdString());
+        Tool tool;
+        ASSERT_TRUE(tool.ok);
+        QFile::setPermissions(tool.folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        const Outcome run = tool.run({"-s", "/ram"}, env, prefix);
+        QFile::setPermissions(tool.folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, QByteArray());
+        EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Kestrin: cannot write %1: Permission denied\n").arg(tool.log()));
+        EXPECT_FALSE(QFile::exists(tool.log()));
+        EXPECT_EQ(QDir(tool.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrin"});
+    }
 }
 
 }  // namespace

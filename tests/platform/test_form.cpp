@@ -246,6 +246,7 @@ class KeyProbe : public Form {
 public:
     KeyProbe() : Form("frmKeys") { KeyPreview = true; }
     QList<std::pair<int, int>> downs;
+    QList<int> presses;
 protected:
     void Form_KeyDown(int& keyCode, int shift) override
     {
@@ -255,7 +256,10 @@ protected:
     }
     void Form_KeyPress(int& keyAscii) override
     {
-        if (keyAscii >= 'a' && keyAscii <= 'z')
+        presses.append(keyAscii);
+        if (keyAscii == '\t')   // as a filter of typed characters would
+            keyAscii = 0;
+        else if (keyAscii >= 'a' && keyAscii <= 'z')
             keyAscii -= 32;
         else if (keyAscii == '#')
             keyAscii = 0;
@@ -278,6 +282,47 @@ TEST_F(FormRuntime, KeyPreviewSeesKeysFirstAndCanSwallowOrReplaceThem)
     ASSERT_FALSE(f->downs.isEmpty());
     EXPECT_EQ(f->downs.last(), std::make_pair(int(forms::key::Insert), int(forms::CtrlKey)));
     EXPECT_EQ(f->downs.first().first, 'A');   // the key code of the letter, not the character
+    f->unload();
+}
+
+// Tab and Shift+Tab move the focus before the form's key handlers see them, even when the
+// handlers would drop a tab; only with no other control to go to are they the form's keys.
+TEST_F(FormRuntime, TabMovesTheFocusBeforeKeyPreview)
+{
+    auto* f = new KeyProbe;
+    auto* first = new QLineEdit(f->client());
+    auto* second = new QLineEdit(f->client());
+    auto* button = new QPushButton(f->client());
+    button->setFocusPolicy(Qt::NoFocus);   // never a stop of the tab order
+    f->showForm();
+    drain();
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClick(second, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(second->hasFocus());
+    const auto tabsSeen = [f] {
+        return std::count_if(f->downs.begin(), f->downs.end(), [](auto d) { return d.first == forms::key::Tab; });
+    };
+    EXPECT_EQ(tabsSeen(), 0);
+    EXPECT_TRUE(f->presses.isEmpty());
+
+    // Ctrl+Tab is not a focus key: the form sees it.
+    QTest::keyClick(second, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabsSeen(), 1);
+    EXPECT_EQ(f->downs.last(), std::make_pair(int(forms::key::Tab), int(forms::CtrlKey)));
+
+    // The only control left that takes the focus: Tab is a key of the form, which drops it.
+    first->setEnabled(false);
+    f->downs.clear();
+    f->presses.clear();
+    QTest::keyClick(second, Qt::Key_Tab);
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_EQ(f->downs, (QList<std::pair<int, int>>{{int(forms::key::Tab), 0}}));
+    EXPECT_EQ(f->presses, QList<int>{'\t'});
+    EXPECT_EQ(second->text(), QString());
     f->unload();
 }
 

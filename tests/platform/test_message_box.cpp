@@ -106,26 +106,33 @@ TEST(QtMessageBoxesTest, ShowsTitleTextIconAndButtons)
     EXPECT_EQ(boxes.show(r), IdIgnore);
 }
 
-// A short text under a long title: the box is wide enough for the whole title, which a window
-// manager would otherwise cut ("ＶＯＫ…ows").
+// A short text under a long title, with and without an icon: the box is wide enough for the
+// whole title in a window manager's title font (bold, up to half again the application's
+// size) beside the frame's icon and buttons, which would otherwise cut it ("VOKT Fo… indows").
 TEST(QtMessageBoxesTest, TheBoxIsAsWideAsItsTitle)
 {
     QtMessageBoxes boxes;
-    const QString title = QStringLiteral("ＶＯＫＴ For Windows");
-    int width = 0;
-    onNextBox([&](QMessageBox* box) {
-        width = box->width();
-        buttonOf(box, QMessageBox::Ok)->click();
-    });
-    Request r;
-    r.title = title;
-    r.text = QStringLiteral("計算終了");
-    r.icon = Icon::Information;
-    EXPECT_EQ(boxes.show(r), IdOk);
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * QFontMetrics(bold).height());
-    EXPECT_GE(width, minimumWidthFor(title));
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    const QFontMetrics metrics(titleFont);
+    for (const Icon icon : {Icon::None, Icon::Information}) {
+        for (const QString& title : {QStringLiteral("VOKT For Windows"), QStringLiteral("ＶＯＫＴ For Windows")}) {
+            SCOPED_TRACE(title.toStdString() + " icon " + std::to_string(int(icon)));
+            int width = 0;
+            onNextBox([&](QMessageBox* box) {
+                width = box->width();
+                buttonOf(box, QMessageBox::Ok)->click();
+            });
+            Request r;
+            r.title = title;
+            r.text = QStringLiteral("取込終了");
+            r.icon = icon;
+            EXPECT_EQ(boxes.show(r), IdOk);
+            EXPECT_GE(width, metrics.horizontalAdvance(title) + 4 * metrics.height());
+            EXPECT_GE(width, minimumWidthFor(title));
+        }
+    }
 }
 
 TEST(QtMessageBoxesTest, EnterPressesTheDefaultButton)

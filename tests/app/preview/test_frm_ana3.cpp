@@ -14,6 +14,7 @@
 #include "form.h"
 #include "frm_ana3.h"
 #include "frm_printer_set.h"
+#include "gui_support.h"
 #include "message_box.h"
 #include "optimiser_forms.h"
 #include "cutlist_forms.h"
@@ -232,6 +233,46 @@ TEST_F(Preview, TablePrintoutOpensFittedPagesWithTheScrollBarAndCopiesThePageSho
     EXPECT_EQ(forms::find(QStringLiteral("frmAna3")), nullptr);
     EXPECT_EQ(menuShown, 0);
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The page bar has the focus after every build and pages by the keys a scroll bar answers; it
+// stands in the tab order between the zoom options and 全印刷.
+TEST_F(Preview, TheScrollBarHasTheFocusAfterEachBuildAndPagesByKeys)
+{
+    frmAna3* f = open(10);
+    ASSERT_NE(f, nullptr);
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(QApplication::focusWidget(), f->HScroll1);
+
+    struct Case { Qt::Key key; int page; };
+    const Case cases[] = {
+        {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 3}, {Qt::Key_PageUp, 2},
+        {Qt::Key_Left, 1}, {Qt::Key_Right, 2}, {Qt::Key_Up, 1}, {Qt::Key_Down, 2},
+        {Qt::Key_End, 3}, {Qt::Key_Home, 1},
+    };
+    for (const Case& c : cases) {
+        testsupport::pressKey(c.key);
+        EXPECT_EQ(f->Printer1->PreviewPage(), c.page) << c.key;
+        EXPECT_EQ(f->Label1->text(), QString::number(c.page)) << c.key;
+    }
+
+    f->Option1(0)->setFocus(Qt::TabFocusReason);
+    const QList<std::pair<Qt::Key, QWidget*>> moves = {
+        {Qt::Key_Tab, f->HScroll1}, {Qt::Key_Tab, f->Ok}, {Qt::Key_Backtab, f->HScroll1}, {Qt::Key_Backtab, f->Option1(0)},
+    };
+    for (const auto& [key, to] : moves) {
+        testsupport::pressKey(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), to) << key;
+    }
+
+    // A rebuild (new printer settings) gives the bar the focus again.
+    f->HScroll1->setValue(3);
+    f->BuildPreview();
+    EXPECT_EQ(QApplication::focusWidget(), f->HScroll1);
+    EXPECT_EQ(f->HScroll1->value(), 1);
+    testsupport::pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(f->Printer1->PreviewPage(), 2);
 }
 
 TEST_F(Preview, WithNoZoomOptionSelectedAZoomClickFitsThePage)

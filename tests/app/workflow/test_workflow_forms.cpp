@@ -361,6 +361,36 @@ TEST_F(WorkflowForms, NumberBoxesTakeDigitsAndPointsAndMoveOnWithEnter)
     EXPECT_EQ(QApplication::focusWidget(), f->List1);
 }
 
+// Tab and Shift+Tab walk the whole tab order, through the number boxes too (their filter of
+// typed characters never sees the key); the disabled remnant controls are passed over.
+TEST_F(WorkflowForms, TabAndShiftTabWalkTheTabOrderThroughTheNumberBoxes)
+{
+    frmInp2* f = openConditions();
+    ASSERT_NE(f, nullptr);
+    const QList<QWidget*> order = {
+        f->Text1(0), f->Text1(1), f->Text1(2), f->Text1(3), f->Text1(4), f->Text1(5), f->Combo1(0), f->Combo1(1),
+        f->List1, f->Text2(0), f->Text2(1), f->Combo2, f->Text2(2), f->Text2(3), f->Option1(0), f->Text3,
+        f->Command3, f->Command2(0), f->Command2(1), f->AllSet, f->AllClear,
+    };
+    f->Text1(0)->setFocus(Qt::TabFocusReason);
+    drain();
+    QList<QWidget*> forward;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        testsupport::pressKey(Qt::Key_Tab);
+        forward << QApplication::focusWidget();
+    }
+    EXPECT_EQ(forward, order.mid(1) + order.mid(0, 1));   // round to the first box again
+    QList<QWidget*> backward;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        testsupport::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        backward << QApplication::focusWidget();
+    }
+    QList<QWidget*> reversed(order.rbegin(), order.rend());
+    EXPECT_EQ(backward, reversed);
+    // Leaving a number box by Tab aligns it, as leaving it any other way does.
+    EXPECT_EQ(f->Text2(2)->text(), "         0");
+}
+
 TEST_F(WorkflowForms, BackWithIncompleteEntriesAsksAndTheCloseBoxFollowsTheAnswer)
 {
     frmInp2* f = openConditions();
