@@ -22,7 +22,7 @@ using celledit::KeyVerdict;
 namespace {
 
 // The character a key event types, 0 for none: Enter 13, Backspace 8, else the first character
-// of its text; keys with Ctrl or Alt are shortcuts, and other control characters (Tab, ESC,
+// of its text; keys with Ctrl or Alt are shortcuts, and other control characters (Tab,
 // Delete) are left to the widget.
 char32_t typedCharacter(const QKeyEvent* event)
 {
@@ -72,7 +72,12 @@ public:
             return false;
         switch (event->type()) {
         case QEvent::KeyPress: {
-            const char32_t ch = typedCharacter(static_cast<QKeyEvent*>(event));
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                m_form->CancelEdit();
+                return true;
+            }
+            const char32_t ch = typedCharacter(key);
             if (ch == 0)
                 return false;
             int keyAscii = int(ch);
@@ -431,6 +436,14 @@ void GridEditorForm::InputCombo_LostFocus()
         Grid->setText(text);
     }
     hideEditor(InputCombo);
+}
+
+void GridEditorForm::CancelEdit()
+{
+    // The editor holds the cell's text again before the grid takes the focus, so losing the
+    // focus commits nothing.
+    loadEditorText();
+    Grid->SetFocus();
 }
 
 void GridEditorForm::ReclassifyRow(int row)

@@ -373,6 +373,13 @@ TEST_F(PlateEditor, InputMethodTextEditsLikeTypedKeys)
     press(Qt::Key_Return);
     EXPECT_EQ(g->TextMatrix(2, 1), "AB");
 
+    // Nor control characters.
+    goTo(f, 3, 1);
+    commit(g, "C");
+    commit(f->InpBox, QString::fromUtf8("D\x7f" "E"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(3, 1), "CDE");
+
     // A size column takes none of it, neither on the grid nor in the box.
     goTo(f, 1, 4);
     commit(g, "１２");
