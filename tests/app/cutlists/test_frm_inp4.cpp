@@ -215,6 +215,8 @@ TEST_F(BarEditor, CheckFailuresLandOnTheirCell)
             {"count rounds to 0", 9, {"A", "25", "100", "0.4"}, 4, barlist::NoCountText},
             {"count above 32767", 10, {"A", "25", "100", "40000"}, 4, barlist::HugeCountText},
             {"mark CP932 cannot hold", 11, {"A😀", "25", "100", "1"}, 1, barlist::BadMarkText},
+            // A pasted ESC makes a row that looks empty: its mark is named, not a missing section.
+            {"mark of a pasted ESC", 12, {"\x1b", "", "", ""}, 1, barlist::BadMarkText},
         },
         {barsPath()});
 }
