@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <algorithm>
 #include <limits>
 
 #include "clipboard_service.h"
@@ -451,10 +452,25 @@ void GridEditorForm::ReclassifyRow(int row)
     if (!m_config.fit)
         return;
     GridReady = 0;
-    const celledit::FitInput in =
-        celledit::fitInputOfRow(*m_config.fit, [this](int r, int c) { return Grid->TextMatrix(r, c); }, row);
-    setRowNumberColour(row, classifyPiece(Fit, in.X, in.Y, in.section));
+    setRowNumberColour(row, fitClassOfRow(row));
     GridReady = -1;
+}
+
+int16_t GridEditorForm::fitClassOfRow(int row) const
+{
+    const celledit::FitInput in = celledit::fitInputOfRow(*m_config.fit, gridCells(), row);
+    return classifyPiece(Fit, in.X, in.Y, in.section);
+}
+
+void GridEditorForm::recolourRows(int first, int last)
+{
+    if (!m_config.fit)
+        return;
+    const int end = std::min(last, Grid->Rows() - 1);
+    for (int row = std::max(first, Grid->FixedRows()); row <= end; ++row) {
+        const bool piece = !NoSpc(Grid->TextMatrix(row, 1)).isEmpty();
+        setRowNumberColour(row, piece ? fitClassOfRow(row) : int16_t(0));
+    }
 }
 
 void GridEditorForm::Grid_Scroll()
@@ -591,6 +607,7 @@ void GridEditorForm::pasteBlock()
     int keyCode = 86, shift = forms::CtrlKey;
     ClipboardKeys(Grid, keyCode, shift);
     loadEditorText();
+    recolourRows(row, row + gridclip::pastedRowCount(text) - 1);
     const int leftOut = row + gridclip::pastedRowCount(text) - 1 - (Grid->Rows() - 1);
     if (leftOut > 0)
         msgbox::show(msgbox::kProgramTitle, editcmd::pasteOverflowText(leftOut), msgbox::Buttons::Ok,
@@ -625,6 +642,7 @@ void GridEditorForm::mnuAddRowItem_Click()
     }
     GridReady = 0;
     editcmd::insertRow(plan, gridCells(), gridWriter(), dataCols());
+    recolourRows(plan.row, plan.lastFilled + 1);
     Grid->setRow(plan.row);
     Grid->setCol(Grid->FixedCols());
     Grid->setColSel(Grid->Cols() - 1);
@@ -644,6 +662,7 @@ void GridEditorForm::mnuDelRowItem_Click()
     const editcmd::DeletePlan plan = editcmd::planDelete(gridCells(), dataRows(), Grid->Row(), Grid->RowSel());
     GridReady = 0;
     editcmd::deleteRows(plan, gridCells(), gridWriter(), dataCols());
+    recolourRows(plan.first, plan.lastFilled);
     Grid->setRow(plan.first);
     Grid->setCol(Grid->FixedCols());
     afterRowsMoved();
@@ -654,7 +673,8 @@ void GridEditorForm::mnuAlignItem_Click()
     if (ReadOnlyView || m_config.sortRule == editcmd::SortRule::None)
         return;
     GridChanged = -1;
-    editcmd::sortRows(m_config.sortRule, gridCells(), gridWriter(), dataRows(), dataCols());
+    const int sorted = editcmd::sortRows(m_config.sortRule, gridCells(), gridWriter(), dataRows(), dataCols());
+    recolourRows(1, sorted);
     // What was being typed into the editor is dropped: it would put the text of the row that
     // stood here before into the cell.
     loadEditorText();

@@ -36,6 +36,9 @@
 //    editor's own Delete key instead. After insert and delete the editor lies hidden over the
 //    new current cell (column 1) and the grid has the focus; after any command the editor of
 //    the current column holds the current cell's text, so no stale text is committed later.
+//  - The row-number colours belong to the rows: after insert, delete, sort and paste the cut
+//    lists recolour every row those moved or wrote (recolourRows), so the red number marks a
+//    row that does not fit wherever it now stands.
 //  - In the read-only view no Edit command acts.
 //
 // What differs per editor is data: a celledit::GridEditConfig (columns, key classes, choices,
@@ -164,6 +167,12 @@ private:
     void loadEditorText();
     // After rows moved: the editor hidden over the new current cell, the focus on the grid.
     void afterRowsMoved();
+    // The fit class of a cut-list row as its cells read.
+    int16_t fitClassOfRow(int row) const;
+    // Cut lists: colours the numbers of rows first ... last (within the data rows) by what the
+    // rows hold now: a row with a mark by its fit class, any other (no piece) in the
+    // window-text colour.
+    void recolourRows(int first, int last);
     void copyBlock();
     void cutBlock();
     void pasteBlock();
