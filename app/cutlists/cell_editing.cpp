@@ -1,5 +1,6 @@
 #include "cell_editing.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -16,8 +17,12 @@ const ColumnSpec& GridEditConfig::column(int col) const
     return col >= 0 && col < int(columns.size()) ? columns[std::size_t(col)] : none;
 }
 
+bool isControlCharacter(char32_t ch) { return ch < 32 || ch == 127; }
+
 char keyClassOf(char32_t ch)
 {
+    if (isControlCharacter(ch))
+        return 0;
     if (ch >= U'0' && ch <= U'9')
         return '0';
     if (ch == U'-')
@@ -35,6 +40,8 @@ KeyVerdict filterKey(const QString& keyClasses, char32_t ch)
         return KeyVerdict::Pass;
     if (ch == 13)
         return KeyVerdict::Enter;
+    if (isControlCharacter(ch))
+        return KeyVerdict::Drop;
     return keyClasses.contains(QLatin1Char(keyClassOf(ch))) ? KeyVerdict::Pass : KeyVerdict::Drop;
 }
 
@@ -44,15 +51,21 @@ int choiceForKey(char32_t ch, int count)
     return n >= 1 && n <= count ? int(n) - 1 : -1;
 }
 
+bool canStore(const QString& text)
+{
+    const bool control = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isControlCharacter(c.unicode()); });
+    return !control && cp932::canEncode(text);
+}
+
 QString storableText(const QString& editorText)
 {
-    if (cp932::canEncode(editorText))
+    if (canStore(editorText))
         return editorText;
     QString kept;
     for (const uint ch : editorText.toUcs4()) {
         const char32_t c = char32_t(ch);
         const QString one = QString::fromUcs4(&c, 1);
-        if (cp932::canEncode(one))
+        if (canStore(one))
             kept += one;
     }
     return kept;

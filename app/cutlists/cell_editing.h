@@ -5,9 +5,10 @@
 //
 // Key classes: each typed character has one class letter,
 //   "0" the digits 0-9, "-" the minus sign, "." the decimal point, "e" the letters E and e,
-//   "a" anything else (letters, blanks, double-byte characters, control characters).
+//   "a" anything else (letters, blanks, double-byte characters).
 // A column admits the characters whose class letter occurs in its KeyClasses text; Backspace
-// and Enter are never filtered.
+// and Enter are never filtered. Control characters (U+0000-U+001F and DEL) have no class: no
+// column admits them, so ESC and the like never become cell text.
 
 #include <QString>
 #include <QStringList>
@@ -58,12 +59,16 @@ struct GridEditConfig {
     const ColumnSpec& column(int col) const;
 };
 
-// The class letter of a character.
+// Whether a character is a control character: U+0000-U+001F or DEL.
+bool isControlCharacter(char32_t ch);
+
+// The class letter of a character; 0 for a control character.
 char keyClassOf(char32_t ch);
 
 enum class KeyVerdict { Drop, Pass, Enter };
 // What a column with these key classes does with a typed character: Backspace passes, Enter
-// is Enter, any other character passes when its class letter is admitted.
+// is Enter, another control character is dropped, any other character passes when its class
+// letter is admitted.
 KeyVerdict filterKey(const QString& keyClasses, char32_t ch);
 
 // The choice a key typed on a combo cell selects: the numeric value n of the character picks
@@ -71,8 +76,12 @@ KeyVerdict filterKey(const QString& keyClasses, char32_t ch);
 // Backspace).
 int choiceForKey(char32_t ch, int count);
 
-// The text an editor commits into a cell: without the characters CP932 cannot hold, since
-// every list and table is stored in CP932 (where they would turn into "?").
+// Whether a text can be stored in a list or table file as it stands: CP932 holds each of its
+// characters (any other would turn into "?") and none is a control character (which would be
+// stored as it is, shown as a box and, a CR or LF, break the file's lines).
+bool canStore(const QString& text);
+
+// The text an editor commits into a cell: without the characters canStore refuses.
 QString storableText(const QString& editorText);
 
 // Whether a commit changes the cell: the texts differ once both are trimmed (NoSpc), compared

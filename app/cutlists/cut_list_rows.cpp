@@ -1,6 +1,5 @@
 #include "cut_list_rows.h"
 
-#include "cp932.h"
 #include "number_text.h"
 #include "trim_text.h"
 
@@ -58,7 +57,7 @@ std::optional<CellFailure> checkList(const CellReader& cell, int rows, int count
 
 std::optional<CellFailure> markFailure(const CellReader& cell, int row, const QString& badMarkText)
 {
-    if (!cp932::canEncode(NoSpc(cell(row, MarkColumn))))
+    if (!celledit::canStore(NoSpc(cell(row, MarkColumn))))
         return CellFailure{row, MarkColumn, badMarkText};
     return std::nullopt;
 }
@@ -71,7 +70,7 @@ std::optional<CellFailure> sectionFailure(const CellReader& cell, int row, int c
         return CellFailure{row, col, messages.missing};
     if (!choices.contains(section))
         return CellFailure{row, col, messages.notAChoice};
-    if (!cp932::canEncode(section))
+    if (!celledit::canStore(section))
         return CellFailure{row, col, messages.unstorable};
     return std::nullopt;
 }

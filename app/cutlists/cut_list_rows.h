@@ -63,11 +63,12 @@ using RowCheck = std::function<std::optional<celledit::CellFailure>(int row)>;
 std::optional<celledit::CellFailure> checkList(const celledit::CellReader& cell, int rows, int countColumn,
                                                const QString& noMarkText, const RowCheck& checkRow);
 
-// A mark CP932 cannot hold: it would be stored with "?" in its place.
+// A mark that cannot be stored as it stands (celledit::canStore): a character CP932 cannot
+// hold would be stored as "?", a control character (pasted) as it is.
 std::optional<celledit::CellFailure> markFailure(const celledit::CellReader& cell, int row, const QString& badMarkText);
 
 // The section size of a bar or frame row: missing, not among the choices, or (a choice read
-// from a damaged stock-type table) one CP932 cannot hold. When empty is not missing (the
+// from a damaged stock-type table) one that cannot be stored (celledit::canStore). When empty is not missing (the
 // section kind ⑤型鋼 of the bar list) an empty size is checked as any other choice.
 struct SectionMessages {
     QString missing;

@@ -1,6 +1,5 @@
 #include "frame_list.h"
 
-#include "cp932.h"
 #include "cut_list_rows.h"
 #include "number_text.h"
 #include "trim_text.h"
@@ -97,9 +96,9 @@ std::optional<CellFailure> storageFailure(const CellReader& cell, int rows)
         const QString mark = NoSpc(cell(row, MarkColumn));
         if (mark.isEmpty())
             continue;
-        if (!cp932::canEncode(mark))
+        if (!celledit::canStore(mark))
             return CellFailure{row, MarkColumn, BadMarkText};
-        if (!cp932::canEncode(NoSpc(cell(row, SectionColumn))))
+        if (!celledit::canStore(NoSpc(cell(row, SectionColumn))))
             return CellFailure{row, SectionColumn, UnstorableSectionText};
         if (!celledit::fitsSingle(numtext::readNumber(cell(row, WidthColumn))))
             return CellFailure{row, WidthColumn, HugeWidthText};

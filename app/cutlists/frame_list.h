@@ -66,8 +66,8 @@ std::vector<CutPieceRecord> recordsOf(const celledit::CellReader& cell, int rows
 // cannot hold (read from a damaged stock-type table) is refused too.
 std::optional<celledit::CellFailure> checkList(const celledit::CellReader& cell, int rows, const QStringList& choices);
 
-// The first row with a mark whose values a record cannot hold (a mark or a section size CP932
-// cannot hold, W or H beyond single precision, a count above 32767): what 棒入力確認 refuses
+// The first row with a mark whose values a record cannot hold (a mark or a section size that
+// cannot be stored, celledit::canStore; W or H beyond single precision, a count above 32767): what 棒入力確認 refuses
 // before it writes, although it checks nothing else.
 std::optional<celledit::CellFailure> storageFailure(const celledit::CellReader& cell, int rows);
 

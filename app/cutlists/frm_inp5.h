@@ -10,7 +10,7 @@
 // Since 棒入力確認 (or a 次へ without frames) writes both files before the user has decided to
 // keep them, the editor keeps both files as they were at its first activation; leaving without
 // saving after the invalid-data question puts them back. What a record cannot hold (a mark
-// CP932 cannot hold, W or H beyond single precision, more than 32767 frames) is refused before
+// that cannot be stored, W or H beyond single precision, more than 32767 frames) is refused before
 // any write, 棒入力確認 included.
 
 #include <QStringList>

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <algorithm>
 #include <limits>
 
 #include "clipboard_service.h"
@@ -22,7 +23,7 @@ using celledit::KeyVerdict;
 namespace {
 
 // The character a key event types, 0 for none: Enter 13, Backspace 8, else the first character
-// of its text; keys with Ctrl or Alt are shortcuts, and other control characters (Tab, ESC,
+// of its text; keys with Ctrl or Alt are shortcuts, and other control characters (Tab,
 // Delete) are left to the widget.
 char32_t typedCharacter(const QKeyEvent* event)
 {
@@ -72,7 +73,12 @@ public:
             return false;
         switch (event->type()) {
         case QEvent::KeyPress: {
-            const char32_t ch = typedCharacter(static_cast<QKeyEvent*>(event));
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                m_form->CancelEdit();
+                return true;
+            }
+            const char32_t ch = typedCharacter(key);
             if (ch == 0)
                 return false;
             int keyAscii = int(ch);
@@ -433,15 +439,38 @@ void GridEditorForm::InputCombo_LostFocus()
     hideEditor(InputCombo);
 }
 
+void GridEditorForm::CancelEdit()
+{
+    // The editor holds the cell's text again before the grid takes the focus, so losing the
+    // focus commits nothing.
+    loadEditorText();
+    Grid->SetFocus();
+}
+
 void GridEditorForm::ReclassifyRow(int row)
 {
     if (!m_config.fit)
         return;
     GridReady = 0;
-    const celledit::FitInput in =
-        celledit::fitInputOfRow(*m_config.fit, [this](int r, int c) { return Grid->TextMatrix(r, c); }, row);
-    setRowNumberColour(row, classifyPiece(Fit, in.X, in.Y, in.section));
+    setRowNumberColour(row, fitClassOfRow(row));
     GridReady = -1;
+}
+
+int16_t GridEditorForm::fitClassOfRow(int row) const
+{
+    const celledit::FitInput in = celledit::fitInputOfRow(*m_config.fit, gridCells(), row);
+    return classifyPiece(Fit, in.X, in.Y, in.section);
+}
+
+void GridEditorForm::recolourRows(int first, int last)
+{
+    if (!m_config.fit)
+        return;
+    const int end = std::min(last, Grid->Rows() - 1);
+    for (int row = std::max(first, Grid->FixedRows()); row <= end; ++row) {
+        const bool piece = !NoSpc(Grid->TextMatrix(row, 1)).isEmpty();
+        setRowNumberColour(row, piece ? fitClassOfRow(row) : int16_t(0));
+    }
 }
 
 void GridEditorForm::Grid_Scroll()
@@ -578,6 +607,7 @@ void GridEditorForm::pasteBlock()
     int keyCode = 86, shift = forms::CtrlKey;
     ClipboardKeys(Grid, keyCode, shift);
     loadEditorText();
+    recolourRows(row, row + gridclip::pastedRowCount(text) - 1);
     const int leftOut = row + gridclip::pastedRowCount(text) - 1 - (Grid->Rows() - 1);
     if (leftOut > 0)
         msgbox::show(msgbox::kProgramTitle, editcmd::pasteOverflowText(leftOut), msgbox::Buttons::Ok,
@@ -612,6 +642,7 @@ void GridEditorForm::mnuAddRowItem_Click()
     }
     GridReady = 0;
     editcmd::insertRow(plan, gridCells(), gridWriter(), dataCols());
+    recolourRows(plan.row, plan.lastFilled + 1);
     Grid->setRow(plan.row);
     Grid->setCol(Grid->FixedCols());
     Grid->setColSel(Grid->Cols() - 1);
@@ -631,6 +662,7 @@ void GridEditorForm::mnuDelRowItem_Click()
     const editcmd::DeletePlan plan = editcmd::planDelete(gridCells(), dataRows(), Grid->Row(), Grid->RowSel());
     GridReady = 0;
     editcmd::deleteRows(plan, gridCells(), gridWriter(), dataCols());
+    recolourRows(plan.first, plan.lastFilled);
     Grid->setRow(plan.first);
     Grid->setCol(Grid->FixedCols());
     afterRowsMoved();
@@ -641,7 +673,8 @@ void GridEditorForm::mnuAlignItem_Click()
     if (ReadOnlyView || m_config.sortRule == editcmd::SortRule::None)
         return;
     GridChanged = -1;
-    editcmd::sortRows(m_config.sortRule, gridCells(), gridWriter(), dataRows(), dataCols());
+    const int sorted = editcmd::sortRows(m_config.sortRule, gridCells(), gridWriter(), dataRows(), dataCols());
+    recolourRows(1, sorted);
     // What was being typed into the editor is dropped: it would put the text of the row that
     // stood here before into the cell.
     loadEditorText();

@@ -13,12 +13,15 @@
 //  - Typed keys are filtered by the current column's key classes (celledit::filterKey), on the
 //    grid, in the text box and (cut lists) in the combo box; text committed by an input method
 //    is filtered character by character in the same way. Enter moves on (MoveToNextCell with
-//    VisibleRows).
+//    VisibleRows). No column admits a control character: ESC on the grid does nothing.
+//  - ESC in an editor cancels the edit: the editor takes the cell's text back and the grid
+//    takes the focus, so the cell keeps its text and nothing counts as changed.
 //  - Commit: leaving a cell writes the current column's editor text into it (Grid_LeaveCell,
 //    while GridReady is -1); an editor that loses the focus writes its text into the current
-//    cell when the current column is its own kind. Characters CP932 cannot hold are left out
-//    of a committed text. A commit whose trimmed text differs sets GridChanged. In a cut list a committed size column reclassifies the row and recolours its
-//    number (on leaving the cell only when the row has a mark).
+//    cell when the current column is its own kind. Characters a file cannot store (those CP932
+//    cannot hold, control characters) are left out of a committed text. A commit whose trimmed
+//    text differs sets GridChanged. In a cut list a committed size column reclassifies the row
+//    and recolours its number (on leaving the cell only when the row has a mark).
 //
 // The Edit menu (addEditMenu), also the grid's right-button popup: cut, copy, paste, insert and
 // delete rows and, in the cut lists, sort. Its shortcuts act whichever control has the focus.
@@ -33,6 +36,9 @@
 //    editor's own Delete key instead. After insert and delete the editor lies hidden over the
 //    new current cell (column 1) and the grid has the focus; after any command the editor of
 //    the current column holds the current cell's text, so no stale text is committed later.
+//  - The row-number colours belong to the rows: after insert, delete, sort and paste the cut
+//    lists recolour every row those moved or wrote (recolourRows), so the red number marks a
+//    row that does not fit wherever it now stands.
 //  - In the read-only view no Edit command acts.
 //
 // What differs per editor is data: a celledit::GridEditConfig (columns, key classes, choices,
@@ -82,6 +88,8 @@ public:
     void InputCombo_KeyPress(int& keyAscii);
     void InpBox_LostFocus();
     void InputCombo_LostFocus();
+    // ESC in either editor.
+    void CancelEdit();
 
     void mnuCutItem_Click();
     void mnuCopyItem_Click();
@@ -159,6 +167,12 @@ private:
     void loadEditorText();
     // After rows moved: the editor hidden over the new current cell, the focus on the grid.
     void afterRowsMoved();
+    // The fit class of a cut-list row as its cells read.
+    int16_t fitClassOfRow(int row) const;
+    // Cut lists: colours the numbers of rows first ... last (within the data rows) by what the
+    // rows hold now: a row with a mark by its fit class, any other (no piece) in the
+    // window-text colour.
+    void recolourRows(int first, int last);
     void copyBlock();
     void cutBlock();
     void pasteBlock();

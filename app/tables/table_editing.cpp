@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "cp932.h"
 #include "trim_text.h"
 
 namespace tableedit {
@@ -27,7 +26,8 @@ std::optional<CellFailure> storageFailure(const celledit::CellReader& cell, int 
 {
     for (int c = 1; c <= int(columnNames.size()); ++c) {
         const QString text = cell(row, c);
-        if (text.contains(QChar(',')) || NoSpc(text).startsWith(QChar('"')) || !cp932::canEncode(text))
+        const QString stored = NoSpc(text);
+        if (text.contains(QChar(',')) || stored.startsWith(QChar('"')) || !celledit::canStore(stored))
             return CellFailure{row, c, unstorableText(columnNames[c - 1])};
     }
     return std::nullopt;

@@ -34,7 +34,8 @@ using celledit::CellFailure;
 //  - a comma (the row would split there when read back);
 //  - a text that starts, once trimmed, with a double quote (the reader would take the fields
 //    up to the next quote as one);
-//  - a character CP932 cannot hold (the file would store "?").
+//  - once trimmed, a character CP932 cannot hold (the file would store "?") or a control
+//    character (celledit::canStore).
 // columnNames are the names of data columns 1, 2, ... as the message gives them.
 std::optional<CellFailure> storageFailure(const celledit::CellReader& cell, int row, const QStringList& columnNames);
 QString unstorableText(const QString& columnName);

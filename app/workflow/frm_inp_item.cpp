@@ -94,7 +94,8 @@ frmInpItem::frmInpItem() : Form(QStringLiteral("frmInpItem"))
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    // Any edit of a name counts, typed, pasted or deleted.
+    // Any edit of a name counts, typed, pasted or deleted; only an edit does, so a key that
+    // changes no text (ESC, Tab, Backspace at the start) marks nothing.
     Text1.connectEach(&QLineEdit::textEdited, this, [this](int) { m_changed = -1; });
     resize(twips::toPixelsX(7335, this), twips::toPixelsY(4200, this));
 }
@@ -258,7 +259,5 @@ void frmInpItem::Form_KeyPress(int& keyAscii)
         keyAscii = 0;
         if (i < 6)
             Text1(i + 1)->setFocus(Qt::TabFocusReason);
-        return;
     }
-    m_changed = -1;
 }

@@ -89,6 +89,8 @@ TEST(BarCheck, FirstFailureByPassAndRow)
         {"count 32767", bars, {{1, {"A", "25", "10", "32767"}}}, 0, 0, {}},
         {"count 32768", bars, {{1, {"A", "25", "10", "32768"}}}, 1, 4, HugeCountText},
         {"mark CP932 cannot hold", bars, {{2, {"A😀", "25", "10", "1"}}}, 2, 1, BadMarkText},
+        {"mark of a pasted ESC", bars, {{2, {"\x1b", "", "", ""}}}, 2, 1, BadMarkText},
+        {"mark with a control character", bars, {{2, {"A\x07", "25", "10", "1"}}}, 2, 1, BadMarkText},
         {"section CP932 cannot hold, not offered", bars, {{2, {"A", "2😀5", "10", "1"}}}, 2, 2, BadSectionText},
         {"section CP932 cannot hold, offered by a damaged table", damaged, {{2, {"A", "2\uFFFD", "10", "1"}}}, 2, 2,
          UnstorableSectionText},

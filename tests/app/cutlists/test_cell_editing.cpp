@@ -28,8 +28,14 @@ TEST(KeyFilter, AdmitsACharacterByItsClassLetter)
         {U' ', 'a', P, D, D},
         {U'１', 'a', P, D, D},   // a full-width digit is no digit
         {U'板', 'a', P, D, D},
-        {8, 'a', P, P, P},       // Backspace is never filtered
-        {13, 'a', E, E, E},      // nor Enter
+        {8, 0, P, P, P},         // Backspace is never filtered
+        {13, 0, E, E, E},        // nor Enter
+        {27, 0, D, D, D},        // other control characters have no class: ESC never becomes text
+        {0, 0, D, D, D},
+        {9, 0, D, D, D},
+        {10, 0, D, D, D},
+        {31, 0, D, D, D},
+        {127, 0, D, D, D},       // nor does DEL
     };
     for (const Case& c : cases) {
         EXPECT_EQ(celledit::keyClassOf(c.ch), c.cls) << uint32_t(c.ch);
@@ -72,11 +78,17 @@ TEST(Commit, ChangesTheCellWhenTheTrimmedTextsDiffer)
             << c.cell << " / " << c.editor;
 }
 
-TEST(Commit, LeavesOutWhatCp932CannotHold)
+TEST(Commit, LeavesOutWhatNoFileCanStore)
 {
     EXPECT_EQ(celledit::storableText("切板①Ａ-1 ｶﾅ"), "切板①Ａ-1 ｶﾅ");
     EXPECT_EQ(celledit::storableText("A😀B\u00e9"), "AB");
     EXPECT_EQ(celledit::storableText(""), "");
+    // Control characters (an input method's, a paste into the box) are left out too.
+    EXPECT_EQ(celledit::storableText(QString::fromUtf8("\x1b" "A\tB\x7f\r\n")), "AB");
+    EXPECT_TRUE(celledit::canStore("切板①Ａ-1 ｶﾅ"));
+    EXPECT_FALSE(celledit::canStore(QString::fromUtf8("A\x1b")));
+    EXPECT_FALSE(celledit::canStore(QString(QChar(0))));
+    EXPECT_FALSE(celledit::canStore("A😀"));
 }
 
 TEST(Fit, ReadsARowAsItsEditorConfigurationSays)

@@ -110,6 +110,7 @@ TEST(FrameCheck, StorageRefusesOnlyWhatARecordCannotHold)
         // Nothing else is checked: no section, zero sizes and counts, rows without a mark.
         {"unchecked rows", {{1, {"W", "", "0", "", "0"}}, {2, {"", "x", "1e39", "", "99999"}}}, 0, 0, {}},
         {"mark", {{1, {"W", "", "", "", ""}}, {4, {"Ｗ😀", "", "", "", ""}}}, 4, 1, BadMarkText},
+        {"mark with a control character", {{2, {"W\x7f", "", "", "", ""}}}, 2, 1, BadMarkText},
         {"section", {{1, {"W", "", "", "", ""}}, {3, {"W", "25😀", "", "", ""}}}, 3, 2, UnstorableSectionText},
         {"W", {{2, {"W", "", "-1e39", "", ""}}}, 2, 3, HugeWidthText},
         {"H", {{2, {"W", "", "1", "1e39", ""}}}, 2, 4, HugeHeightText},

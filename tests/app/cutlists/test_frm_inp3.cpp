@@ -373,6 +373,13 @@ TEST_F(PlateEditor, InputMethodTextEditsLikeTypedKeys)
     press(Qt::Key_Return);
     EXPECT_EQ(g->TextMatrix(2, 1), "AB");
 
+    // Nor control characters.
+    goTo(f, 3, 1);
+    commit(g, "C");
+    commit(f->InpBox, QString::fromUtf8("D\x7f" "E"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(g->TextMatrix(3, 1), "CDE");
+
     // A size column takes none of it, neither on the grid nor in the box.
     goTo(f, 1, 4);
     commit(g, "１２");
@@ -432,7 +439,6 @@ TEST_F(PlateEditor, InsertOpensAnEmptyRowAtTheCurrentRow)
     frmInp3* f = open();
     ASSERT_NE(f, nullptr);
     FlexGrid* g = f->Grid;
-    const QColor before = g->cellForeColorAt(2, 0);
 
     // A row below every filled row: nothing moves and the list stays unchanged.
     goTo(f, 7, 3);
@@ -459,9 +465,10 @@ TEST_F(PlateEditor, InsertOpensAnEmptyRowAtTheCurrentRow)
     EXPECT_FALSE(f->InpBox->isVisible());
     EXPECT_EQ(f->InpBox->text(), "");
     EXPECT_EQ(twips::top(f->InpBox), g->Top() + g->CellTop());
-    // The row numbers and their colours stay where they are.
+    // The row numbers stay where they are; the red of B, which does not fit, moves with it.
     EXPECT_EQ(g->TextMatrix(3, 0), "3");
-    EXPECT_EQ(g->cellForeColorAt(2, 0), before);
+    EXPECT_EQ(g->cellForeColorAt(2, 0), kDefault);
+    EXPECT_EQ(g->cellForeColorAt(3, 0), kRed);
     goTo(f, 4, 1);
     EXPECT_EQ(g->TextMatrix(2, 1), "");
 }
@@ -575,7 +582,7 @@ TEST_F(PlateEditor, SortOrdersTheRowsByThickness)
     FlexGrid* g = f->Grid;
     g->setTextMatrix(1, 2, "10");
     g->setTextMatrix(2, 2, "9");
-    g->setCellForeColorAt(1, 0, kRed);
+    // A stale colour beside row 2: the sort colours the rows it moved by their fit again.
     g->setCellForeColorAt(2, 0, kDefault);
 
     // Typing in the mark of row 1 when the sort moves the row away: the editor takes the
@@ -589,7 +596,8 @@ TEST_F(PlateEditor, SortOrdersTheRowsByThickness)
     EXPECT_EQ(f->GridChanged, -1);
     EXPECT_EQ(g->Row(), 1);
     EXPECT_EQ(g->Col(), 1);
-    EXPECT_EQ(g->cellForeColorAt(1, 0), kRed);   // the colours stay with the row numbers
+    EXPECT_EQ(g->cellForeColorAt(1, 0), kRed);   // 3000 x 500 fits no stock size
+    EXPECT_EQ(g->cellForeColorAt(2, 0), kRed);
     g->SetFocus();
     goTo(f, 3, 1);
     EXPECT_EQ(marks(f, 2), QStringList({"B", "A"}));
@@ -699,7 +707,8 @@ TEST_F(PlateEditor, PasteFillsFromTheCurrentCell)
     EXPECT_EQ(g->TextMatrix(6, 4), "3");
     EXPECT_EQ(g->TextMatrix(6, 5), "4");
     EXPECT_EQ(f->InpBox->text(), "1");
-    EXPECT_EQ(g->cellForeColorAt(5, 0), kRed);
+    // Row 5 fits with its pasted sizes; row 6, without a mark, is no piece.
+    EXPECT_EQ(g->cellForeColorAt(5, 0), kDefault);
     EXPECT_EQ(g->cellForeColorAt(6, 0), kDefault);
     EXPECT_EQ(f->GridChanged, -1);
     EXPECT_TRUE(boxes.shown.empty());

@@ -215,8 +215,58 @@ TEST_F(BarEditor, CheckFailuresLandOnTheirCell)
             {"count rounds to 0", 9, {"A", "25", "100", "0.4"}, 4, barlist::NoCountText},
             {"count above 32767", 10, {"A", "25", "100", "40000"}, 4, barlist::HugeCountText},
             {"mark CP932 cannot hold", 11, {"A😀", "25", "100", "1"}, 1, barlist::BadMarkText},
+            // A pasted ESC makes a row that looks empty: its mark is named, not a missing section.
+            {"mark of a pasted ESC", 12, {"\x1b", "", "", ""}, 1, barlist::BadMarkText},
         },
         {barsPath()});
+}
+
+TEST_F(BarEditor, RedNumbersFollowTheRowsThatDoNotFit)
+{
+    // A fits the 5500 stock, B does not, C fits; each command in a freshly opened list.
+    struct Case {
+        const char* name;
+        std::function<void(frmInp4*)> command;
+        std::vector<int> red;   // rows of 1 ... 6 with a red number afterwards
+    };
+    const Case cases[] = {
+        {"as loaded", [](frmInp4*) {}, {2}},
+        {"insert at row 1", [](frmInp4*) { press(Qt::Key_Insert, Qt::ControlModifier); }, {3}},
+        {"delete row 1", [](frmInp4*) { press(Qt::Key_Delete); }, {1}},
+        {"sort: C 19, A 25, B 25", [](frmInp4*) { press(Qt::Key_A, Qt::ControlModifier); }, {3}},
+        {"paste over rows 1 and 2",
+         [this](frmInp4*) {
+             clip.setText("D\t25\t8000\t1\r\nE\t25\t100\t1\r\n");
+             press(Qt::Key_V, Qt::ControlModifier);
+         },
+         {1}},
+        {"paste a length that fits into B",
+         [this](frmInp4* f) {
+             goTo(f, 2, 3);
+             clip.setText("100");
+             press(Qt::Key_V, Qt::ControlModifier);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeList({{"A", "25", 1000, 0, 1}, {"B", "25", 9000, 0, 1}, {"C", "19", 2000, 0, 1}}, false);
+        frmInp4* f = open();
+        ASSERT_NE(f, nullptr);
+        ASSERT_TRUE(f->Grid->hasFocus());
+        c.command(f);
+        std::vector<int> red;
+        for (int r = 1; r <= 6; ++r) {
+            const QColor colour = f->Grid->cellForeColorAt(r, 0);
+            if (colour == kRed)
+                red.push_back(r);
+            else
+                EXPECT_EQ(colour, kDefault) << r;
+        }
+        EXPECT_EQ(red, c.red);
+        f->unload();
+        drain();
+    }
 }
 
 TEST_F(BarEditor, ALongListOpensWholeAndSavesWhole)

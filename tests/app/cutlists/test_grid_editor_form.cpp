@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "cut_list_fixture.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -8,6 +8,7 @@
 #include "form.h"
 #include "grid_edit.h"
 #include "grid_editor_form.h"
+#include "grid_editor_keys.h"
 #include "message_box.h"
 #include "test_support.h"
 
@@ -132,6 +133,30 @@ TEST_F(GridEditor, TheCommandsWorkOnAFormWithoutAComboBox)
     EXPECT_EQ(f->InpBox->text(), "a");
     EXPECT_EQ(f->GridChanged, -1);
     ASSERT_EQ(boxes.shown.size(), 1u);   // nothing was left out below the grid
+}
+
+// ---- the cut-list editors ----
+
+class CutListKeys : public cutlistfixture::CutListForms {};
+
+// ESC never becomes cell text and cancels an open edit, in each cut list.
+TEST_F(CutListKeys, EscCancelsAnEditAndNeverBecomesText)
+{
+    struct Case {
+        const char* form;
+        int comboColumn;
+    };
+    for (const Case& c : {Case{"frmInp3", 3}, Case{"frmInp4", 2}, Case{"frmInp5", 2}}) {
+        SCOPED_TRACE(c.form);
+        auto* f = open<GridEditorForm>(c.form);
+        ASSERT_NE(f, nullptr);
+        goTo(f, 5, 1);
+        f->Grid->setTextMatrix(1, 1, "A");
+        f->Grid->setTextMatrix(1, c.comboColumn, "kept");
+        gridkeys::expectEscCancelsEdits(f, c.comboColumn);
+        f->unload();
+        drain();
+    }
 }
 
 }  // namespace

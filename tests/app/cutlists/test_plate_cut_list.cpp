@@ -143,6 +143,7 @@ TEST(PlateCheck, FirstFailureByPassAndRow)
         {"Y beyond single", {{1, {"A", "9", "1", "10", "4e38", "1"}}}, 1, 5, HugeYText},
         {"circle beyond single", {{1, {"A", "9", "2", "1e300", "", "1"}}}, 1, 4, HugeXText},
         {"mark CP932 cannot hold", {{2, {"A😀", "9", "1", "10", "10", "1"}}}, 2, 1, BadMarkText},
+        {"mark of a pasted ESC", {{2, {"\x1b", "", "", "", "", ""}}}, 2, 1, BadMarkText},
         {"first row in order", {{2, {"A", "9", "1", "10", "10", "0"}}, {3, {"B", "", "", "", "", ""}}}, 2, 6, NoCountText},
     };
     for (const Case& c : cases) {

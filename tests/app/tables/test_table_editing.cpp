@@ -78,6 +78,9 @@ TEST(TableEditing, ValuesATableFileCannotHoldAreRefusedLeftToRight)
         {{"a,", "b", "c"}, 1},
         {{"a", "☃", "c"}, 2},             // not in CP932
         {{"①", "ｱ", "～"}, 0},           // CP932's own additions are fine
+        {{"a", "b\x1b", "c"}, 2},         // a control character (a pasted ESC) ...
+        {{"\x7f", "b", "c"}, 1},          // ... or DEL would be stored as it is
+        {{"a", "\tb\t", "c"}, 0},         // blanks and tabs around the text are not stored
     };
     for (const Case& c : cases) {
         CellGrid grid;

@@ -1,8 +1,10 @@
-// The File menu the three table editors share: the same steps with each form's own values.
+// What the three table editors share, the same steps with each form's own values: the File
+// menu, and the keys of the cells.
 #include <QFileInfo>
 
 #include "cp932.h"
 #include "flex_grid.h"
+#include "grid_editor_keys.h"
 #include "lock_fixture.h"
 #include "table_form_fixture.h"
 
@@ -27,18 +29,20 @@ struct FormCase {
     int16_t printKind;
     std::vector<const char*> row;   // a valid row
     const char* line;               // as the table's writer stores it
+    int comboColumn;                // 0: none
+    const char* keyColumn;          // the name of column 1 in the check's messages
 };
 
 const FormCase Forms[] = {
     {"frmInpDef1", "TABLE/DEF1.TBL", "別名で保存(&A)", "定板種別定義ファイルを指定してください", "DEF1.TBL", "TBL",
      "定板種別定義ﾌｧｲﾙ(DEF1.TBL)|*.TBL;*.tbl|全てのﾌｧｲﾙ(*.*)|*.*", true, 10,
-     {"SS41", "鋼板", "①板", "6", "", "47.1"}, "SS41,鋼板,①板,6,,47.1,\r\n"},
+     {"SS41", "鋼板", "①板", "6", "", "47.1"}, "SS41,鋼板,①板,6,,47.1,\r\n", 3, "材質名"},
     {"frmInpDef2", "TABLE/DEF2.TBL", "別名で保存(&A)", "定板サイズ定義ファイルを指定してください", "DEF2.TBL", "TBL",
      "定板サイズ定義ﾌｧｲﾙ(DEF2.TBL)|*.TBL;*.tbl|全てのﾌｧｲﾙ(*.*)|*.*", true, 11, {"SS41", "914", "1829"},
-     "SS41,914,1829,\r\n"},
+     "SS41,914,1829,\r\n", 0, "材料名"},
     {"frmInpDef3", "DATA/P.ITA/Zanzaiv3.DAT", "別名保存(&A)", "残材登録ファイルを指定してください", "Zanzaiv3.DAT", "DAT",
      "残材登録ﾌｧｲﾙ(Zanzaiv3.DAT)|*.DAT;*.dat|全てのﾌｧｲﾙ(*.*)|*.*", false, 12, {"R-9", "SS400", "9", "80", "70", "3"},
-     "R-9,SS400,9,80,70,3,\r\n"},
+     "R-9,SS400,9,80,70,3,\r\n", 2, "登録コード"},
 };
 
 // A stand-in for the print preview: it notes the print kind and what the table form's grid
@@ -293,6 +297,42 @@ TEST_P(TableFileMenu, PrintHandsItsKindAndGridToThePreview)
 }
 
 INSTANTIATE_TEST_SUITE_P(TableEditors, TableFileMenu, ::testing::ValuesIn(Forms),
+                         [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.form); });
+
+class TableCellKeys : public TableFileMenu {};
+
+// ESC never becomes cell text and cancels an open edit; キャンセル then asks nothing.
+TEST_P(TableCellKeys, EscCancelsAnEditAndNeverBecomesText)
+{
+    const QByteArray stored = readFile(ownFile());
+    TableEditorForm* f = openEditor();
+    ASSERT_NE(f, nullptr);
+    gridkeys::expectEscCancelsEdits(f, GetParam().comboColumn);
+    f->Command2->click();
+    drain();
+    EXPECT_TRUE(boxes.shown.empty()) << lastBox().toStdString();
+    EXPECT_EQ(forms::find(GetParam().form), nullptr);
+    EXPECT_EQ(readFile(ownFile()), stored);
+}
+
+// A control character pasted into a cell is refused by 登録 at its cell, as a character CP932
+// cannot hold is.
+TEST_P(TableCellKeys, APastedControlCharacterIsRefusedAtItsCell)
+{
+    const QByteArray stored = readFile(ownFile());
+    TableEditorForm* f = openEditor();
+    ASSERT_NE(f, nullptr);
+    goTo(f, 3, 1);
+    clip.setText(QString::fromUtf8("K\x1b"));
+    testsupport::pressKey(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(f->Grid->TextMatrix(3, 1), QString::fromUtf8("K\x1b"));
+    f->Command1->click();
+    drain();
+    const std::string message = std::string(GetParam().keyColumn) + "に使用できない文字が含まれています。";
+    expectStoreRefused(f, 3, 1, message.c_str(), ownFile(), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(TableEditors, TableCellKeys, ::testing::ValuesIn(Forms),
                          [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.form); });
 
 }  // namespace

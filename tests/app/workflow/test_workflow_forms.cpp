@@ -747,6 +747,19 @@ TEST_F(ItemEditor, CancelAsksOnlyAfterAChange)
              f->Text1(3)->setFocus();
              f->Text1(3)->paste();
          }, msgbox::IdNo, false},
+        // Keys that change no text mark nothing.
+        {"ESC and Tab", [](frmInpItem* f) {
+             f->Text1(2)->setFocus();
+             QTest::keyClick(f->Text1(2), Qt::Key_Escape);
+             QTest::keyClick(f->Text1(2), Qt::Key_Tab);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }, 0, false},
+        {"Backspace at the start", [](frmInpItem* f) {
+             f->Text1(4)->setFocus();
+             drain();
+             f->Text1(4)->setCursorPosition(0);
+             QTest::keyClick(f->Text1(4), Qt::Key_Backspace);
+         }, 0, false},
         {"typed, Yes", [](frmInpItem* f) { typeInto(f->Text1(1), "Z"); }, msgbox::IdYes, true},
     };
     for (const Case& c : cases) {
