@@ -588,6 +588,7 @@ void GridEditorForm::cutBlock()
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c)
             Grid->setTextMatrix(r, c, QString());
+    recolourRows(r1, r2);
     // The current cell lies in the block: its editor must hold the same empty text, also
     // over what was being typed into it.
     InpBox->setText(QString());

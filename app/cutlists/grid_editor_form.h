@@ -36,9 +36,9 @@
 //    editor's own Delete key instead. After insert and delete the editor lies hidden over the
 //    new current cell (column 1) and the grid has the focus; after any command the editor of
 //    the current column holds the current cell's text, so no stale text is committed later.
-//  - The row-number colours belong to the rows: after insert, delete, sort and paste the cut
-//    lists recolour every row those moved or wrote (recolourRows), so the red number marks a
-//    row that does not fit wherever it now stands.
+//  - The row-number colours belong to the rows: after insert, delete, sort, cut and paste the
+//    cut lists recolour every row those moved, emptied or wrote (recolourRows), so the red
+//    number marks a row that does not fit wherever it now stands.
 //  - In the read-only view no Edit command acts.
 //
 // What differs per editor is data: a celledit::GridEditConfig (columns, key classes, choices,

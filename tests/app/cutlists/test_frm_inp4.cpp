@@ -234,6 +234,12 @@ TEST_F(BarEditor, RedNumbersFollowTheRowsThatDoNotFit)
         {"insert at row 1", [](frmInp4*) { press(Qt::Key_Insert, Qt::ControlModifier); }, {3}},
         {"delete row 1", [](frmInp4*) { press(Qt::Key_Delete); }, {1}},
         {"sort: C 19, A 25, B 25", [](frmInp4*) { press(Qt::Key_A, Qt::ControlModifier); }, {3}},
+        {"cut the mark of B",
+         [this](frmInp4* f) {
+             goTo(f, 2, 1);
+             press(Qt::Key_X, Qt::ControlModifier);
+         },
+         {}},
         {"paste over rows 1 and 2",
          [this](frmInp4*) {
              clip.setText("D\t25\t8000\t1\r\nE\t25\t100\t1\r\n");
