@@ -22,9 +22,6 @@ const QString kConversionTitle = "ＶＯＫＴ For Windows";
 
 class YieldImport : public ::testing::Test {
 protected:
-    void SetUp() override { home.setUp(); }
-    void TearDown() override { home.tearDown(); }
-
     Outcome import(const QString& workbook, const QString& name, int timeoutMs = 0)
     {
         WorkbookConversion conversion(observer);
@@ -119,7 +116,7 @@ TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
     const char* M4 = "物件名の登録時にエラーが発生しました\r\n物件名に特殊文字を使用している場合は変更してください";
     aluminiumWorkbook(home.office);
     const QString workbook = home.workbook();
-    writeFile(home.path("in/book.xlsx"), "x");
+    writeFile(home.file("in/book.xlsx"), "x");
     QDir().mkpath(home.data("P.ITA"));
     QDir().mkpath(home.data("q.ita"));
     writeFile(home.data("F.ITA"), "a file");
@@ -133,9 +130,9 @@ TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
     };
     const Case cases[] = {
         {"", "X", M1, 0},
-        {home.path("in/none.xls"), "X", M1, 0},
-        {home.path("in/book.xlsx"), "X", M1, 0},
-        {home.path("in"), "X", M1, 0},
+        {home.file("in/none.xls"), "X", M1, 0},
+        {home.file("in/book.xlsx"), "X", M1, 0},
+        {home.file("in"), "X", M1, 0},
         {workbook, " 　", M2, 1},
         {workbook, "P", M3, 1},
         {workbook, "F", M3, 1},
@@ -157,7 +154,7 @@ TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
         EXPECT_EQ(home.conversions() - conversionsBefore, c.conversions) << c.name.toStdString();
         EXPECT_EQ(home.dataTree(), before) << c.name.toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(home.path("x.ITA")));
+    EXPECT_FALSE(QFileInfo::exists(home.file("x.ITA")));
 }
 
 TEST_F(YieldImport, WithoutAUsableLibreOfficeOneBoxSaysSoAndNothingIsMade)

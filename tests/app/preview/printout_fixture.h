@@ -1,7 +1,8 @@
 #pragma once
 // What the printout tests share: a print document with the portrait A4 margins of a preview
-// build, a host whose forms hold grids given as rows of texts, a recording observer, a
-// temporary WorkFolder and TableFolder, and look-ups of the drawn lines and texts of a page.
+// build, a host whose forms hold grids given as rows of texts, a recording observer, a program
+// folder (program_folder.h) for WORK/ and TABLE/, and look-ups of the drawn lines and texts of
+// a page.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "drawing_primitives.h"
 #include "preview_build.h"
 #include "print_document.h"
+#include "program_folder.h"
 #include "test_support.h"
 
 namespace printouttest {
@@ -36,14 +38,7 @@ struct RecordingObserver : CoreObserver {
 
 class PrintoutFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetApplicationState();
-        appState().WorkFolder = work.path() + QStringLiteral("/");
-        appState().TableFolder = table.path() + QStringLiteral("/");
-        usePaper(PrintDocument::PaperA4, 0);
-    }
-    void TearDown() override { resetApplicationState(); }
+    void SetUp() override { usePaper(PrintDocument::PaperA4, 0); }
 
     // Paper and orientation on the document, and the margins the preview sets for them.
     void usePaper(int code, int orientation)
@@ -167,7 +162,10 @@ protected:
         return x;
     }
 
-    testsupport::TempDir work, table;
+    // WORK/ without the final "/".
+    QString work() const { return home.file(QStringLiteral("WORK")); }
+
+    testsupport::ProgramFolder home;
     PrintDocument doc;
     CuttingConditions conditions;
     RecordingObserver observer;

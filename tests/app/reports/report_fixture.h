@@ -1,7 +1,7 @@
 #pragma once
-// A model with hand-made result files for the report tests: a program folder with
-// TABLE/ and WORK/, a project and model under DATA/, VOKT.INI pointing at them, and writers
-// for the title, the cut list, METDxPRM.OUT, the piece files and the layout files.
+// A model with hand-made result files for the report tests: a program folder
+// (program_folder.h) with a project and model under DATA/, VOKT.INI pointing at them, and
+// writers for the title, the cut list, METDxPRM.OUT, the piece files and the layout files.
 
 #include "app_state.h"
 #include "bar_result_report.h"
@@ -15,6 +15,7 @@
 #include "plate_result_report.h"
 #include "preview_build.h"
 #include "print_document.h"
+#include "program_folder.h"
 #include "result_param_file.h"
 #include "result_piece_file.h"
 #include "settings_file.h"
@@ -112,14 +113,8 @@ class ReportFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", dir.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
         ApplicationState& s = appState();
-        s.DataPath = dir.path() + "/DATA/";
-        s.ProjectName = QStringLiteral("工事A.ITA");
-        s.ModelName = QStringLiteral("M1.MDL");
-        QDir().mkpath(modelFolder());
+        home.useProject(QStringLiteral("工事A.ITA"), QStringLiteral("M1.MDL"));
         ReadWriteIni(1);
         // VOKT.INI is what the report goes by; the state is cleared to show it.
         s.ProjectName.clear();
@@ -128,14 +123,9 @@ protected:
         registerPlateResultReport();
         registerBarResultReport();
     }
-    void TearDown() override
-    {
-        previewPrintouts() = PreviewPrintouts();
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
-    }
+    void TearDown() override { previewPrintouts() = PreviewPrintouts(); }
 
-    QString modelFolder() const { return dir.path() + QStringLiteral("/DATA/工事A.ITA/M1.MDL/"); }
+    QString modelFolder() const { return home.path() + QStringLiteral("/DATA/工事A.ITA/M1.MDL/"); }
 
     void writeTitle(const QString& title, const QString& company)
     {
@@ -231,7 +221,7 @@ protected:
         return nullptr;
     }
 
-    testsupport::TempDir dir;
+    testsupport::ProgramFolder home;
     PrintDocument doc;
     CuttingConditions conditions;
     RecordingObserver observer;

@@ -24,7 +24,7 @@ protected:
         makeCurrent("B.MDL");
         ASSERT_TRUE(LoadModelIntoWork());
         // The input of the list editor, not yet saved.
-        writeFile(home.path("WORK/KIRIxITAv3.DAT"), "new pieces");
+        writeFile(home.file("WORK/KIRIxITAv3.DAT"), "new pieces");
         modelB = Home::contents(home.model("B.MDL"));
         modelC = Home::contents(home.model("C.MDL"));
     }
@@ -48,7 +48,7 @@ TEST_F(SaveDialog, ShowsTheModelBeingSaved)
     frmAna1* d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), QString("【入力全データ保存】"));
-    EXPECT_EQ(d->Label3(0)->text(), home.path("DATA/"));
+    EXPECT_EQ(d->Label3(0)->text(), home.file("DATA/"));
     EXPECT_EQ(d->Label3(1)->text(), QString("P"));
     EXPECT_EQ(d->Label3(4)->text(), QString("B"));
     EXPECT_EQ(d->Label3(5)->text(), QString("棒取り"));
@@ -66,7 +66,7 @@ TEST_F(SaveDialog, ShowsTheModelBeingSaved)
     drain();
 
     // Without a title file: 板取り and empty texts.
-    QFile::remove(home.path("WORK/TITLEv3.DAT"));
+    QFile::remove(home.file("WORK/TITLEv3.DAT"));
     d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Label3(5)->text(), QString("板取り"));
@@ -78,7 +78,7 @@ TEST_F(SaveDialog, SaveAndOverwriteCopyWorkIntoTheModel)
 {
     for (int way : {0, 1}) {
         DeleteTree(home.model("B.MDL"));
-        modelfiles::copyFiles(home.path("DATA/P.ITA/C.MDL"), home.model("B.MDL"), {"TITLEv3.DAT"});
+        modelfiles::copyFiles(home.file("DATA/P.ITA/C.MDL"), home.model("B.MDL"), {"TITLEv3.DAT"});
         frmAna1* d = open();
         ASSERT_NE(d, nullptr);
         if (way == 0)

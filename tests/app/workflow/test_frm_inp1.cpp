@@ -80,7 +80,7 @@ TEST_F(ModelScreen, EachModeShowsItsCaptionButtonsAndNotice)
         } else {
             makeCurrent("");
         }
-        writeFile(home.path("WORK/stale.dat"), "from before");
+        writeFile(home.file("WORK/stale.dat"), "from before");
         frmInp1* f = open(c.mode);
         ASSERT_NE(f, nullptr) << at;
         EXPECT_EQ(f->windowTitle(), QString(c.caption)) << at;
@@ -102,7 +102,7 @@ TEST_F(ModelScreen, EachModeShowsItsCaptionButtonsAndNotice)
         EXPECT_EQ(!f->Frame2->isHidden(), c.mode != 1 || c.parts != 0) << at;
 
         // The panel shows the model's title file; WORK/ holds the model's files.
-        EXPECT_EQ(f->Label2(0)->text(), home.path("DATA/")) << at;
+        EXPECT_EQ(f->Label2(0)->text(), home.file("DATA/")) << at;
         EXPECT_EQ(f->Label2(1)->text(), QString("P")) << at;
         EXPECT_EQ(f->Label2(2)->text(), QString(c.parts ? "B" : "")) << at;
         const bool titled = c.parts & Title;
@@ -164,11 +164,11 @@ TEST_F(ModelScreen, InputSurvivesTheWayBackFromTheConditionsForm)
     forms::unload("frmInp2");
 
     // Back with unsaved input: no reload, the typed title comes from WORK/.
-    writeFile(home.path("WORK/KIRIxITAv3.DAT"), "typed pieces");
+    writeFile(home.file("WORK/KIRIxITAv3.DAT"), "typed pieces");
     f = open(1);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Text1(1)->text(), QString("TX"));
-    EXPECT_EQ(readFile(home.path("WORK/KIRIxITAv3.DAT")), QByteArray("typed pieces"));
+    EXPECT_EQ(readFile(home.file("WORK/KIRIxITAv3.DAT")), QByteArray("typed pieces"));
     EXPECT_EQ(appState().DataChanged, -1);
 }
 
@@ -265,8 +265,8 @@ TEST_F(ModelScreen, AFailedSaveIsReportedAndKeepsWorkAndTheScreen)
         EXPECT_TRUE(boxes.shown[1].text.startsWith("入力データを保存できませんでした。\r\n")) << way;
         EXPECT_TRUE(screenThere()) << way;
         EXPECT_FALSE(menuShown()) << way;
-        EXPECT_EQ(readFile(home.path("WORK/TITLEv3.DAT")), QByteArray(" 0 \r\nT2\r\nC-B\r\n")) << way;
-        EXPECT_TRUE(QFileInfo::exists(home.path("WORK/KANRIv3.DAT"))) << way;
+        EXPECT_EQ(readFile(home.file("WORK/TITLEv3.DAT")), QByteArray(" 0 \r\nT2\r\nC-B\r\n")) << way;
+        EXPECT_TRUE(QFileInfo::exists(home.file("WORK/KANRIv3.DAT"))) << way;
         EXPECT_EQ(appState().ModelName, "B.MDL");
     }
     EXPECT_TRUE(log.isEmpty());   // the model list was never shown
@@ -281,7 +281,7 @@ TEST_F(ModelScreen, TextCp932CannotHoldIsRefusedInItsBox)
     probe("frmInp2", Probe::Then::Stay);
     frmInp1* f = open(1);
     ASSERT_NE(f, nullptr);
-    const QByteArray title = readFile(home.path("WORK/TITLEv3.DAT"));
+    const QByteArray title = readFile(home.file("WORK/TITLEv3.DAT"));
     struct Case { int box; const char* text; const char* message; };
     const Case cases[] = {
         {1, "Jürgen", "タイトル名に使用できない文字「ü」が含まれています！！！"},
@@ -302,7 +302,7 @@ TEST_F(ModelScreen, TextCp932CannotHoldIsRefusedInItsBox)
             EXPECT_EQ(boxes.shown.back().text, QString::fromUtf8(c.message)) << way;
             EXPECT_EQ(QApplication::focusWidget(), f->Text1(c.box)) << c.text << way;
             EXPECT_TRUE(screenThere());
-            EXPECT_EQ(readFile(home.path("WORK/TITLEv3.DAT")), title);
+            EXPECT_EQ(readFile(home.file("WORK/TITLEv3.DAT")), title);
             EXPECT_TRUE(log.isEmpty());
         }
         f->Text1(c.box)->setText(QStringLiteral("ok"));
@@ -384,7 +384,7 @@ TEST_F(ModelScreen, CancellingTheListKeepsTheModelShown)
         frmInp1* f = open(1);
         ASSERT_NE(f, nullptr);
         type(f->Text1(1), "x");
-        writeFile(home.path("WORK/KIRIxITAv3.DAT"), "typed");
+        writeFile(home.file("WORK/KIRIxITAv3.DAT"), "typed");
         const auto work = home.work();
         boxes.answer(msgbox::IdNo);
         f->Command1(0)->click();

@@ -18,12 +18,6 @@ namespace {
 
 class ModelFiles : public ::testing::Test {
 protected:
-    void SetUp() override { home.setUp(); }
-    void TearDown() override
-    {
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
-    }
     Home home;
 };
 
@@ -82,15 +76,15 @@ TEST_F(ModelFiles, LoadModelIntoWorkReplacesTheWorkingCopy)
     home.makeModel("A.MDL", Title | Conditions | Results);
     QDir().mkpath(home.model("A.MDL") + "sub");
     writeFile(home.model("A.MDL") + "sub/inner.dat", "not copied");
-    writeFile(home.path("WORK/KIRIxITAv3.DAT"), "stale");
-    writeFile(home.path("WORK/old/x.dat"), "stale");
+    writeFile(home.file("WORK/KIRIxITAv3.DAT"), "stale");
+    writeFile(home.file("WORK/old/x.dat"), "stale");
     appState().ModelName = "A.MDL";
 
     QString why;
     ASSERT_TRUE(LoadModelIntoWork(&why)) << why.toStdString();
     EXPECT_EQ(home.work(), Home::contents(home.model("A.MDL")));
     EXPECT_EQ(home.work().keys(), QStringList({"KANRIv3.DAT", "METSxN1.OUT", "TITLEv3.DAT"}));
-    EXPECT_FALSE(QFileInfo::exists(home.path("WORK/old")));
+    EXPECT_FALSE(QFileInfo::exists(home.file("WORK/old")));
 
     // A model folder that has gone leaves WORK/ empty and says so.
     appState().ModelName = "GONE.MDL";
@@ -110,7 +104,7 @@ TEST_F(ModelFiles, SavingTheWorkingCopyWritesTheTitleFirstAndKeepsWorkOnFailure)
     EXPECT_EQ(home.work(), Home::contents(home.model("A.MDL")));
 
     // A folder in the model where a file should go: the copy fails, WORK/ stays whole.
-    writeFile(home.path("WORK/KIRIxITAv3.DAT"), "pieces");
+    writeFile(home.file("WORK/KIRIxITAv3.DAT"), "pieces");
     QDir().mkpath(home.model("A.MDL") + "KIRIxITAv3.DAT");
     const auto before = home.work();
     EXPECT_FALSE(SaveWorkingCopy(0, "T2", "C2", &why));
