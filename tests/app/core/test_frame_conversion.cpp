@@ -88,7 +88,7 @@ protected:
     QString barsPath() const { return appState().WorkFolder + cutlistfile::PiecesName; }
 
     testsupport::ProgramFolder home;
-    RecordingObserver observer;
+    RecordingCoreObserver observer;
 };
 
 TEST_F(FrameConversionTest, FramesBecomeMembersMergedUpToTheLimitAndSplitAboveIt)
@@ -177,7 +177,7 @@ TEST_F(FrameConversionTest, NoFramesWritesAnEmptyBarListAfterTheMessage)
 {
     for (const bool frameFile : {false, true}) {
         SCOPED_TRACE(frameFile ? "frame list without frames" : "no frame list");
-        observer = RecordingObserver{};
+        observer = RecordingCoreObserver{};
         QFile::remove(appState().WorkFolder + cutlistfile::FramesName);
         if (frameFile)
             writeFrames({{"", 100, 100, 1}});

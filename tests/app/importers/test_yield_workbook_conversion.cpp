@@ -26,7 +26,7 @@ protected:
     }
 
     Home home;
-    RecordingObserver observer;
+    RecordingCoreObserver observer;
     CsvFileNames csv;
     int16_t mode = 1;
     SheetNames names;

@@ -42,7 +42,7 @@ protected:
     }
 
     Home home;
-    RecordingObserver observer;
+    RecordingCoreObserver observer;
 };
 
 TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGotPieces)
@@ -144,7 +144,7 @@ TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
         {workbook, "p", M4, 1},
     };
     for (const Case& c : cases) {
-        observer = RecordingObserver();
+        observer = RecordingCoreObserver();
         const int conversionsBefore = home.conversions();
         EXPECT_EQ(import(c.workbook, c.name), Outcome::Refused) << c.name.toStdString();
         ASSERT_EQ(observer.messages.size(), 1u) << c.name.toStdString();
@@ -169,7 +169,7 @@ TEST_F(YieldImport, WithoutAUsableLibreOfficeOneBoxSaysSoAndNothingIsMade)
         {"LibreOffice 7.1.8.1 10(Build:1)", "LibreOfficeのバージョンが7.2より古いため、データを作成できません。"},
     };
     for (const Case& c : cases) {
-        observer = RecordingObserver();
+        observer = RecordingCoreObserver();
         if (c.version)
             home.office.install(c.version);
         else
@@ -217,7 +217,7 @@ TEST_F(YieldImport, ABrokenProductTableRefusesBeforeAnythingIsMade)
         {Kind::Folder, {}, " はフォルダです。"},
     };
     for (const Case& c : cases) {
-        observer = RecordingObserver();
+        observer = RecordingCoreObserver();
         QFile::remove(home.table());
         QDir().rmdir(home.table());
         if (c.kind == Kind::Bytes)

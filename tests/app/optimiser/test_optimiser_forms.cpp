@@ -483,7 +483,7 @@ TEST_F(OptimiserForms, RunThroughTheWindowLeavesWhatTheHeadlessRunLeaves)
         // Without a window, from the same input.
         appfolders::emptyFolder(model());
         testsupport::writeFile(appState().WorkFolder + "KIRIxITAv3.DAT", workList);
-        RecordingObserver observer;
+        RecordingOptimiserObserver observer;
         ASSERT_TRUE(runPreparedModel(&observer));
         EXPECT_EQ(joined(observer.warnings), joined(tc.boxes));
         std::map<QString, QByteArray> headless;

@@ -165,7 +165,7 @@ protected:
     }
 
     testsupport::ProgramFolder home;
-    RecordingObserver observer;
+    RecordingOptimiserObserver observer;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -640,11 +640,11 @@ TEST_F(RunDrivers, ASectionOfMoreThan32767SheetsIsRefused)
 // fails the run with a message; nothing it wrote reads as a result.
 TEST_F(RunDrivers, RunningOutOfMemoryFailsTheRun)
 {
-    struct Throwing : RecordingObserver {
+    struct Throwing : RecordingOptimiserObserver {
         int throwAt = 0;
         void letEventsRun() override
         {
-            RecordingObserver::letEventsRun();
+            RecordingOptimiserObserver::letEventsRun();
             if (eventsLetRun == throwAt)
                 throw std::bad_alloc();
         }

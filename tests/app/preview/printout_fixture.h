@@ -10,8 +10,8 @@
 #include <QPointF>
 #include <vector>
 
+#include "../core/recording_observer.h"
 #include "app_state.h"
-#include "core_observer.h"
 #include "cutting_conditions_file.h"
 #include "drawing_primitives.h"
 #include "preview_build.h"
@@ -23,18 +23,6 @@ namespace printouttest {
 
 using Op = PrintDocument::Op;
 using Rows = std::vector<QStringList>;
-
-struct RecordingObserver : CoreObserver {
-    struct Message {
-        QString text, title;
-        Icon icon;
-    };
-    std::vector<Message> messages;
-    void message(const QString& text, const QString& title, Icon icon) override
-    {
-        messages.push_back({text, title, icon});
-    }
-};
 
 class PrintoutFixture : public ::testing::Test {
 protected:
@@ -168,7 +156,7 @@ protected:
     testsupport::ProgramFolder home;
     PrintDocument doc;
     CuttingConditions conditions;
-    RecordingObserver observer;
+    RecordingCoreObserver observer;
     QMap<QString, Rows> grids;
     QStringList captions;
     int closed = 0;

@@ -3,9 +3,9 @@
 // (program_folder.h) with a project and model under DATA/, VOKT.INI pointing at them, and
 // writers for the title, the cut list, METDxPRM.OUT, the piece files and the layout files.
 
+#include "../core/recording_observer.h"
 #include "app_state.h"
 #include "bar_result_report.h"
-#include "core_observer.h"
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
 #include "drawing_primitives.h"
@@ -31,15 +31,21 @@
 
 namespace reportfixture {
 
-struct RecordingObserver : CoreObserver {
-    QStringList messages;   // "title|text"
-    int eventsLetRun = 0;
+// The reports' observer: every message they show is a warning.
+struct ReportObserver : RecordingCoreObserver {
     void message(const QString& text, const QString& title, Icon icon) override
     {
         EXPECT_EQ(icon, Icon::Warning);
-        messages << title + "|" + text;
+        RecordingCoreObserver::message(text, title, icon);
     }
-    void letEventsRun() override { ++eventsLetRun; }
+    // The messages as "title|text".
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const Message& m : messages)
+            out << m.title + "|" + m.text;
+        return out;
+    }
 };
 
 // The run window's observer as far as the run goes: the warnings it would show.
@@ -224,7 +230,7 @@ protected:
     testsupport::ProgramFolder home;
     PrintDocument doc;
     CuttingConditions conditions;
-    RecordingObserver observer;
+    ReportObserver observer;
 };
 
 }  // namespace reportfixture

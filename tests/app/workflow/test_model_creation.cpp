@@ -49,13 +49,13 @@ std::map<QString, QByteArray> snapshot(const QString& folder)
     return files;
 }
 
-// The observer of the model screen: records like RecordingObserver, and runs a hook whenever
+// The observer of the model screen: records like RecordingCoreObserver, and runs a hook whenever
 // events are let run (the test's ESC key).
-class ScreenObserver : public RecordingObserver {
+class ScreenObserver : public RecordingCoreObserver {
 public:
     void letEventsRun() override
     {
-        RecordingObserver::letEventsRun();
+        RecordingCoreObserver::letEventsRun();
         if (onEvents)
             onEvents();
     }
@@ -139,7 +139,7 @@ TEST_F(ModelCreationTest, FolderNamesSkipEveryNameInUseAndOnlyMoveForward)
     QDir().mkpath(project() + "MAT1.MDL");
     QDir().mkpath(project() + "MAT3.MDL");
     writeFile(project() + "MAT5.MDL", "a file of that name");
-    RecordingObserver o;
+    RecordingCoreObserver o;
     int counter = 0;
     EXPECT_EQ(mc::nextModelFolderName(project(), counter, o), "MAT2.MDL");
     EXPECT_EQ(mc::nextModelFolderName(project(), counter, o), "MAT4.MDL");
