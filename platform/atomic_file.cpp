@@ -190,8 +190,9 @@ bool Batch::commit(QString* error)
         const Staged& s = m_staged[i];
         if (::rename(s.temporary.constData(), s.target.constData()) != 0) {
             const int reason = errno;
+            const QString path = s.path;   // s goes with the erase
             m_staged.erase(m_staged.begin(), m_staged.begin() + std::ptrdiff_t(i));   // the rest are removed
-            return fail(error, reason, s.path);
+            return fail(error, reason, path);
         }
         folders.insert(folderOf(s.target));
     }

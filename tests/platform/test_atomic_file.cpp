@@ -274,6 +274,18 @@ TEST(AtomicFile, ABatchReplacesAllOrNothing)
     for (const char* name : {"TITLEv3.DAT", "KANRIv3.DAT", "KIRIxITAv3.DAT"})
         EXPECT_EQ(testsupport::readFile(dir.file(name)), QByteArray("new")) << name;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    // A commit that fails part-way (a folder put in the place of a target meanwhile) names the
+    // file it could not replace; the ones before it are replaced.
+    atomicfile::Batch late;
+    ASSERT_TRUE(late.add(dir.file("TITLEv3.DAT"), "last"));
+    ASSERT_TRUE(late.add(dir.file("KANRIv3.DAT"), "last"));
+    ASSERT_TRUE(QFile::remove(dir.file("KANRIv3.DAT")));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("KANRIv3.DAT/inside"), "x"));
+    QString why;
+    EXPECT_FALSE(late.commit(&why));
+    EXPECT_EQ(why.toStdString(), (dir.file("KANRIv3.DAT") + " はフォルダです。").toStdString());
+    EXPECT_EQ(testsupport::readFile(dir.file("TITLEv3.DAT")), QByteArray("last"));
 }
 
 TEST(AtomicFile, TemporariesAreRecognisedAndOldOnesRemovedByTheNextWrite)
