@@ -30,8 +30,23 @@ bool write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 // regular file (a folder, pipe or device: never waited on).
 bool read(const QString& path, QByteArray& bytes, QString* error = nullptr);
 
-// True for the name (without folder) of a temporary file of a write.
+// True for the name (without folder) of a temporary file of a write, or of a temporary folder
+// made by makeTemporaryFolder() with the usual prefix.
 bool isTemporaryName(const QString& fileName);
+
+inline const QString kTemporaryPrefix = QStringLiteral(".vokt-tmp-");
+
+// Makes an empty folder in parent named prefix and six random characters, with the permissions
+// of a new folder (0777 less the umask): a folder that is built there and then moved into
+// place with one rename (filenames::renameNoReplace) once it is whole. Stale leftovers of the
+// prefix in parent are removed first (removeStaleTemporaries). Returns its path (no final
+// "/"); "" with error set when it cannot be made.
+QString makeTemporaryFolder(const QString& parent, const QString& prefix = kTemporaryPrefix, QString* error = nullptr);
+
+// Removes the entries of folder named prefix and six characters that are older than ten
+// minutes, which no write still going can own: files, and folders with everything in them
+// (links in them are removed, never followed). Anything else of that name is left alone.
+void removeStaleTemporaries(const QString& folder, const QString& prefix = kTemporaryPrefix);
 
 // Several files replaced together: add() writes each new content to its temporary file, and
 // commit() renames them over their targets only when every one was written. A failure (or a

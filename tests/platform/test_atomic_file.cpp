@@ -308,4 +308,71 @@ TEST(AtomicFile, TemporariesAreRecognisedAndOldOnesRemovedByTheNextWrite)
     EXPECT_TRUE(QFileInfo::exists(dir.file(".vokt-tmp-NEW000")));
 }
 
+// A killed import or creation leaves a temporary folder: once stale it goes with everything in
+// it, without following a link out of it, like a temporary file; another prefix is left to
+// the callers that build under it.
+TEST(AtomicFile, StaleTemporaryFoldersGoWithTheirContentsButNoLinkIsFollowed)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("outside/keep.txt"), "mine"));
+    struct Entry {
+        const char* name;
+        bool folder;
+        bool old;
+        bool removed;   // by the next write into the folder
+    };
+    const Entry entries[] = {
+        {".vokt-tmp-OLDDIR", true, true, true},
+        {".vokt-tmp-NEWDIR", true, false, false},
+        {".vokt-tmp-OLDFIL", false, true, true},
+        {".model-OLDDIR", true, true, false},
+        {".vokt-tmp-OLDDIRX", true, true, false},
+    };
+    for (const Entry& e : entries) {
+        const QString path = dir.file(e.name);
+        if (e.folder) {
+            ASSERT_TRUE(testsupport::writeFile(path + "/A.MDL/KIRIxITAv3.DAT", "model"));
+            ASSERT_EQ(::symlink(QFile::encodeName(dir.file("outside")).constData(), QFile::encodeName(path + "/link").constData()), 0);
+        } else {
+            ASSERT_TRUE(testsupport::writeFile(path, "killed"));
+        }
+        if (e.old) {
+            ASSERT_TRUE(testsupport::makeOld(path));
+        }
+    }
+    // A link of a temporary's name is no temporary of ours.
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.file("outside")).constData(), QFile::encodeName(dir.file(".vokt-tmp-LINK00")).constData()), 0);
+    ASSERT_TRUE(testsupport::makeOld(dir.file(".vokt-tmp-LINK00")));
+
+    ASSERT_TRUE(atomicfile::write(dir.file("KANRIv3.DAT"), "k"));
+    for (const Entry& e : entries)
+        EXPECT_EQ(QFileInfo::exists(dir.file(e.name)), !e.removed) << e.name;
+    EXPECT_TRUE(QFileInfo(dir.file(".vokt-tmp-LINK00")).isSymLink());
+    EXPECT_EQ(testsupport::readFile(dir.file("outside/keep.txt")), QByteArray("mine"));
+
+    atomicfile::removeStaleTemporaries(dir.path(), ".model-");
+    EXPECT_FALSE(QFileInfo::exists(dir.file(".model-OLDDIR")));
+
+    // A folder to build in: the prefix and six characters, the permissions of a new folder,
+    // and the stale ones of its prefix gone.
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".model-STALE1/TITLEv3.DAT"), "t"));
+    ASSERT_TRUE(testsupport::makeOld(dir.file(".model-STALE1")));
+    const mode_t mask = ::umask(027);
+    const QString made = atomicfile::makeTemporaryFolder(dir.path() + "/", ".model-");
+    ::umask(mask);
+    EXPECT_TRUE(QFileInfo(made).isDir()) << made.toStdString();
+    EXPECT_EQ(QFileInfo(made).absolutePath(), dir.path());
+    EXPECT_TRUE(QFileInfo(made).fileName().startsWith(".model-"));
+    EXPECT_EQ(QFileInfo(made).fileName().size(), 13);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(".model-STALE1")));
+    EXPECT_TRUE(atomicfile::isTemporaryName(QFileInfo(atomicfile::makeTemporaryFolder(dir.path())).fileName()));
+
+    QString why;
+    EXPECT_EQ(atomicfile::makeTemporaryFolder(dir.file("gone"), ".model-", &why), QString());
+    EXPECT_EQ(why, dir.file("gone") + " が見つかりません。");
+}
+
 }  // namespace
