@@ -81,6 +81,22 @@ mode_t withoutUmask(mode_t mode)
     return mode & ~mask;
 }
 
+bool realFolderSync(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+FolderSync& folderSync()
+{
+    static FolderSync sync = realFolderSync;
+    return sync;
+}
+
 bool hasTemporaryForm(const QString& name, const QString& prefix)
 {
     return name.size() == prefix.size() + kTemporarySuffixLength && name.startsWith(prefix);
@@ -146,6 +162,10 @@ void removeStaleTemporaries(const QString& folder, const QString& prefix)
     }
 }
 
+bool syncFolder(const QByteArray& folder) { return folderSync()(folder); }
+
+void setFolderSyncForTests(FolderSync sync) { folderSync() = sync ? sync : realFolderSync; }
+
 Batch::~Batch()
 {
     for (const Staged& s : m_staged)
@@ -207,17 +227,25 @@ bool Batch::add(const QString& path, const QByteArray& bytes, QString* error)
 bool Batch::commit(QString* error)
 {
     std::set<QByteArray> folders;
+    // The folders of the targets renamed so far are synced in every case; one that cannot be
+    // leaves its renames in place all the same.
+    const auto syncFolders = [&folders] {
+        for (const QByteArray& folder : folders)
+            syncFolder(folder);
+    };
     for (size_t i = 0; i < m_staged.size(); ++i) {
         const Staged& s = m_staged[i];
         if (::rename(s.temporary.constData(), s.target.constData()) != 0) {
             const int reason = errno;
             const QString path = s.path;   // s goes with the erase
             m_staged.erase(m_staged.begin(), m_staged.begin() + std::ptrdiff_t(i));   // the rest are removed
+            syncFolders();
             return fail(error, reason, path);
         }
         folders.insert(folderOf(s.target));
     }
     m_staged.clear();
+    syncFolders();
     for (const QByteArray& folder : folders)
         removeStaleTemporaries(QFile::decodeName(folder));
     return true;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -373,6 +374,73 @@ TEST(AtomicFile, StaleTemporaryFoldersGoWithTheirContentsButNoLinkIsFollowed)
     QString why;
     EXPECT_EQ(atomicfile::makeTemporaryFolder(dir.file("gone"), ".model-", &why), QString());
     EXPECT_EQ(why, dir.file("gone") + " が見つかりません。");
+}
+
+// The folder syncs of a test: each folder synced, with the bytes the watched file held then
+// (the rename before it is done).
+struct SyncRecord {
+    static inline std::vector<std::pair<std::string, std::string>> synced;
+    static inline QString watched;
+    static inline bool works = true;
+    static bool sync(const QByteArray& folder)
+    {
+        synced.push_back({folder.toStdString(), testsupport::readFile(watched).toStdString()});
+        return works;
+    }
+    SyncRecord()
+    {
+        synced.clear();
+        works = true;
+        atomicfile::setFolderSyncForTests(&SyncRecord::sync);
+    }
+    ~SyncRecord() { atomicfile::setFolderSyncForTests(nullptr); }
+};
+
+// After the rename the folder is synced, so a power loss cannot undo it; a folder that cannot be
+// synced does not turn the replaced file into a failed write.
+TEST(AtomicFile, RenamesAreMadeDurableAndAFolderThatCannotBeSyncedLosesNothing)
+{
+    testsupport::TempDir dir;
+    SyncRecord record;
+    const QString a = dir.file("KANRIv3.DAT");
+    ASSERT_TRUE(testsupport::writeFile(a, "old"));
+    SyncRecord::watched = a;
+    ASSERT_TRUE(atomicfile::write(a, "new"));
+    using Synced = std::vector<std::pair<std::string, std::string>>;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    EXPECT_EQ(SyncRecord::synced, (Synced{{folder, "new"}}));
+
+    // A batch syncs each folder once, after every rename.
+    SyncRecord::synced.clear();
+    const QString b = dir.file("sub/TITLEv3.DAT");
+    ASSERT_TRUE(QDir().mkpath(dir.file("sub")));
+    {
+        atomicfile::Batch batch;
+        ASSERT_TRUE(batch.add(a, "newer"));
+        ASSERT_TRUE(batch.add(dir.file("KIRIxITAv3.DAT"), "list"));
+        ASSERT_TRUE(batch.add(b, "title"));
+        ASSERT_TRUE(batch.commit());
+    }
+    ASSERT_EQ(SyncRecord::synced.size(), 2u);
+    std::sort(SyncRecord::synced.begin(), SyncRecord::synced.end());
+    EXPECT_EQ(SyncRecord::synced, (Synced{{folder, "newer"}, {folder + "/sub", "newer"}}));
+
+    SyncRecord::works = false;
+    QString why;
+    EXPECT_TRUE(atomicfile::write(a, "newest", &why)) << why.toStdString();
+    EXPECT_EQ(testsupport::readFile(a), QByteArray("newest"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"KANRIv3.DAT", "KIRIxITAv3.DAT"}));
+
+    // A commit that fails part-way syncs what it renamed.
+    SyncRecord::works = true;
+    SyncRecord::synced.clear();
+    atomicfile::Batch batch;
+    ASSERT_TRUE(batch.add(a, "last"));
+    ASSERT_TRUE(batch.add(b, "last"));
+    ASSERT_TRUE(QFile::remove(b));
+    ASSERT_TRUE(testsupport::writeFile(b + "/inside", "x"));   // a folder in its place now
+    EXPECT_FALSE(batch.commit());
+    EXPECT_EQ(SyncRecord::synced, (Synced{{folder, "last"}}));
 }
 
 }  // namespace
