@@ -13,8 +13,10 @@
 // most 6000 pieces; a quantity above 32767 does not fit the record and is not taken. Fields a
 // line does not have read as empty.
 //
-// Each model is written into a temporary folder inside the project and renamed to NAME.MDL
-// once its three files are written, so a model folder is never left half written.
+// The project is built in a hidden temporary folder of the data path and renamed to NAME.ITA
+// once every model is written; each model is written into a temporary folder inside it and
+// renamed to NAME.MDL once its three files are written. So neither a project nor a model is
+// ever seen half written, also after a kill.
 
 #include <QByteArray>
 #include <QString>

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <map>
 #include <sys/stat.h>
 
 #include "../core/file_limit.h"
 #include "../core/recording_observer.h"
+#include "atomic_file.h"
 #include "cp932.h"
+#include "folder_lists.h"
 #include "yield_fixture.h"
 #include "yield_workbook_import.h"
 
@@ -282,6 +289,150 @@ TEST_F(YieldImport, ModelsNotWrittenAndPiecesNotTakenAreListedAfterTheClosingMes
     EXPECT_EQ(home.dataTree(), (QStringList{"X.ITA", "X.ITA/A102-SC.MDL", "X.ITA/A102-SC.MDL/KANRIv3.DAT",
                                             "X.ITA/A102-SC.MDL/KIRIxITAv3.DAT", "X.ITA/A102-SC.MDL/TITLEv3.DAT"}));
     EXPECT_EQ(readFile(model("X", "A102-SC", "KIRIxITAv3.DAT")).size(), 80 * 1503);
+}
+
+// Every entry below a folder: folders as "name/", files with their bytes.
+std::map<QString, QByteArray> tree(const QString& folder)
+{
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = path.mid(folder.size());
+        if (QFileInfo(path).isDir())
+            entries[name + "/"] = QByteArray();
+        else
+            entries[name] = readFile(path);
+    }
+    return entries;
+}
+
+// The entries of the data path that are not temporaries.
+QStringList projectsIn(const QString& dataPath)
+{
+    QStringList names;
+    for (const QString& name : QDir(dataPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        if (!atomicfile::isTemporaryName(name))
+            names << name;
+    return names;
+}
+
+// Both aluminium sheets with many rows that give every product pieces: an import that writes
+// 26 models of some thousand pieces, long enough to be killed part-way.
+void bigAluminiumWorkbook(fakeoffice::FakeOffice& office, int rows)
+{
+    const char* headers[] = {"物件NO", "物件ＮＯ"};
+    const char* sheets[] = {"ＡＬ歩留表ｽﾃﾝｶﾗｰ）", "ＡＬ歩留表（ﾌﾞﾗｯｸ）"};
+    for (int s = 0; s < 2; ++s) {
+        std::vector<QByteArray> lines{csvLine({{2, headers[s]}}), csvLine({})};
+        for (int i = 1; i <= rows; ++i) {
+            QList<QByteArray> cells(164);
+            cells[1] = QByteArray::number(i);
+            cells[2] = sjis("邸");
+            for (const yieldimport::ColumnEntry& e : yieldimport::aluminiumColumnMap()) {
+                cells[e.lengthField - 1] = QByteArray::number(1000 + i);
+                cells[e.lengthField] = "1";
+            }
+            lines.push_back(cells.join(','));
+        }
+        office.sheet(sheets[s], sheet(lines));
+    }
+}
+
+// An import in a program of its own (yield_import_process); its exit status, -1 when it did
+// not end normally.
+int importInAProcess(const QString& workbook, const QString& name)
+{
+    QProcess process;
+    process.start(YIELD_IMPORT_PROCESS, {workbook, name});
+    if (!process.waitForFinished(120000))
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The import is killed at moments spread over the time a whole one takes: the data path then
+// holds no project or the whole one (and temporaries, which no list shows), and the same import
+// goes through afterwards.
+TEST_F(YieldImport, AKilledImportLeavesNoProjectOrAWholeOneAndTheSameImportThenWorks)
+{
+    bigAluminiumWorkbook(home.office, 600);
+    const QString workbook = home.workbook();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(importInAProcess(workbook, "K"), 0);
+    const qint64 whole = clock.elapsed();
+    const std::map<QString, QByteArray> project = tree(home.data("K.ITA"));
+    ASSERT_EQ(QDir(home.data("K.ITA")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 26);
+    ASSERT_TRUE(QDir(home.data("K.ITA")).removeRecursively());
+
+    int partWay = 0;   // kills that left a temporary: the ones that came while the project was built
+    for (int round = 1; round <= 20; ++round) {
+        const QStringList before = QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        SCOPED_TRACE(QString("round %1 of 20, killed after %2 of %3 ms").arg(round).arg(whole * round / 21).arg(whole).toStdString());
+        QProcess killed;
+        killed.start(YIELD_IMPORT_PROCESS, {workbook, "K"});
+        ASSERT_TRUE(killed.waitForStarted());
+        QThread::msleep(unsigned(whole * round / 21));
+        killed.kill();
+        killed.waitForFinished();
+
+        const QStringList left = projectsIn(home.data());
+        if (!left.isEmpty()) {
+            EXPECT_EQ(left, QStringList{"K.ITA"});
+            EXPECT_EQ(tree(home.data("K.ITA")), project);
+            ASSERT_TRUE(QDir(home.data("K.ITA")).removeRecursively());
+        }
+        partWay += QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) != before ? 1 : 0;
+        EXPECT_TRUE(folderlists::projectRows(home.data()).empty());
+
+        EXPECT_EQ(importInAProcess(workbook, "K"), 0) << partWay << " kills so far left a temporary";
+        EXPECT_EQ(tree(home.data("K.ITA")), project);
+        ASSERT_TRUE(QDir(home.data("K.ITA")).removeRecursively());
+    }
+    RecordProperty("KillsThatLeftATemporary", partWay);
+}
+
+// The temporary folders of killed imports go once stale, with everything in them; a fresh one
+// may belong to an import still running and stays. Neither is a project.
+TEST_F(YieldImport, TheTemporaryOfAKilledImportGoesOnceStale)
+{
+    aluminiumWorkbook(home.office);
+    writeFile(home.data(".vokt-tmp-OLD000/A101-SC.MDL/TITLEv3.DAT"), titleFile("A101-SC"));
+    ASSERT_TRUE(testsupport::makeOld(home.data(".vokt-tmp-OLD000")));
+    writeFile(home.data(".vokt-tmp-NEW000/A101-SC.MDL/TITLEv3.DAT"), titleFile("A101-SC"));
+    ASSERT_EQ(import(home.workbook(), "山田様"), Outcome::Done);
+    EXPECT_FALSE(QFileInfo::exists(home.data(".vokt-tmp-OLD000")));
+    EXPECT_TRUE(QFileInfo::exists(home.data(".vokt-tmp-NEW000/A101-SC.MDL/TITLEv3.DAT")));
+    EXPECT_EQ(QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".vokt-tmp-NEW000", "山田様.ITA"}));
+    const std::vector<folderlists::ListRow> rows = folderlists::projectRows(home.data());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].folder, "山田様.ITA");
+}
+
+// A project of the name made by someone else while the models were written is not replaced:
+// the import says the name is taken and leaves nothing of its own.
+TEST_F(YieldImport, AProjectOfTheNameMadeMeanwhileIsNotReplaced)
+{
+    class Meanwhile : public RecordingObserver {
+    public:
+        void drawProgress(double percent, const QString& text) override
+        {
+            RecordingObserver::drawProgress(percent, text);
+            if (percent == 81)
+                testsupport::writeFile(project + "/mine.txt", "mine");
+        }
+        QString project;
+    };
+    aluminiumWorkbook(home.office);
+    Meanwhile meanwhile;
+    meanwhile.project = home.data("X.ITA");
+    WorkbookConversion conversion(meanwhile);
+    EXPECT_EQ(yieldimport::ImportYieldWorkbookFiles(home.workbook(), "X", conversion, meanwhile, home.table()), Outcome::Refused);
+    ASSERT_EQ(meanwhile.messages.size(), 1u);
+    EXPECT_EQ(meanwhile.messages[0].text, "既に、指定の物件名が登録されています\r\n物件名を変更してください");
+    EXPECT_EQ(meanwhile.calls.last(), "hide");
+    EXPECT_EQ(home.dataTree(), (QStringList{"X.ITA", "X.ITA/mine.txt"}));
 }
 
 TEST(YieldModel, AProjectFolderThatHasGoneIsNamedInJapanese)
