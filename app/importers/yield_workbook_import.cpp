@@ -17,6 +17,7 @@
 #include "new_name.h"
 #include "number_text.h"
 #include "trim_text.h"
+#include "work_folder.h"
 #include "yield_workbook_csv.h"
 
 namespace yieldimport {
@@ -233,7 +234,7 @@ bool WriteYieldModel(const QString& projectFolder, bool aluminium, const YieldPr
     const QString target = projectFolder + product.ProductName + folderlists::kModelSuffix;
     // The temporary folder is hidden and has no model suffix: no list shows it meanwhile.
     QString why;
-    const QString building = atomicfile::makeTemporaryFolder(projectFolder, QStringLiteral(".model-"), &why);
+    const QString building = atomicfile::makeTemporaryFolder(projectFolder, kModelBuildPrefix, &why);
     if (building.isEmpty())
         return fail(error, why);
     const QString temporary = building + QStringLiteral("/");
@@ -334,7 +335,7 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
         return refuse(QString::fromUtf8(refusal));
     // The project is built under a hidden temporary name and moved into place with one rename
     // once every model is written: a kill on the way leaves no project that looks whole, only
-    // a temporary folder that the next import removes.
+    // a temporary folder that the next import (or new project) removes.
     const QString project = dataPath + name + folderlists::kProjectSuffix;
     const QString building = atomicfile::makeTemporaryFolder(dataPath);
     if (building.isEmpty())
