@@ -184,6 +184,10 @@ void ReadYieldSheet(const SheetPass& pass, const YieldModeTable& table, PieceSto
                 ++store.countTooLarge[size_t(row)];
                 continue;
             }
+            if (rounded < 1) {   // 0.5 or less: a piece of count 0, which no cut list holds
+                ++store.countZero[size_t(row)];
+                continue;
+            }
             CutPieceRecord piece;
             piece.setMark(label + table.MemberSuffixList.at(e + 1));
             piece.setSectionSizeText(table.YieldProductTable[size_t(row)].SectionText);
@@ -370,6 +374,8 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
                             .arg(store.beyondLimit[size_t(p)]);
         if (store.countTooLarge[size_t(p)] > 0)
             notTaken << QStringLiteral("　%1：数量が32767を超える部材 %2件").arg(product.ProductName).arg(store.countTooLarge[size_t(p)]);
+        if (store.countZero[size_t(p)] > 0)
+            notTaken << QStringLiteral("　%1：数量が0.5以下の部材 %2件").arg(product.ProductName).arg(store.countZero[size_t(p)]);
     }
 
     // A project of that name made meanwhile is not replaced.

@@ -60,8 +60,9 @@ TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGo
     aluminiumWorkbook(home.office);
     ASSERT_EQ(import("  " + home.workbook() + " ", "  山田様 "), Outcome::Done);
 
+    // The quantity 0.4 rounds to a count of 0: no piece, but said.
     ASSERT_EQ(observer.messages.size(), 1u);
-    EXPECT_EQ(observer.messages[0].text, "取り込みが終了しました");
+    EXPECT_EQ(observer.messages[0].text, "取り込みが終了しました\r\n\r\n次の部材は取り込みませんでした。\r\n　A101-SC：数量が0.5以下の部材 1件");
     EXPECT_EQ(observer.messages[0].title, kImportTitle);
     EXPECT_EQ(observer.messages[0].icon, CoreObserver::Icon::None);
 
@@ -69,9 +70,7 @@ TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGo
               (QStringList{"A101-BK.MDL", "A101-SC.MDL", "A102-SC.MDL", "A105-SC.MDL", "A107-SC.MDL", "A114-BK.MDL"}));
     EXPECT_EQ(readFile(model("山田様", "A101-SC", "TITLEv3.DAT")), titleFile("A101-SC"));
     EXPECT_EQ(readFile(model("山田様", "A101-SC", "KANRIv3.DAT")), conditionsFile("アルミ[A101-SC]", {"A101-SC[6000]"}));
-    EXPECT_EQ(readFile(model("山田様", "A101-SC", "KIRIxITAv3.DAT")),
-              cutList({record("1：山田邸：上枠", "*", 1200, 2, 1),
-                       record("2：：上枠", "*", 1234, 0, 2)}));   // "1,234" quoted; 0.4 passes and rounds to 0
+    EXPECT_EQ(readFile(model("山田様", "A101-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：上枠", "*", 1200, 2, 1)}));
     EXPECT_EQ(readFile(model("山田様", "A102-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：下枠", "*", 800.5, 4, 1)}));
     EXPECT_EQ(readFile(model("山田様", "A105-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：上框", "*", 500, 2, 1)}));
     EXPECT_EQ(readFile(model("山田様", "A107-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：額縁横", "*", 300, 1, 1)}));
@@ -506,11 +505,49 @@ TEST(YieldSheet, FindsTheDataRowsAfterTheHeaderWhereverItIs)
         EXPECT_TRUE(p.empty());
 }
 
-TEST(YieldSheet, KeepsSixThousandPiecesAProductAndCutsMarksAt32Bytes)
+// An aluminium table whose 28 rows are the same product, every member suffix "：上枠".
+YieldModeTable sameProductInEveryRow()
 {
     YieldModeTable table;
     table.YieldProductTable.assign(29, {"P", "6000", "*"});
     table.MemberSuffixList.assign(21, "：上枠");
+    return table;
+}
+
+// A count is the quantity rounded half to even; one that rounds to 0 makes no piece (no cut
+// list holds a count of 0) and is counted for the closing message.
+TEST(YieldSheet, AQuantityThatRoundsToZeroGivesNoPieceButIsCounted)
+{
+    const YieldModeTable table = sameProductInEveryRow();
+    testsupport::TempDir dir;
+    const CsvFileNames csv = yieldCsvFileNames(dir.path() + "/");
+    struct Case {
+        const char* quantity;
+        int count;   // 0: no piece
+    };
+    const Case cases[] = {{"0.4", 0}, {"0.5", 0}, {"0.51", 1}, {"1.5", 2}, {"2.5", 2}, {"\"1,000.4\"", 1000}};
+    std::vector<QByteArray> lines{csvLine({{2, "物件NO"}}), csvLine({})};
+    for (const Case& c : cases)
+        lines.push_back(csvLine({{2, "1"}, {12, "100"}, {13, c.quantity}}));
+    writeFile(csv[1], crlf(lines));
+    yieldimport::PieceStore store(28);
+    yieldimport::ReadYieldSheet(yieldimport::aluminiumFirstPass(csv), table, store);
+    std::vector<int> expected, counts, rows;
+    for (const Case& c : cases)
+        if (c.count > 0)
+            expected.push_back(c.count);
+    for (const CutPieceRecord& piece : store.pieces[1]) {
+        counts.push_back(piece.Count);
+        rows.push_back(piece.RowNumber);
+    }
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(store.countZero[1], int(std::size(cases) - expected.size()));
+}
+
+TEST(YieldSheet, KeepsSixThousandPiecesAProductAndCutsMarksAt32Bytes)
+{
+    const YieldModeTable table = sameProductInEveryRow();
     testsupport::TempDir dir;
     const CsvFileNames csv = yieldCsvFileNames(dir.path() + "/");
     std::vector<QByteArray> lines{csvLine({{2, "物件NO"}}), csvLine({})};
