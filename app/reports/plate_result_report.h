@@ -12,9 +12,10 @@
 // it once and no drawing pass follows. A damaged result file is refused before any page.
 //
 // Files: the title, cut list and conditions of WORK/ (the conditions as the preview read them),
-// PARAM1.TBL, VOKT.INI (the model is taken afresh from it), and the model folder's METDxPRM.OUT
-// with each section's piece file METDxN<i>.OUT and layout file METSxN<i>.OUT (or the older
-// METHxN<i>.OUT when that one is missing).
+// PARAM1.TBL, VOKT.INI (the model is taken afresh through ReadWriteIni, which keeps the one
+// chosen when the file could not be written), and the model folder's METDxPRM.OUT with each
+// section's piece file METDxN<i>.OUT and layout file METSxN<i>.OUT (or the older METHxN<i>.OUT
+// when that one is missing).
 
 #include "result_report.h"
 
