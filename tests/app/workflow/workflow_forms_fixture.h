@@ -15,6 +15,7 @@
 #include "form.h"
 #include "frm_ana2.h"
 #include "frm_inp1.h"
+#include "gui_support.h"
 #include "message_box.h"
 #include "optimiser_forms.h"
 #include "project_forms.h"
@@ -122,24 +123,7 @@ protected:
     {
         probes << "SetJobName" << "SelectProject" << "SetDataPath";
         registerProjectForms();
-        m_tries = 0;
-        m_step = [this, act] {
-            auto* list = dynamic_cast<SelectProject*>(forms::find("SelectProject"));
-            if ((!list || list->Tag == "Init") && ++m_tries < 50) {
-                QTimer::singleShot(0, m_step);
-                return;
-            }
-            if (!list) {
-                ADD_FAILURE() << "no model list";
-                return;
-            }
-            act(list);
-            if (forms::Form* still = forms::find("SelectProject")) {
-                ADD_FAILURE() << "the model list stayed open";
-                still->unload();
-            }
-        };
-        QTimer::singleShot(0, m_step);
+        testsupport::whenShown<SelectProject>("SelectProject", std::move(act));
     }
 
     // The current model, written to VOKT.INI as the model list leaves it.
@@ -161,10 +145,6 @@ protected:
     msgbox::ScriptedMessageBoxes boxes;
     QStringList log;
     QStringList probes;
-
-private:
-    std::function<void()> m_step;
-    int m_tries = 0;
 };
 
 }  // namespace workflowfixture
