@@ -41,7 +41,7 @@ bool IsPermanentError(int errorNumber)
     switch (errorNumber) {
     case EACCES: case EPERM:                     // no permission
     case EROFS:                                  // read-only file system
-    case ENOSPC: case EDQUOT:                    // full disk or quota
+    case ENOSPC: case EDQUOT: case EFBIG:        // full disk, quota or file-size limit
     case ENOENT: case ENOTDIR:                   // missing folder
     case EISDIR: case ENAMETOOLONG: case ELOOP:  // a path that can never name the log
         return true;

@@ -5,7 +5,8 @@
 // behind. The new one goes through a temporary file in the same folder and a rename, so a
 // reader never sees half a log. A failure that may pass (a busy or interrupted file system,
 // too many open files) is tried again every 100 ms for up to 10 seconds; a missing folder, no
-// permission, a read-only file system or a full disk end the attempt at once.
+// permission, a read-only file system, a full disk or the file-size limit end the attempt at
+// once.
 
 #include <chrono>
 #include <functional>

@@ -7,6 +7,7 @@
 // on standard error saying why); Qt's own messages stay off standard error (qt_messages.h).
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 #include "check_log.h"
@@ -31,6 +32,10 @@ void printLines(const QString& text, FILE* stream)
 int main(int argc, char** argv)
 {
     kestrin::QuietQtMessages();
+    // A log write past the file-size limit (ulimit -f) must fail with EFBIG and be reported: by
+    // default the signal it raises ends the tool silently, with its temporary file left.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     const kestrin::CheckRequest request = kestrin::ReadRequest(kestrin::CommandTextOf(argc, argv));
 
     if (!request.help && request.silent) {

@@ -7,7 +7,9 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <set>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +18,6 @@
 namespace atomicfile {
 namespace {
 
-constexpr char kTemporaryPrefix[] = ".vokt-tmp-";
 constexpr int kTemporarySuffixLength = 6;   // mkstemp's XXXXXX
 // A temporary this old belongs to no write still going: its writer was killed.
 constexpr time_t kStaleSeconds = 10 * 60;
@@ -73,11 +74,32 @@ int replaceRefusal(const QByteArray& path, const struct stat& st)
     return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-mode_t newFileMode()
+mode_t withoutUmask(mode_t mode)
 {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mode & ~mask;
+}
+
+bool realFolderSync(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+FolderSync& folderSync()
+{
+    static FolderSync sync = realFolderSync;
+    return sync;
+}
+
+bool hasTemporaryForm(const QString& name, const QString& prefix)
+{
+    return name.size() == prefix.size() + kTemporarySuffixLength && name.startsWith(prefix);
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -99,31 +121,50 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Removes the temporaries of killed writes from a folder.
-void removeStaleTemporaries(const QByteArray& folder)
+}  // namespace
+
+bool isTemporaryName(const QString& fileName) { return hasTemporaryForm(fileName, kTemporaryPrefix); }
+
+QString makeTemporaryFolder(const QString& parent, const QString& prefix, QString* error)
 {
-    DIR* dir = ::opendir(folder.constData());
+    removeStaleTemporaries(parent, prefix);
+    const QString folder = parent.endsWith(QLatin1Char('/')) ? parent : parent + QLatin1Char('/');
+    QByteArray pattern = QFile::encodeName(folder + prefix) + QByteArray(kTemporarySuffixLength, 'X');
+    if (!::mkdtemp(pattern.data())) {
+        fail(error, errno, parent);
+        return QString();
+    }
+    ::chmod(pattern.constData(), withoutUmask(0777));   // mkdtemp's are private
+    return QFile::decodeName(pattern);
+}
+
+void removeStaleTemporaries(const QString& folder, const QString& prefix)
+{
+    const QByteArray native = QFile::encodeName(folder);
+    DIR* dir = ::opendir(native.constData());
     if (!dir)
         return;
     const time_t now = ::time(nullptr);
+    std::vector<std::filesystem::path> stale;
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryName(QFile::decodeName(entry->d_name)))
+        if (!hasTemporaryForm(QFile::decodeName(entry->d_name), prefix))
             continue;
-        const QByteArray path = folder + '/' + entry->d_name;
+        const QByteArray path = native + '/' + entry->d_name;
         struct stat st;
-        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > kStaleSeconds)
-            ::unlink(path.constData());
+        if (::lstat(path.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+            && now - st.st_mtime > kStaleSeconds)
+            stale.emplace_back(path.toStdString());
     }
     ::closedir(dir);
+    for (const std::filesystem::path& path : stale) {
+        std::error_code ignored;   // what cannot be removed (another user's) stays
+        std::filesystem::remove_all(path, ignored);
+    }
 }
 
-}  // namespace
+bool syncFolder(const QByteArray& folder) { return folderSync()(folder); }
 
-bool isTemporaryName(const QString& fileName)
-{
-    const QLatin1String prefix(kTemporaryPrefix);
-    return fileName.size() == prefix.size() + kTemporarySuffixLength && fileName.startsWith(prefix);
-}
+void setFolderSyncForTests(FolderSync sync) { folderSync() = sync ? sync : realFolderSync; }
 
 Batch::~Batch()
 {
@@ -149,7 +190,7 @@ bool Batch::add(const QString& path, const QByteArray& bytes, QString* error)
     }
 
     const QByteArray folder = folderOf(target);
-    QByteArray temporary = folder + '/' + kTemporaryPrefix + QByteArray(kTemporarySuffixLength, 'X');
+    QByteArray temporary = folder + '/' + QFile::encodeName(kTemporaryPrefix) + QByteArray(kTemporarySuffixLength, 'X');
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return fail(error, errno, QFile::decodeName(folder));
@@ -166,7 +207,7 @@ bool Batch::add(const QString& path, const QByteArray& bytes, QString* error)
             ::fchmod(fd, old.st_mode & 0777);
         }
     } else {
-        ::fchmod(fd, newFileMode());
+        ::fchmod(fd, withoutUmask(0666));
     }
 
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -186,18 +227,27 @@ bool Batch::add(const QString& path, const QByteArray& bytes, QString* error)
 bool Batch::commit(QString* error)
 {
     std::set<QByteArray> folders;
+    // The folders of the targets renamed so far are synced in every case; one that cannot be
+    // leaves its renames in place all the same.
+    const auto syncFolders = [&folders] {
+        for (const QByteArray& folder : folders)
+            syncFolder(folder);
+    };
     for (size_t i = 0; i < m_staged.size(); ++i) {
         const Staged& s = m_staged[i];
         if (::rename(s.temporary.constData(), s.target.constData()) != 0) {
             const int reason = errno;
+            const QString path = s.path;   // s goes with the erase
             m_staged.erase(m_staged.begin(), m_staged.begin() + std::ptrdiff_t(i));   // the rest are removed
-            return fail(error, reason, s.path);
+            syncFolders();
+            return fail(error, reason, path);
         }
         folders.insert(folderOf(s.target));
     }
     m_staged.clear();
+    syncFolders();
     for (const QByteArray& folder : folders)
-        removeStaleTemporaries(folder);
+        removeStaleTemporaries(QFile::decodeName(folder));
     return true;
 }
 

@@ -12,6 +12,8 @@
 // - Temporary files are named ".vokt-tmp-" and six characters; isTemporaryName() tells them,
 //   and every listing and copy of the program passes them over. One left by a killed write is
 //   removed when a later write into its folder finds it older than ten minutes.
+// - After a rename the folder is synced, so the new name survives a power loss. A folder that
+//   cannot be synced does not fail the write: the file is replaced all the same.
 // - Failure reasons are worded by syserror (Japanese, with the path).
 
 #include <QByteArray>
@@ -30,8 +32,32 @@ bool write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 // regular file (a folder, pipe or device: never waited on).
 bool read(const QString& path, QByteArray& bytes, QString* error = nullptr);
 
-// True for the name (without folder) of a temporary file of a write.
+// True for the name (without folder) of a temporary file of a write, or of a temporary folder
+// made by makeTemporaryFolder() with the usual prefix.
 bool isTemporaryName(const QString& fileName);
+
+inline const QString kTemporaryPrefix = QStringLiteral(".vokt-tmp-");
+
+// Makes an empty folder in parent named prefix and six random characters, with the permissions
+// of a new folder (0777 less the umask): a folder that is built there and then moved into
+// place with one rename (filenames::renameNoReplace) once it is whole. Stale leftovers of the
+// prefix in parent are removed first (removeStaleTemporaries). Returns its path (no final
+// "/"); "" with error set when it cannot be made.
+QString makeTemporaryFolder(const QString& parent, const QString& prefix = kTemporaryPrefix, QString* error = nullptr);
+
+// Removes the entries of folder named prefix and six characters that are older than ten
+// minutes, which no write still going can own: files, and folders with everything in them
+// (links in them are removed, never followed). Anything else of that name is left alone.
+void removeStaleTemporaries(const QString& folder, const QString& prefix = kTemporaryPrefix);
+
+// Makes the renames and creations in a folder durable: syncs the folder to the disk. False
+// when it cannot be opened or synced (what was renamed stays renamed; only a power loss may
+// then undo it).
+bool syncFolder(const QByteArray& folder);
+
+// Tests replace the folder sync to see it called or make it fail; nullptr restores it.
+using FolderSync = bool (*)(const QByteArray& folder);
+void setFolderSyncForTests(FolderSync sync);
 
 // Several files replaced together: add() writes each new content to its temporary file, and
 // commit() renames them over their targets only when every one was written. A failure (or a
@@ -46,8 +72,9 @@ public:
 
     // Writes the temporary file of one target; false (error says why) when it cannot.
     bool add(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-    // Renames every temporary over its target, in the order added; false at the first rename
-    // that fails (the targets before it are replaced, the others kept).
+    // Renames every temporary over its target, in the order added, then syncs their folders;
+    // false at the first rename that fails (the targets before it are replaced, the others
+    // kept).
     bool commit(QString* error = nullptr);
 
 private:

@@ -1,9 +1,11 @@
 #include "file_names.h"
 
+#include "atomic_file.h"
 #include "system_error.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -103,6 +105,14 @@ bool renameNoReplace(const QString& from, const QString& to, bool* targetExists,
         }
     }
     const int e = errno;
+    if (done) {
+        // The new name is made durable; a folder that cannot be synced keeps it all the same.
+        const QByteArray toFolder = QFile::encodeName(QFileInfo(to).absolutePath());
+        const QByteArray fromFolder = QFile::encodeName(QFileInfo(from).absolutePath());
+        atomicfile::syncFolder(toFolder);
+        if (fromFolder != toFolder)
+            atomicfile::syncFolder(fromFolder);
+    }
     if (targetExists)
         *targetExists = !done && e == EEXIST;
     if (error)

@@ -27,8 +27,9 @@ int32_t makeDirectory(const QString& path);
 // Gives a file a new name as the original's Name statement does: never over an existing entry
 // of the new name (file, folder or link, a dangling link too), which Linux rename() would
 // silently replace. The check and the rename are one step where the file system allows it
-// (renameat2 without replacing, else a hard link). On failure returns false, sets
-// targetExists when the new name was taken, and error to the reason; the file keeps its name.
+// (renameat2 without replacing, else a hard link). The folders are synced after it, so the
+// new name survives a power loss. On failure returns false, sets targetExists when the new
+// name was taken, and error to the reason; the file keeps its name.
 bool renameNoReplace(const QString& from, const QString& to, bool* targetExists = nullptr, QString* error = nullptr);
 
 }  // namespace filenames

@@ -13,7 +13,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <system_error>
 #include <unistd.h>
 
 #include "atomic_file.h"
@@ -24,6 +30,13 @@ namespace {
 
 // The private copy of the input is always called so; soffice names its output after it.
 const QString kBaseName = QStringLiteral("book");
+
+// The private folders: prefix and six characters, in the system's temporary folder.
+const QString kPrivatePrefix = QStringLiteral("vokt-office-");
+// The lock file in a private folder, held (flock) by the Office that uses the folder.
+const char kOwnerLock[] = "owner.lock";
+// A private folder without a lock this old was left by a program killed while making it.
+constexpr time_t kUnlockedStaleSeconds = 10 * 60;
 
 std::optional<QStringList>& folderOverride()
 {
@@ -63,6 +76,52 @@ QString errorLine(const QString& output)
         if (line.trimmed().startsWith(QLatin1String("Error:")))
             return line.trimmed().left(200);
     return QString();
+}
+
+// Marks a private folder as in use: a lock file in it, locked before it gets its name, so a
+// lock file that can be seen is always held while its program lives. The open descriptor,
+// -1 when it cannot be made.
+int takeOwnerLock(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder + QLatin1Char('/')) + kOwnerLock;
+    const QByteArray making = name + ".new";
+    const int fd = ::open(making.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX) != 0 || ::rename(making.constData(), name.constData()) != 0) {
+        const int reason = errno;
+        ::close(fd);
+        ::unlink(making.constData());
+        errno = reason;
+        return -1;
+    }
+    return fd;
+}
+
+// Removes the private folders of conversions whose program has ended (killed during a
+// conversion, it could not remove its own), and leaves every one still in use.
+void removeStalePrivateFolders()
+{
+    const QDir temp(QDir::tempPath());
+    const time_t now = ::time(nullptr);
+    for (const QString& entry : temp.entryList({kPrivatePrefix + QStringLiteral("??????")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        const QByteArray folder = QFile::encodeName(temp.filePath(entry));
+        struct stat st;
+        if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open((folder + '/' + kOwnerLock).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT || now - st.st_mtime <= kUnlockedStaleSeconds)
+                continue;   // being made, or not ours to judge
+        } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;   // in use
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder.toStdString(), ignored);
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 }  // namespace
@@ -152,17 +211,27 @@ Office::Status Office::open()
 void Office::close()
 {
     m_private.reset();
+    if (m_ownerLock >= 0)
+        ::close(m_ownerLock);   // after the folder has gone
+    m_ownerLock = -1;
 }
 
 QString Office::privateFolder(QString* error)
 {
     if (!m_private) {
+        removeStalePrivateFolders();
         // QTemporaryDir words its reason in English; the errno its mkdir left is worded here.
         errno = 0;
-        m_private = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vokt-office-XXXXXX"));
+        m_private = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + kPrivatePrefix + QStringLiteral("XXXXXX"));
         const int reason = errno != 0 ? errno : EACCES;
         if (!m_private->isValid()) {
             setError(error, QStringLiteral("一時フォルダを作成できませんでした。\r\n") + syserror::describe(reason, QDir::tempPath()));
+            m_private.reset();
+            return QString();
+        }
+        m_ownerLock = takeOwnerLock(m_private->path());
+        if (m_ownerLock < 0) {
+            setError(error, QStringLiteral("一時フォルダを作成できませんでした。\r\n") + syserror::describeLast(m_private->path()));
             m_private.reset();
             return QString();
         }

@@ -1,11 +1,14 @@
 #pragma once
-// What the GUI tests do as the user does: open a form and wait until it is active, type keys
-// where the focus is.
+// What the GUI tests do as the user does: open a form and wait until it is active, act on a
+// modal form once it shows, type keys where the focus is.
 
 #include <QApplication>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 #include "form.h"
 #include "test_support.h"
@@ -26,6 +29,32 @@ F* showForm(const char* name)
     EXPECT_TRUE(QTest::qWaitForWindowActive(f));
     drain();
     return f;
+}
+
+// Runs act on the form of this name once it is shown and has filled itself (its Tag is no
+// longer "Init"), inside the modal show that the caller's next click starts. A form that does
+// not show, or is still open after act, fails the test (and is unloaded).
+template <class F>
+void whenShown(const QString& name, std::function<void(F*)> act)
+{
+    auto step = std::make_shared<std::function<void(int)>>();
+    *step = [self = std::weak_ptr(step), name, act](int tries) {
+        auto* form = dynamic_cast<F*>(forms::find(name));
+        if ((!form || form->Tag == QLatin1String("Init")) && tries < 50) {
+            QTimer::singleShot(0, [again = self.lock(), tries] { (*again)(tries + 1); });
+            return;
+        }
+        if (!form) {
+            ADD_FAILURE() << "no form " << name.toStdString();
+            return;
+        }
+        act(form);
+        if (forms::Form* still = forms::find(name)) {
+            ADD_FAILURE() << name.toStdString() << " stayed open";
+            still->unload();
+        }
+    };
+    QTimer::singleShot(0, [step] { (*step)(0); });
 }
 
 // Keys go where the focus is, as the user's do.

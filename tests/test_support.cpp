@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "cp932.h"
 
 namespace testsupport {
@@ -33,6 +37,15 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(bytes) == bytes.size();
+}
+
+bool makeOld(const QString& path)
+{
+    timespec times[2];
+    times[0].tv_sec = ::time(nullptr) - 3600;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 QByteArray sjis(const char* utf8)

@@ -18,6 +18,10 @@ QByteArray readFile(const QString& path);
 // Writes bytes to a file (creating folders on the way); returns false on failure.
 bool writeFile(const QString& path, const QByteArray& bytes);
 
+// Sets the modification time of a file or folder (not a link's target) an hour back, so it
+// looks like the leftover of a write killed long ago.
+bool makeOld(const QString& path);
+
 // CP932 bytes of a UTF-8 literal, for fixtures that hold Japanese text.
 QByteArray sjis(const char* utf8);
 

@@ -7,6 +7,7 @@
 // Folder values use "/" and always end with "/".
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 struct ApplicationState {
@@ -35,6 +36,9 @@ struct ApplicationState {
     int16_t RunCompleted = 0;      // -1 when the run window's last run wrote its whole result
                                    // (the batch reads it: a failed model is named, not counted run)
     double PiValue = 3.14159265358979;
+    // The four values VOKT.INI should hold when its last write failed, in the file's order;
+    // empty while the file holds what was last written (see ReadWriteIni).
+    QStringList IniNotWritten;
 };
 
 // The one instance.

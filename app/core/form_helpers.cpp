@@ -13,6 +13,7 @@
 #include "message_box.h"
 #include "model_caption.h"
 #include "picture_box.h"
+#include "settings_file.h"
 #include "storable_text.h"
 
 void SetModelCaption(QWidget* form)
@@ -145,4 +146,33 @@ bool refuseUnheldText(QLineEdit* box, const QString& what, const QString& title)
     if (box->isVisibleTo(box->window()) && box->isEnabled())
         box->setFocus(Qt::OtherFocusReason);
     return true;
+}
+
+namespace {
+
+int g_settingsIniActions = 0;              // SettingsIniAction objects alive
+bool g_settingsIniFailureShown = false;   // a failed write was shown in the action
+
+}  // namespace
+
+bool writeSettingsIni()
+{
+    QString why;
+    ReadWriteIni(1, &why);
+    if (why.isEmpty())
+        return true;
+    if (!g_settingsIniFailureShown) {
+        g_settingsIniFailureShown = g_settingsIniActions > 0;
+        msgbox::show(msgbox::kProgramTitle, settingsfile::writeFailureText(why), msgbox::Buttons::Ok,
+                     msgbox::Icon::Warning);
+    }
+    return false;
+}
+
+SettingsIniAction::SettingsIniAction() { ++g_settingsIniActions; }
+
+SettingsIniAction::~SettingsIniAction()
+{
+    if (--g_settingsIniActions == 0)
+        g_settingsIniFailureShown = false;
 }

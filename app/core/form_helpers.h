@@ -40,3 +40,19 @@ QString screenCaption(const QString& name);
 // cannot hold a character of it (storabletext), says so naming what the box holds
 // ("タイトル名") and the characters, puts the focus into the box and returns true.
 bool refuseUnheldText(QLineEdit* box, const QString& what, const QString& title);
+
+// Writes VOKT.INI (ReadWriteIni, write). When that fails a box names the file and says why,
+// and the result is false; the program goes on with the places the user chose (ReadWriteIni
+// keeps them for its later reads).
+bool writeSettingsIni();
+
+// One user action that may write VOKT.INI more than once, also through a form it opens (the
+// model list writes the model chosen, the screen that opened it then its own): while the
+// outermost one lasts, only the first failed write is shown.
+class SettingsIniAction {
+public:
+    SettingsIniAction();
+    ~SettingsIniAction();
+    SettingsIniAction(const SettingsIniAction&) = delete;
+    SettingsIniAction& operator=(const SettingsIniAction&) = delete;
+};

@@ -85,7 +85,7 @@ void frmMenu::Command1_Click(int Index)
         // stays, so the project list offers it again.
         DeleteTree(s.WorkFolder, false);
         s.ModelName.clear();
-        ReadWriteIni(1);
+        writeSettingsIni();
         forms::show(QStringLiteral("frmStart"));
         unload();
         break;

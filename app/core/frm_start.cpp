@@ -143,7 +143,7 @@ void frmStart::Command1_Click(int Index)
         DeleteTree(state.WorkFolder, false);
         state.ProjectName.clear();
         state.ModelName.clear();
-        ReadWriteIni(1);
+        writeSettingsIni();
         forms::endProgram(0);
         break;
     }

@@ -1,6 +1,8 @@
 #include "settings_file.h"
 
 #include <QFileInfo>
+#include <array>
+#include <optional>
 
 #include "app_state.h"
 #include "cp932.h"
@@ -24,6 +26,11 @@ bool isSingleComponent(const QString& name)
         && name != QLatin1String("..");
 }
 
+QString writeFailureText(const QString& reason)
+{
+    return QStringLiteral("設定ファイル VOKT.INI を書き込めませんでした。") + "\r\n" + reason;
+}
+
 }  // namespace settingsfile
 
 void ReadWriteIni(int16_t mode, QString* error)
@@ -39,27 +46,42 @@ void ReadWriteIni(int16_t mode, QString* error)
         w.quotedLine(s.ProjectName, QStringLiteral("物件名"));
         w.quotedLine(s.ModelName, QStringLiteral("モデル名"));
         w.quotedLine(s.LastImportFolder, QStringLiteral("取込フォルダ"));
-        w.commit(path, error);
+        QString why;
+        if (w.commit(path, &why))
+            s.IniNotWritten.clear();
+        else
+            s.IniNotWritten = {s.DataPath, s.ProjectName, s.ModelName, s.LastImportFolder};
+        if (error)
+            *error = why;
         return;
     }
 
     const QString defaultDataPath = appfolders::programFolder() + "DATA/";
-    TextLineReader r;
-    if (!QFileInfo::exists(path) || !r.load(path)) {
-        s.DataPath = defaultDataPath;
-        s.ProjectName.clear();
-        s.ModelName.clear();
-        s.LastImportFolder = s.DataPath;
-        return;
+    // The four lines: the values a failed write meant to store, else the file's.
+    std::array<std::optional<QString>, 4> lines;
+    if (s.IniNotWritten.size() == int(lines.size())) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            lines[i] = s.IniNotWritten[qsizetype(i)];
+    } else {
+        TextLineReader r;
+        if (!QFileInfo::exists(path) || !r.load(path)) {
+            s.DataPath = defaultDataPath;
+            s.ProjectName.clear();
+            s.ModelName.clear();
+            s.LastImportFolder = s.DataPath;
+            return;
+        }
+        for (auto& line : lines)
+            line = r.textItem();
     }
 
-    const QString dataPath = r.textItem().value_or(QString());
+    const QString dataPath = lines[0].value_or(QString());
     s.DataPath = !NoSpc(dataPath).isEmpty() && isFolder(dataPath) ? appfolders::withSlash(dataPath) : defaultDataPath;
 
-    const QString project = r.textItem().value_or(QString());
+    const QString project = lines[1].value_or(QString());
     s.ProjectName = settingsfile::isSingleComponent(project) && isFolder(s.DataPath + project) ? project : QString();
 
-    const QString model = r.textItem().value_or(QString());
+    const QString model = lines[2].value_or(QString());
     s.ModelName = !s.ProjectName.isEmpty() && settingsfile::isSingleComponent(model)
             && isFolder(s.DataPath + s.ProjectName + "/" + model)
         ? model
@@ -68,7 +90,7 @@ void ReadWriteIni(int16_t mode, QString* error)
     // A folder text the file could not hold again (bytes that are no CP932) would make every
     // later write of the file fail, and the places chosen after it be forgotten: the data path
     // stands in for it.
-    if (auto last = r.textItem())
+    if (const auto& last = lines[3])
         s.LastImportFolder = cp932::canEncode(*last) ? *last : QString();
     if (s.LastImportFolder.isEmpty())
         s.LastImportFolder = s.DataPath;

@@ -15,6 +15,9 @@ inline constexpr const char* CsvInfoName = "CSVInf.txt";
 
 // True when the text names one folder inside another: not empty, no "/" or "\", not "." or "..".
 bool isSingleComponent(const QString& name);
+
+// What the user is told when VOKT.INI cannot be written: the file, then the reason.
+QString writeFailureText(const QString& reason);
 }  // namespace settingsfile
 
 // Reads or writes DataPath, ProjectName, ModelName and LastImportFolder of the application
@@ -27,6 +30,12 @@ bool isSingleComponent(const QString& name);
 //   LastImportFolder = line 4 when there is one (else it keeps its value), DataPath when empty.
 // Any other mode writes the four values, replacing the file through a temporary file.
 // error, when given, is set to the reason of a failed write ("" otherwise).
+//
+// A failed write (a read-only file, a full disk) leaves the file behind the program: until a
+// write succeeds, reads take the four values that write meant to store (IniNotWritten of the
+// application state), checked as the file's lines are, instead of the file's older ones. So
+// the forms that read VOKT.INI back when they load never switch to a data path, project or
+// model other than the one the user last chose.
 void ReadWriteIni(int16_t mode, QString* error = nullptr);
 
 // Reads or writes CSVInf.txt of the current project. Nothing happens when there is no current

@@ -144,3 +144,9 @@ bool SaveWorkToModel(QString* error)
     }
     return batch.commit(error);
 }
+
+void removeLeftovers(const QString& folder)
+{
+    for (const QString& prefix : {atomicfile::kTemporaryPrefix, kModelBuildPrefix, kWorkAsidePrefix})
+        atomicfile::removeStaleTemporaries(folder, prefix);
+}

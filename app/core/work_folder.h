@@ -1,6 +1,6 @@
 #pragma once
-// Deleting folder trees (emptying WORK/, deleting model and project folders) and saving the
-// working copy of a model back into its model folder.
+// Deleting folder trees (emptying WORK/, deleting model and project folders), saving the
+// working copy of a model back into its model folder, and removing what killed work left.
 
 #include <QString>
 
@@ -24,3 +24,15 @@ QString currentModelFolder();
 // (error says why) when a file could not be copied, the model folder is missing or there is no
 // current model. The caller then keeps WORK/ as it is.
 bool SaveWorkToModel(QString* error = nullptr);
+
+// The names of folders that are built, or set aside, for a while (prefix and six characters):
+// a model being written, in its project folder, and the working copy set aside while models
+// are created, beside WORK/. A project being imported is a temporary folder of the data path
+// (atomicfile::makeTemporaryFolder).
+inline const QString kModelBuildPrefix = QStringLiteral(".model-");
+inline const QString kWorkAsidePrefix = QStringLiteral("WORK-aside-");
+
+// Removes from a folder what killed writes, imports and model creations left there, once older
+// than ten minutes: temporary files and folders, models being written and working copies set
+// aside. Called where the program is about to make a folder there.
+void removeLeftovers(const QString& folder);

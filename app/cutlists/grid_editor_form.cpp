@@ -34,7 +34,7 @@ char32_t typedCharacter(const QKeyEvent* event)
     if (event->key() == Qt::Key_Backspace)
         return 8;
     const QList<uint> text = event->text().toUcs4();
-    if (text.isEmpty() || text.front() < 32 || text.front() == 127)
+    if (text.isEmpty() || celledit::isControlCharacter(text.front()))
         return 0;
     return char32_t(text.front());
 }
@@ -335,7 +335,7 @@ bool GridEditorForm::filterCommitted(QWidget* editor, QInputMethodEvent* event)
         return false;
     QString kept;
     for (const uint ch : committed.toUcs4()) {
-        if (ch < 32)
+        if (celledit::isControlCharacter(ch))
             continue;
         int keyAscii = int(ch);
         if (editor == InpBox)

@@ -205,9 +205,6 @@ QString problemsText(const std::vector<ModelResult>& results)
 ImportResult ImportModelCsvFiles(const QString& projectFolder, const std::vector<QString>& models,
                                  msgbox::MessageBoxService& boxes, const std::function<void(std::size_t)>& imported)
 {
-    // The picked folder becomes permanent here, whatever follows.
-    ReadWriteIni(1);
-
     const auto box = [&](const QString& text, msgbox::Buttons buttons, msgbox::Icon icon = msgbox::Icon::None) {
         msgbox::Request request;
         request.title = kTitle;
@@ -216,6 +213,13 @@ ImportResult ImportModelCsvFiles(const QString& projectFolder, const std::vector
         request.icon = icon;
         return boxes.show(request);
     };
+
+    // The picked folder becomes permanent here, whatever follows; a file that cannot take it
+    // is reported and the import goes on.
+    QString why;
+    ReadWriteIni(1, &why);
+    if (!why.isEmpty())
+        box(settingsfile::writeFailureText(why), msgbox::Buttons::Ok, msgbox::Icon::Warning);
     if (models.empty()) {
         box(kNothingSelectedText, msgbox::Buttons::Ok);
         return ImportResult::NothingSelected;

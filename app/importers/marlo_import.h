@@ -101,10 +101,11 @@ enum class ImportResult {
     Done,              // the models were imported (or reported)
 };
 
-// The import of 取込: writes VOKT.INI (keeping LastImportFolder); with no model selected shows
-// kNothingSelectedText; asks kConfirmText (OK / Cancel); then imports the selected models of
-// the project folder top to bottom, calling imported(i) after models[i] (the form marks its
-// row), and at the end shows problemsText() when it is not empty. All boxes are titled kTitle.
+// The import of 取込: writes VOKT.INI (keeping LastImportFolder; a failure is shown and the
+// import goes on); with no model selected shows kNothingSelectedText; asks kConfirmText (OK /
+// Cancel); then imports the selected models of the project folder top to bottom, calling
+// imported(i) after models[i] (the form marks its row), and at the end shows problemsText()
+// when it is not empty. All boxes are titled kTitle.
 ImportResult ImportModelCsvFiles(const QString& projectFolder, const std::vector<QString>& models,
                                  msgbox::MessageBoxService& boxes,
                                  const std::function<void(std::size_t)>& imported = {});

@@ -5,10 +5,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app_state.h"
 #include "atomic_file.h"
@@ -20,8 +16,8 @@
 #include "model_title_file.h"
 #include "new_name.h"
 #include "number_text.h"
-#include "system_error.h"
 #include "trim_text.h"
+#include "work_folder.h"
 #include "yield_workbook_csv.h"
 
 namespace yieldimport {
@@ -81,8 +77,8 @@ bool isWorkbookPath(const QString& path)
 
 const char* const WorkFolderText = "作業フォルダを準備できませんでした。";
 
-// The checks of the project name before its folder is made, and the one mkdir.
-const char* makeProjectFolder(const QString& dataPath, const QString& name)
+// The checks of the project name before anything is made for it.
+const char* checkProjectName(const QString& dataPath, const QString& name)
 {
     if (name.isEmpty())
         return M2;
@@ -98,8 +94,6 @@ const char* makeProjectFolder(const QString& dataPath, const QString& name)
     for (const QString& entry : entries)
         if (entry.compare(folder, Qt::CaseInsensitive) == 0)
             return M4;
-    if (!folderlists::createFolder(dataPath, folder))
-        return M4;
     return nullptr;
 }
 
@@ -190,6 +184,10 @@ void ReadYieldSheet(const SheetPass& pass, const YieldModeTable& table, PieceSto
                 ++store.countTooLarge[size_t(row)];
                 continue;
             }
+            if (rounded < 1) {   // 0.5 or less: a piece of count 0, which no cut list holds
+                ++store.countZero[size_t(row)];
+                continue;
+            }
             CutPieceRecord piece;
             piece.setMark(label + table.MemberSuffixList.at(e + 1));
             piece.setSectionSizeText(table.YieldProductTable[size_t(row)].SectionText);
@@ -239,17 +237,14 @@ bool WriteYieldModel(const QString& projectFolder, bool aluminium, const YieldPr
 {
     const QString target = projectFolder + product.ProductName + folderlists::kModelSuffix;
     // The temporary folder is hidden and has no model suffix: no list shows it meanwhile.
-    QByteArray pattern = QFile::encodeName(projectFolder + QStringLiteral(".model-XXXXXX"));
-    if (!::mkdtemp(pattern.data()))
-        return fail(error, syserror::describeLast(projectFolder));
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(pattern.constData(), 0777 & ~mask);
-    const QString temporary = QFile::decodeName(pattern) + QStringLiteral("/");
+    QString why;
+    const QString building = atomicfile::makeTemporaryFolder(projectFolder, kModelBuildPrefix, &why);
+    if (building.isEmpty())
+        return fail(error, why);
+    const QString temporary = building + QStringLiteral("/");
 
     std::vector<CutPieceRecord> records(1);
     records.insert(records.end(), pieces.begin(), pieces.end());
-    QString why;
     bool written = atomicfile::write(temporary + QString::fromLatin1(modeltitlefile::FileName), titleFileBytes(product), &why)
         && atomicfile::write(temporary + QString::fromLatin1(cuttingconditionsfile::FileName),
                              conditionsFileBytes(aluminium, product), &why)
@@ -257,7 +252,7 @@ bool WriteYieldModel(const QString& projectFolder, bool aluminium, const YieldPr
                              cutlistfile::encode(int16_t(pieces.size()), records), &why);
     if (written) {
         bool taken = false;
-        written = filenames::renameNoReplace(QFile::decodeName(pattern), target, &taken, &why);
+        written = filenames::renameNoReplace(building, target, &taken, &why);
         if (taken)
             why = QStringLiteral("%1 は既にあります。").arg(target);
     }
@@ -340,9 +335,16 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
     // The conversion runs before the name is looked at, as the user knows it.
     const QString dataPath = appState().DataPath;
     const QString name = NoSpc(projectText);
-    if (const char* refusal = makeProjectFolder(dataPath, name))
+    if (const char* refusal = checkProjectName(dataPath, name))
         return refuse(QString::fromUtf8(refusal));
-    const QString projectFolder = dataPath + name + folderlists::kProjectSuffix + QStringLiteral("/");
+    // The project is built under a hidden temporary name and moved into place with one rename
+    // once every model is written: a kill on the way leaves no project that looks whole, only
+    // a temporary folder that the next import (or new project) removes.
+    const QString project = dataPath + name + folderlists::kProjectSuffix;
+    const QString building = atomicfile::makeTemporaryFolder(dataPath);
+    if (building.isEmpty())
+        return refuse(QString::fromUtf8(M4));
+    const QString projectFolder = building + QStringLiteral("/");
 
     const YieldModeTable& table = aluminium ? tables.aluminium : tables.wood;
     PieceStore store(table.rowCount());
@@ -361,8 +363,9 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
         const std::vector<CutPieceRecord>& pieces = store.pieces[size_t(p)];
         if (!pieces.empty()) {
             QString why;
+            // The reason names the files where the project will be.
             if (!WriteYieldModel(projectFolder, aluminium, product, pieces, &why))
-                notWritten << QStringLiteral("　%1：%2").arg(product.ProductName, why);
+                notWritten << QStringLiteral("　%1：%2").arg(product.ProductName, why.replace(building, project));
         }
         if (store.beyondLimit[size_t(p)] > 0)
             notTaken << QStringLiteral("　%1：%2件を超えた部材 %3件")
@@ -371,6 +374,15 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
                             .arg(store.beyondLimit[size_t(p)]);
         if (store.countTooLarge[size_t(p)] > 0)
             notTaken << QStringLiteral("　%1：数量が32767を超える部材 %2件").arg(product.ProductName).arg(store.countTooLarge[size_t(p)]);
+        if (store.countZero[size_t(p)] > 0)
+            notTaken << QStringLiteral("　%1：数量が0.5以下の部材 %2件").arg(product.ProductName).arg(store.countZero[size_t(p)]);
+    }
+
+    // A project of that name made meanwhile is not replaced.
+    bool taken = false;
+    if (!filenames::renameNoReplace(building, project, &taken)) {
+        QDir(building).removeRecursively();
+        return refuse(QString::fromUtf8(taken ? M3 : M4));
     }
 
     setProgress(100);

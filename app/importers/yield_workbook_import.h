@@ -10,11 +10,13 @@
 // and quantity (the field after the length) are both above 0, a piece of the entry's product
 // row: mark key field + "：" + second label field + the entry's suffix (cut at 32 bytes), the
 // product's section, the length, the quantity rounded half to even. A product row keeps at
-// most 6000 pieces; a quantity above 32767 does not fit the record and is not taken. Fields a
-// line does not have read as empty.
+// most 6000 pieces; a quantity above 32767 does not fit the record and is not taken, nor one
+// of 0.5 or less, which rounds to a count of 0. Fields a line does not have read as empty.
 //
-// Each model is written into a temporary folder inside the project and renamed to NAME.MDL
-// once its three files are written, so a model folder is never left half written.
+// The project is built in a hidden temporary folder of the data path and renamed to NAME.ITA
+// once every model is written; each model is written into a temporary folder inside it and
+// renamed to NAME.MDL once its three files are written. So neither a project nor a model is
+// ever seen half written, also after a kill.
 
 #include <QByteArray>
 #include <QString>
@@ -63,10 +65,14 @@ SheetPass woodPass(const CsvFileNames& csv);
 
 // The pieces of every product row 1 ... rows (element 0 unused), and what was not taken.
 struct PieceStore {
-    explicit PieceStore(int rows) : pieces(size_t(rows) + 1), beyondLimit(size_t(rows) + 1), countTooLarge(size_t(rows) + 1) {}
+    explicit PieceStore(int rows)
+        : pieces(size_t(rows) + 1), beyondLimit(size_t(rows) + 1), countTooLarge(size_t(rows) + 1), countZero(size_t(rows) + 1)
+    {
+    }
     std::vector<std::vector<CutPieceRecord>> pieces;   // RowNumber 1 ... in the order found
     std::vector<int> beyondLimit;                      // pieces beyond the 6000th
     std::vector<int> countTooLarge;                    // quantities above 32767
+    std::vector<int> countZero;                        // quantities of 0.5 or less
 };
 
 // One sheet pass into the store. A missing or unreadable file gives no rows.

@@ -159,6 +159,7 @@ bool createFolder(const QString& parent, const QString& folder, QString* error)
             *error = syserror::describeLast(path);
         return false;
     }
+    removeLeftovers(parent);
     return true;
 }
 

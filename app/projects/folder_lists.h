@@ -62,8 +62,9 @@ void sortRows(std::vector<ListRow>& rows, const std::vector<ColumnOrder>& orders
 // The first row whose name equals the typed name without regard to case, -1 when none does.
 int findRowByName(const std::vector<ListRow>& rows, const QString& name);
 
-// Creates the folder parent + folder with one mkdir (no parents, nothing replaced). error gets
-// the reason when it fails.
+// Creates the folder parent + folder with one mkdir (no parents, nothing replaced), then
+// removes what killed work left in parent (removeLeftovers). error gets the reason when it
+// fails.
 bool createFolder(const QString& parent, const QString& folder, QString* error = nullptr);
 
 // Deletes the folder parent + folder with everything in it. Only a direct child of parent is

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app_state.h"
+#include "form_helpers.h"
 #include "settings_file.h"
 
 namespace {
@@ -106,14 +107,14 @@ void SelectProject::Command1_Click(int Index)
     } else {
         return;
     }
-    ReadWriteIni(1);
+    writeSettingsIni();
     unload();
 }
 
 void SelectProject::handOverNew(const QString& folder)
 {
     appState().ModelName = folder;
-    ReadWriteIni(1);
+    writeSettingsIni();
     if (Caller == QLatin1String("frmInp1")) {
         if (forms::Form* screen = forms::find(QStringLiteral("frmInp1")))
             screen->Tag = QStringLiteral("New");

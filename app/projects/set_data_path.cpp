@@ -233,7 +233,7 @@ void SetDataPath::Command1_Click(int Index)
     }
     if (Index == 0) {
         s.DataPath = withSlash(statusText());
-        ReadWriteIni(1);
+        writeSettingsIni();
     } else if (Index != 1) {
         return;
     }

@@ -81,7 +81,7 @@ void SetJobName::handOver(const QString& folder)
 {
     ApplicationState& s = appState();
     s.ProjectName = folder;
-    ReadWriteIni(1);
+    writeSettingsIni();
     s.DataChanged = 0;
     if (openForm(QStringLiteral("frmMenu")))
         unload();

@@ -9,12 +9,13 @@
 // pages > 0 the drawing pass (the document is drawn with "Page:" n "/" pages on every page after
 // the cover). Both passes load every file again and reach the same page breaks. When the report
 // cannot print, it shows its failure box and leaves pages unchanged, so the counting pass shows
-// it once and no drawing pass follows.
+// it once and no drawing pass follows. A damaged result file is refused before any page.
 //
 // Files: the title, cut list and conditions of WORK/ (the conditions as the preview read them),
-// PARAM1.TBL, VOKT.INI (the model is taken afresh from it), and the model folder's METDxPRM.OUT
-// with each section's piece file METDxN<i>.OUT and layout file METSxN<i>.OUT (or the older
-// METHxN<i>.OUT when that one is missing).
+// PARAM1.TBL, VOKT.INI (the model is taken afresh through ReadWriteIni, which keeps the one
+// chosen when the file could not be written), and the model folder's METDxPRM.OUT with each
+// section's piece file METDxN<i>.OUT and layout file METSxN<i>.OUT (or the older METHxN<i>.OUT
+// when that one is missing).
 
 #include "result_report.h"
 

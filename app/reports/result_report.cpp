@@ -573,6 +573,11 @@ void ResultReport::pieceTableRow(const TableColumns& col, double y, const CutPie
 bool ResultReport::run()
 {
     load();
+    // Every index of the result files is checked before any page: the list pages go over every
+    // entry the files claim, so a damaged file would cost pages in proportion to its claims
+    // before it was refused.
+    if (!readPieceFilesAndCheck())
+        return fail(kBadFileTitle, kCannotPrintText);
     if (m_drawing)
         cover();
 
@@ -586,8 +591,6 @@ bool ResultReport::run()
     exclusionList();
     if (!m_anyPieceFile)
         return fail(m_texts.nothingCutTitle, kCannotPrintStopText);
-    if (!readPieceFilesAndCheck())
-        return fail(kBadFileTitle, kCannotPrintText);
 
     layoutPages();
     if (m_drawing)

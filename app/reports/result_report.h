@@ -182,6 +182,9 @@ protected:
     void notCutList();
     void exclusionSizeLine();
     void exclusionList();
+    // Reads the used sections' piece files and checks every index of their layout files (stock
+    // entries, code counts, piece types) against them and METDxPRM.OUT; false at the first bad
+    // value. Done before any page.
     bool readPieceFilesAndCheck();
 
     // The layout pages' piece table: the font of its rows (from 9 points down in steps of 0.3

@@ -12,6 +12,15 @@ namespace batchanalysis {
 
 namespace {
 
+// Writes VOKT.INI; the batch's first failure is kept for its closing message.
+void writeIni(Outcome& outcome)
+{
+    QString why;
+    ReadWriteIni(1, &why);
+    if (outcome.iniError.isEmpty())
+        outcome.iniError = why;
+}
+
 QString projectFolder()
 {
     const ApplicationState& s = appState();
@@ -65,7 +74,7 @@ Outcome AnalyzeModels(const std::function<bool()>& runModel)
         if (isComplete(model)) {
             if (prepareWork(model)) {
                 s.ModelName = model;
-                ReadWriteIni(1);
+                writeIni(outcome);
                 if (runModel())
                     outcome.ran.append(model);
                 else
@@ -81,7 +90,7 @@ Outcome AnalyzeModels(const std::function<bool()>& runModel)
     }
 
     s.ModelName = saved;
-    ReadWriteIni(1);
+    writeIni(outcome);
     s.BatchRunning = 0;
     if (!saved.isEmpty()) {
         outcome.restored = LoadModelIntoWork(&outcome.restoreError);

@@ -30,6 +30,7 @@ struct Outcome {
     bool stopped = false;     // a stop request ended the batch early
     bool restored = true;     // WORK/ holds the restored model again (or is empty without one)
     QString restoreError;
+    QString iniError;         // why VOKT.INI could not be written (the first failure), "" when it was
 };
 
 // Runs the batch. runModel shows the run window for the model now in WORK/ and current and

@@ -135,7 +135,7 @@ void frmAna1::restoreShownModel()
 {
     ApplicationState& s = appState();
     s.ModelName = modelfiles::modelFolderExists(m_shownModel) ? m_shownModel : QString();
-    ReadWriteIni(1);
+    writeSettingsIni();
 }
 
 void frmAna1::leaveToMenu()
@@ -170,6 +170,7 @@ void frmAna1::mniFile_Click(int Index)
     if (Index != 2)
         return;
     ApplicationState& s = appState();
+    const SettingsIniAction action;   // the model list writes VOKT.INI, and so may this
     if (!showModelList(QStringLiteral("frmAna1")))
         return;
     if (!s.ModelName.isEmpty() && !modelfiles::modelFolderExists(s.ModelName))

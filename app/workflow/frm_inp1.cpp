@@ -318,6 +318,7 @@ void frmInp1::Command1_Click(int Index)
     }
 
     Tag.clear();
+    const SettingsIniAction action;   // the model list writes VOKT.INI, and so may this
     if (!showModelList(QStringLiteral("frmInp1")))
         return;
     const bool created = Tag == QLatin1String("New");
@@ -325,13 +326,13 @@ void frmInp1::Command1_Click(int Index)
     // A model whose folder is gone is dropped, as a read of VOKT.INI would drop it.
     if (!s.ModelName.isEmpty() && !modelfiles::modelFolderExists(s.ModelName)) {
         s.ModelName.clear();
-        ReadWriteIni(1);
+        writeSettingsIni();
     }
 
     if (s.ModelName.isEmpty() && !m_shownModel.isEmpty()) {
         // Nothing chosen: the model shown stays the current one.
         s.ModelName = modelfiles::modelFolderExists(m_shownModel) ? m_shownModel : QString();
-        ReadWriteIni(1);
+        writeSettingsIni();
         return;
     }
 
@@ -398,7 +399,7 @@ void frmInp1::Command2_Click(int Index)
                         return;
                 } else {
                     s.ModelName.clear();
-                    ReadWriteIni(1);
+                    writeSettingsIni();
                 }
                 DeleteTree(s.WorkFolder, false);
             }
@@ -536,6 +537,8 @@ void frmInp1::AnalyzeAllModels()
     }
     if (!outcome.restored)
         problems << QStringLiteral("モデルデータを読み込めませんでした。") + "\r\n" + outcome.restoreError;
+    if (!outcome.iniError.isEmpty())
+        problems << settingsfile::writeFailureText(outcome.iniError);
     if (!problems.isEmpty())
         warn(problems.join(QStringLiteral("\r\n")));
 }

@@ -13,6 +13,7 @@
 #include "core_observer.h"
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
+#include "file_names.h"
 #include "member_import.h"
 #include "model_title_file.h"
 #include "stock_tables.h"
@@ -53,6 +54,14 @@ bool copyTree(const QString& from, const QString& to, QString* error)
         }
     }
     return true;
+}
+
+// A working copy that could not be put back stays for the user under a name that no clean-up
+// of leftovers takes (WORK-kept-…); its path, or the aside's when it cannot be renamed.
+QString keepAside(const QString& aside)
+{
+    const QString kept = appfolders::programFolder() + QStringLiteral("WORK-kept-") + aside.right(6);
+    return filenames::renameNoReplace(aside, kept) ? kept : aside;
 }
 
 // Passes progress and events on to the screen's observer, but keeps the messages of the
@@ -142,10 +151,12 @@ ModelCreationResult CreateModels(CoreObserver& observer, const QString& csvPath)
     ReadWriteStockTypes(0, stockTypes);
     ReadWriteStockSizes(0, stockSizes);
 
-    // The working copy of the model on the screen waits outside WORK/ until the end.
+    // The working copy of the model on the screen waits outside WORK/ until the end. What a
+    // killed creation set aside there before is removed first.
     const QString work = s.WorkFolder;
+    removeLeftovers(appfolders::programFolder());
     errno = 0;
-    auto aside = std::make_unique<QTemporaryDir>(appfolders::programFolder() + QStringLiteral("WORK-aside-XXXXXX"));
+    auto aside = std::make_unique<QTemporaryDir>(appfolders::programFolder() + kWorkAsidePrefix + QStringLiteral("XXXXXX"));
     const int asideError = errno != 0 ? errno : EACCES;
     QString why;
     const QString projectFolder = s.DataPath + s.ProjectName + "/";
@@ -159,6 +170,7 @@ ModelCreationResult CreateModels(CoreObserver& observer, const QString& csvPath)
         observer.message(QString::fromUtf8(NotStartedText) + "\r\n" + why, title, CoreObserver::Icon::Critical);
         return result;
     }
+    removeLeftovers(projectFolder);
     result.started = true;
     s.AbortRequested = 0;
 
@@ -242,8 +254,7 @@ ModelCreationResult CreateModels(CoreObserver& observer, const QString& csvPath)
     // The working copy comes back exactly as it was.
     if (!DeleteTree(work, false, &why) || !copyTree(aside->path(), work, &why)) {
         aside->setAutoRemove(false);
-        result.failures << why
-                        << QStringLiteral("作業中のデータは %1 に残っています。").arg(aside->path());
+        result.failures << why << QStringLiteral("作業中のデータは %1 に残っています。").arg(keepAside(aside->path()));
     }
     if (!result.failures.isEmpty())
         observer.message(QString::fromUtf8(FailuresText) + "\r\n" + result.failures.join("\r\n"), title,

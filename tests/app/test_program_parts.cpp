@@ -3,16 +3,21 @@
 //    guard box would name it by is the form's own; the run window's drivers, the model screen's
 //    model creation and the preview's printouts are all installed;
 //  - every print kind a screen hands to the preview builds a document from a small fixture
-//    through the real screens, and a kind with nothing to print says so.
+//    through the real screens, and a kind with nothing to print says so;
+//  - with a VOKT.INI the program cannot write, the screens, the result report, the run and the
+//    save work on the model the user chose, never on the one the file still names.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "app_state.h"
 #include "cut_list_file.h"
@@ -20,15 +25,19 @@
 #include "form.h"
 #include "flex_grid.h"
 #include "form_helpers.h"
+#include "frm_ana1.h"
 #include "frm_ana2.h"
 #include "frm_ana3.h"
 #include "frm_inp1.h"
+#include "frm_inp2.h"
 #include "frm_inp3.h"
 #include "frm_inp4.h"
 #include "frm_inp5.h"
 #include "frm_menu.h"
+#include "frm_start.h"
 #include "frm_zan_res.h"
 #include "gui_fixture.h"
+#include "gui_support.h"
 #include "message_box.h"
 #include "model_files.h"
 #include "model_menu_support.h"
@@ -37,10 +46,16 @@
 #include "print_document.h"
 #include "print_output.h"
 #include "program_parts.h"
+#include "select_project.h"
+#include "set_data_path.h"
+#include "set_job_name.h"
 #include "settings_file.h"
 #include "table_editor_form.h"
 #include "test_support.h"
 #include "work_folder.h"
+
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -521,6 +536,200 @@ TEST_F(PrintKinds, AKindWithNothingToPrintSaysSo)
         forms::endProgram(0);
         drain();
     }
+}
+
+// ---- a VOKT.INI the program cannot write ----------------------------------------------------
+
+// VOKT.INI read-only (judged by its mode, so it holds for root too) names the bar model 棒.
+// The user chooses the bar model 丸 on the model screen: one box names VOKT.INI and says why,
+// and from then on every screen, the result report, the run and the save work on 丸; 棒's
+// folder stays byte for byte as it was.
+class UnwritableIni : public PrintKinds {
+protected:
+    void SetUp() override
+    {
+        PrintKinds::SetUp();
+        makeModel(QStringLiteral("丸.MDL"), 1, 0, QStringLiteral("STK400[鋼管]"), QStringLiteral("鋼管[6000]"),
+                  {piece("RD-1", "3.2*60.5", 0, 1500, 0, 3)});
+        choose(QStringLiteral("棒.MDL"));
+    }
+
+    QString ini() const { return home.path() + "/VOKT.INI"; }
+    void makeIniReadOnly()
+    {
+        ASSERT_TRUE(QFile::setPermissions(ini(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    QString readOnlyBox() const
+    {
+        return settingsfile::writeFailureText(ini() + QStringLiteral(" にアクセスする権限がありません。"));
+    }
+
+    // Every file of a model folder with its bytes.
+    QMap<QString, QByteArray> files(const QString& model) const
+    {
+        QMap<QString, QByteArray> out;
+        const QString folder = project() + model + "/";
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            out.insert(name, testsupport::readFile(folder + name));
+        return out;
+    }
+
+    // The model menu's button (0 データ入力, 1 解析実行, 2 結果確認) and the model screen it opens.
+    frmInp1* screenFromMenu(int button)
+    {
+        auto* menu = shown<frmMenu>("frmMenu");
+        if (!menu)
+            return nullptr;
+        menu->Command1(button)->click();
+        drain();
+        return dynamic_cast<frmInp1*>(forms::find(QStringLiteral("frmInp1")));
+    }
+
+    // 解析実行 on the screen in run mode: the run window runs the model shown.
+    void runShownModel(frmInp1* screen)
+    {
+        ASSERT_TRUE(screen->Command2(0)->isEnabled());
+        screen->Command2(0)->click();
+        drain();
+    }
+
+    // モデル名選択 on the screen, then the model in the real model list and ＯＫ.
+    void chooseOnScreen(frmInp1* screen, const QString& model)
+    {
+        testsupport::whenShown<SelectProject>(QStringLiteral("SelectProject"), [model](SelectProject* list) {
+            for (int r = 0; r < int(list->rows().size()); ++r)
+                if (list->rows()[size_t(r)].folder == model)
+                    list->selectRow(r);
+            list->Command1(1)->click();
+        });
+        screen->Command1(0)->click();
+        drain();
+    }
+};
+
+// The bar report's road: 結果確認 of 棒, 丸 chosen, 結果確認 prints 丸's report (its title, its
+// name on the cover, its pieces), and the run that follows runs 丸.
+TEST_F(UnwritableIni, TheResultReportAndTheRunFollowTheModelChosen)
+{
+    for (const char* model : {"棒.MDL", "丸.MDL"}) {
+        choose(QString::fromUtf8(model));
+        frmInp1* screen = screenFromMenu(1);
+        ASSERT_NE(screen, nullptr);
+        runShownModel(screen);
+    }
+    ASSERT_EQ(boxTexts(), (QStringList{"計算終了", "計算終了"}));
+    forms::endProgram(0);
+    drain();
+    boxes.shown.clear();
+    choose(QStringLiteral("棒.MDL"));
+    makeIniReadOnly();
+    const QMap<QString, QByteArray> bars = files(QStringLiteral("棒.MDL"));
+    const QByteArray iniBytes = testsupport::readFile(ini());
+
+    frmInp1* screen = screenFromMenu(2);
+    ASSERT_NE(screen, nullptr);
+    chooseOnScreen(screen, QStringLiteral("丸.MDL"));
+    EXPECT_EQ(boxTexts(), QStringList{readOnlyBox()});
+    EXPECT_EQ(screen->Label2(2)->text(), QStringLiteral("丸"));
+
+    const Printed report = print([&] { screen->Command2(0)->click(); });
+    EXPECT_TRUE(report.built);
+    EXPECT_TRUE(report.shows(QStringLiteral("モデル名: 丸")));
+    EXPECT_FALSE(report.shows(QStringLiteral("モデル名: 棒")));
+    EXPECT_TRUE(report.shows(QStringLiteral("RD-1")));
+    EXPECT_FALSE(report.shows(QStringLiteral("BR-1")));
+    EXPECT_EQ(appState().ModelName, QStringLiteral("丸.MDL"));
+
+    // Back on the menu (its load reads VOKT.INI again): 解析実行 shows and runs 丸.
+    screen = screenFromMenu(1);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Label2(2)->text(), QStringLiteral("丸"));
+    runShownModel(screen);
+    EXPECT_EQ(boxTexts(), (QStringList{readOnlyBox(), "計算終了"}));
+    EXPECT_EQ(files(QStringLiteral("棒.MDL")), bars);
+    EXPECT_EQ(testsupport::readFile(ini()), iniBytes);
+}
+
+// The data-input road: 丸 chosen, its title edited, 次へ, 前画面 (the screen loads again and
+// reads VOKT.INI), メニューへ and はい: 丸 is saved with the new title.
+TEST_F(UnwritableIni, TheSaveOfTheDataInputScreenGoesToTheModelChosen)
+{
+    makeIniReadOnly();
+    const QMap<QString, QByteArray> bars = files(QStringLiteral("棒.MDL"));
+
+    frmInp1* screen = screenFromMenu(0);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Label2(2)->text(), QStringLiteral("棒"));
+    chooseOnScreen(screen, QStringLiteral("丸.MDL"));
+    EXPECT_EQ(boxTexts(), QStringList{readOnlyBox()});
+    screen->Text1(1)->setFocus();
+    QTest::keyClick(screen->Text1(1), Qt::Key_End);
+    QTest::keyClicks(screen->Text1(1), "X");
+    screen->Command2(0)->click();   // 次へ
+    drain();
+    auto* conditions = dynamic_cast<frmInp2*>(forms::find(QStringLiteral("frmInp2")));
+    ASSERT_NE(conditions, nullptr);
+    boxes.answer(msgbox::IdYes);   // the fixture's bar sizes are not in the form's list: leave anyway
+    conditions->Command2(1)->click();   // 前画面
+    drain();
+    screen = dynamic_cast<frmInp1*>(forms::find(QStringLiteral("frmInp1")));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->Label2(2)->text(), QStringLiteral("丸"));
+    EXPECT_EQ(screen->Text1(1)->text(), QStringLiteral("試験X"));
+
+    boxes.answer(msgbox::IdYes);
+    screen->Command2(1)->click();   // メニューへ, はい
+    drain();
+    EXPECT_EQ(boxTexts(), (QStringList{readOnlyBox(), "データに不具合がありますが、保存せずに全画面にもどりますか？",
+                                       "入力中のモデルを保存しますか？"}));
+    EXPECT_NE(forms::find(QStringLiteral("frmMenu")), nullptr);
+    EXPECT_EQ(files(QStringLiteral("棒.MDL")), bars);
+    int16_t kind = 0;
+    QString title, company;
+    DeleteTree(appState().WorkFolder, false);
+    ASSERT_TRUE(LoadModelIntoWork());
+    ReadWriteTitleFile(0, kind, title, company);
+    EXPECT_EQ(title, QStringLiteral("試験X"));
+}
+
+// Every other place that stores the data path, project or model says when VOKT.INI cannot
+// take it: one box for the action, also where the action writes twice (別名で保存 cancelled in
+// the model list: the list writes, then the dialog puts the model shown back).
+TEST_F(UnwritableIni, EveryPlaceThatStoresTheCurrentPlaceShowsTheFailureOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"main window, 終了", [this] { shown<frmStart>("frmStart")->Command1(4)->click(); }},
+        {"model menu, 戻る", [this] { shown<frmMenu>("frmMenu")->Command1(4)->click(); }},
+        {"project list, 次画面", [] { testsupport::showForm<SetJobName>("SetJobName")->Command1(0)->click(); }},
+        {"data path tree, ＯＫ", [this] { shown<SetDataPath>("SetDataPath")->Command1(0)->click(); }},
+        {"save dialog, 別名で保存 cancelled",
+         [this] {
+             ASSERT_TRUE(LoadModelIntoWork());
+             auto* dialog = shown<frmAna1>("frmAna1");
+             testsupport::whenShown<SelectProject>(QStringLiteral("SelectProject"),
+                                                   [](SelectProject* list) { list->Command1(0)->click(); });
+             dialog->mniFile(2)->trigger();
+         }},
+    };
+    makeIniReadOnly();
+    const QByteArray iniBytes = testsupport::readFile(ini());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        appState().ProjectName = QStringLiteral("P.ITA");   // 終了 forgets it
+        choose(QStringLiteral("棒.MDL"));
+        boxes.shown.clear();
+        c.act();
+        drain();
+        ASSERT_EQ(boxTexts(), QStringList{readOnlyBox()});
+        EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Warning);
+        forms::endProgram(0);
+        drain();
+    }
+    EXPECT_EQ(testsupport::readFile(ini()), iniBytes);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(CheckLog, RetriesTransientFailures)
 
 TEST(CheckLog, GivesUpAtOnceOnPermanentFailures)
 {
-    for (const int code : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, ENOENT, ENOTDIR, EISDIR}) {
+    for (const int code : {EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, ENOENT, ENOTDIR, EISDIR}) {
         SCOPED_TRACE(code);
         FakeIo fake;
         fake.outcomes = {code, 0};

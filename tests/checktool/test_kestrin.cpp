@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "environment_measurements.h"
@@ -50,11 +53,14 @@ public:
 
     QString log() const { return folder + "/Kestrin.log"; }
 
+    // inChild runs in the child process before the tool starts (limits, signal dispositions).
     Outcome run(const QStringList& args, const QProcessEnvironment& env = withoutDisplay(),
-            const QStringList& prefix = {}) const
+            const QStringList& prefix = {}, const std::function<void()>& inChild = {}) const
     {
         QProcess process;
         process.setProcessEnvironment(env);
+        if (inChild)
+            process.setChildProcessModifier(inChild);
         process.setWorkingDirectory(m_dir.path());   // the log does not follow the working folder
         const QStringList all = prefix + QStringList{exe} + args;
         process.start(all.first(), all.mid(1));
@@ -242,6 +248,25 @@ TEST(Kestrin, AReadOnlyToolFolderFailsLoudly)
         EXPECT_FALSE(QFile::exists(tool.log()));
         EXPECT_EQ(QDir(tool.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrin"});
     }
+}
+
+// ulimit -f 0: the log cannot be written, which the tool says in its one line, instead of being
+// ended by the signal with its temporary file left.
+TEST(Kestrin, AFileSizeLimitFailsLoudly)
+{
+    Tool tool;
+    ASSERT_TRUE(tool.ok);
+    const Outcome run = tool.run({"-s", "/ram"}, withoutDisplay(), {}, [] {
+        std::signal(SIGXFSZ, SIG_DFL);   // as a shell leaves it
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QByteArray());
+    EXPECT_EQ(QString::fromUtf8(run.err), QStringLiteral("Kestrin: cannot write %1: File too large\n").arg(tool.log()));
+    EXPECT_EQ(QDir(tool.folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Kestrin"});
 }
 
 }  // namespace

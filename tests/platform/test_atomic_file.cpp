@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -274,6 +275,18 @@ TEST(AtomicFile, ABatchReplacesAllOrNothing)
     for (const char* name : {"TITLEv3.DAT", "KANRIv3.DAT", "KIRIxITAv3.DAT"})
         EXPECT_EQ(testsupport::readFile(dir.file(name)), QByteArray("new")) << name;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    // A commit that fails part-way (a folder put in the place of a target meanwhile) names the
+    // file it could not replace; the ones before it are replaced.
+    atomicfile::Batch late;
+    ASSERT_TRUE(late.add(dir.file("TITLEv3.DAT"), "last"));
+    ASSERT_TRUE(late.add(dir.file("KANRIv3.DAT"), "last"));
+    ASSERT_TRUE(QFile::remove(dir.file("KANRIv3.DAT")));
+    ASSERT_TRUE(testsupport::writeFile(dir.file("KANRIv3.DAT/inside"), "x"));
+    QString why;
+    EXPECT_FALSE(late.commit(&why));
+    EXPECT_EQ(why.toStdString(), (dir.file("KANRIv3.DAT") + " はフォルダです。").toStdString());
+    EXPECT_EQ(testsupport::readFile(dir.file("TITLEv3.DAT")), QByteArray("last"));
 }
 
 TEST(AtomicFile, TemporariesAreRecognisedAndOldOnesRemovedByTheNextWrite)
@@ -294,6 +307,140 @@ TEST(AtomicFile, TemporariesAreRecognisedAndOldOnesRemovedByTheNextWrite)
     ASSERT_TRUE(atomicfile::write(dir.file("KANRIv3.DAT"), "k"));
     EXPECT_FALSE(QFileInfo::exists(dir.file(".vokt-tmp-OLD000")));
     EXPECT_TRUE(QFileInfo::exists(dir.file(".vokt-tmp-NEW000")));
+}
+
+// A killed import or creation leaves a temporary folder: once stale it goes with everything in
+// it, without following a link out of it, like a temporary file; another prefix is left to
+// the callers that build under it.
+TEST(AtomicFile, StaleTemporaryFoldersGoWithTheirContentsButNoLinkIsFollowed)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::writeFile(dir.file("outside/keep.txt"), "mine"));
+    struct Entry {
+        const char* name;
+        bool folder;
+        bool old;
+        bool removed;   // by the next write into the folder
+    };
+    const Entry entries[] = {
+        {".vokt-tmp-OLDDIR", true, true, true},
+        {".vokt-tmp-NEWDIR", true, false, false},
+        {".vokt-tmp-OLDFIL", false, true, true},
+        {".model-OLDDIR", true, true, false},
+        {".vokt-tmp-OLDDIRX", true, true, false},
+    };
+    for (const Entry& e : entries) {
+        const QString path = dir.file(e.name);
+        if (e.folder) {
+            ASSERT_TRUE(testsupport::writeFile(path + "/A.MDL/KIRIxITAv3.DAT", "model"));
+            ASSERT_EQ(::symlink(QFile::encodeName(dir.file("outside")).constData(), QFile::encodeName(path + "/link").constData()), 0);
+        } else {
+            ASSERT_TRUE(testsupport::writeFile(path, "killed"));
+        }
+        if (e.old) {
+            ASSERT_TRUE(testsupport::makeOld(path));
+        }
+    }
+    // A link of a temporary's name is no temporary of ours.
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.file("outside")).constData(), QFile::encodeName(dir.file(".vokt-tmp-LINK00")).constData()), 0);
+    ASSERT_TRUE(testsupport::makeOld(dir.file(".vokt-tmp-LINK00")));
+
+    ASSERT_TRUE(atomicfile::write(dir.file("KANRIv3.DAT"), "k"));
+    for (const Entry& e : entries)
+        EXPECT_EQ(QFileInfo::exists(dir.file(e.name)), !e.removed) << e.name;
+    EXPECT_TRUE(QFileInfo(dir.file(".vokt-tmp-LINK00")).isSymLink());
+    EXPECT_EQ(testsupport::readFile(dir.file("outside/keep.txt")), QByteArray("mine"));
+
+    atomicfile::removeStaleTemporaries(dir.path(), ".model-");
+    EXPECT_FALSE(QFileInfo::exists(dir.file(".model-OLDDIR")));
+
+    // A folder to build in: the prefix and six characters, the permissions of a new folder,
+    // and the stale ones of its prefix gone.
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".model-STALE1/TITLEv3.DAT"), "t"));
+    ASSERT_TRUE(testsupport::makeOld(dir.file(".model-STALE1")));
+    const mode_t mask = ::umask(027);
+    const QString made = atomicfile::makeTemporaryFolder(dir.path() + "/", ".model-");
+    ::umask(mask);
+    EXPECT_TRUE(QFileInfo(made).isDir()) << made.toStdString();
+    EXPECT_EQ(QFileInfo(made).absolutePath(), dir.path());
+    EXPECT_TRUE(QFileInfo(made).fileName().startsWith(".model-"));
+    EXPECT_EQ(QFileInfo(made).fileName().size(), 13);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    EXPECT_FALSE(QFileInfo::exists(dir.file(".model-STALE1")));
+    EXPECT_TRUE(atomicfile::isTemporaryName(QFileInfo(atomicfile::makeTemporaryFolder(dir.path())).fileName()));
+
+    QString why;
+    EXPECT_EQ(atomicfile::makeTemporaryFolder(dir.file("gone"), ".model-", &why), QString());
+    EXPECT_EQ(why, dir.file("gone") + " が見つかりません。");
+}
+
+// The folder syncs of a test: each folder synced, with the bytes the watched file held then
+// (the rename before it is done).
+struct SyncRecord {
+    static inline std::vector<std::pair<std::string, std::string>> synced;
+    static inline QString watched;
+    static inline bool works = true;
+    static bool sync(const QByteArray& folder)
+    {
+        synced.push_back({folder.toStdString(), testsupport::readFile(watched).toStdString()});
+        return works;
+    }
+    SyncRecord()
+    {
+        synced.clear();
+        works = true;
+        atomicfile::setFolderSyncForTests(&SyncRecord::sync);
+    }
+    ~SyncRecord() { atomicfile::setFolderSyncForTests(nullptr); }
+};
+
+// After the rename the folder is synced, so a power loss cannot undo it; a folder that cannot be
+// synced does not turn the replaced file into a failed write.
+TEST(AtomicFile, RenamesAreMadeDurableAndAFolderThatCannotBeSyncedLosesNothing)
+{
+    testsupport::TempDir dir;
+    SyncRecord record;
+    const QString a = dir.file("KANRIv3.DAT");
+    ASSERT_TRUE(testsupport::writeFile(a, "old"));
+    SyncRecord::watched = a;
+    ASSERT_TRUE(atomicfile::write(a, "new"));
+    using Synced = std::vector<std::pair<std::string, std::string>>;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    EXPECT_EQ(SyncRecord::synced, (Synced{{folder, "new"}}));
+
+    // A batch syncs each folder once, after every rename.
+    SyncRecord::synced.clear();
+    const QString b = dir.file("sub/TITLEv3.DAT");
+    ASSERT_TRUE(QDir().mkpath(dir.file("sub")));
+    {
+        atomicfile::Batch batch;
+        ASSERT_TRUE(batch.add(a, "newer"));
+        ASSERT_TRUE(batch.add(dir.file("KIRIxITAv3.DAT"), "list"));
+        ASSERT_TRUE(batch.add(b, "title"));
+        ASSERT_TRUE(batch.commit());
+    }
+    ASSERT_EQ(SyncRecord::synced.size(), 2u);
+    std::sort(SyncRecord::synced.begin(), SyncRecord::synced.end());
+    EXPECT_EQ(SyncRecord::synced, (Synced{{folder, "newer"}, {folder + "/sub", "newer"}}));
+
+    SyncRecord::works = false;
+    QString why;
+    EXPECT_TRUE(atomicfile::write(a, "newest", &why)) << why.toStdString();
+    EXPECT_EQ(testsupport::readFile(a), QByteArray("newest"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"KANRIv3.DAT", "KIRIxITAv3.DAT"}));
+
+    // A commit that fails part-way syncs what it renamed.
+    SyncRecord::works = true;
+    SyncRecord::synced.clear();
+    atomicfile::Batch batch;
+    ASSERT_TRUE(batch.add(a, "last"));
+    ASSERT_TRUE(batch.add(b, "last"));
+    ASSERT_TRUE(QFile::remove(b));
+    ASSERT_TRUE(testsupport::writeFile(b + "/inside", "x"));   // a folder in its place now
+    EXPECT_FALSE(batch.commit());
+    EXPECT_EQ(SyncRecord::synced, (Synced{{folder, "last"}}));
 }
 
 }  // namespace

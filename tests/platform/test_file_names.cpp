@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "atomic_file.h"
 #include "file_names.h"
 #include "system_info.h"
 #include "test_support.h"
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <pwd.h>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 using namespace filenames;
@@ -118,6 +121,42 @@ TEST(RenameNoReplace, NeverReplacesAnExistingEntry)
     EXPECT_FALSE(renameNoReplace(dir.file("a.csv"), dir.file("b.bak"), &exists, &error));
     EXPECT_FALSE(exists);
     EXPECT_EQ(error, dir.file("a.csv") + QString::fromUtf8(" が見つかりません。"));
+}
+
+// The folders of a rename are synced after it, so a power loss cannot undo it; one that cannot
+// be synced keeps the rename all the same.
+TEST(RenameNoReplace, SyncsTheFoldersOfTheRename)
+{
+    static std::vector<std::string> synced;
+    static bool works = true;
+    synced.clear();
+    atomicfile::setFolderSyncForTests([](const QByteArray& folder) {
+        synced.push_back(folder.toStdString());
+        return works;
+    });
+    testsupport::TempDir dir;
+    const std::string root = QFile::encodeName(dir.path()).toStdString();
+    ASSERT_TRUE(testsupport::writeFile(dir.file("a.csv"), "x"));
+    ASSERT_TRUE(QDir().mkpath(dir.file("sub")));
+    EXPECT_TRUE(renameNoReplace(dir.file("a.csv"), dir.file("a.bak")));
+    EXPECT_EQ(synced, std::vector<std::string>{root});
+    synced.clear();
+    EXPECT_TRUE(renameNoReplace(dir.file("a.bak"), dir.file("sub/a.bak")));
+    EXPECT_EQ(synced, (std::vector<std::string>{root + "/sub", root}));
+
+    works = false;
+    synced.clear();
+    QString error;
+    EXPECT_TRUE(renameNoReplace(dir.file("sub"), dir.file("P.ITA"), nullptr, &error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(testsupport::readFile(dir.file("P.ITA/a.bak")), "x");
+    EXPECT_EQ(synced, std::vector<std::string>{root});
+    // A rename that fails syncs nothing.
+    synced.clear();
+    EXPECT_FALSE(renameNoReplace(dir.file("gone"), dir.file("b")));
+    EXPECT_TRUE(synced.empty());
+    atomicfile::setFolderSyncForTests(nullptr);
+    works = true;
 }
 
 TEST(SystemInfo, LoginNameAndDiskSizes)

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
+#include <csignal>
 
 #include "fake_office.h"
 #include "lock_fixture.h"
@@ -14,6 +18,27 @@ using fakeoffice::FakeOffice;
 using spreadsheet::Office;
 
 namespace {
+
+// The system's temporary folder (TMPDIR) set to a folder of the test for its lifetime.
+class TemporaryFolderSetting {
+public:
+    explicit TemporaryFolderSetting(const QString& folder)
+        : m_old(qgetenv("TMPDIR")), m_had(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderSetting()
+    {
+        if (m_had)
+            qputenv("TMPDIR", m_old);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
 
 TEST(SpreadsheetConversion, ReadsTheVersionLine)
 {
@@ -174,16 +199,13 @@ TEST(SpreadsheetConversion, APrivateFolderThatCannotBeMadeIsReportedInJapanese)
     const bool immutable = lockfixture::setImmutable(locked, true);
     if (!immutable && (::geteuid() == 0 || !QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner)))
         GTEST_SKIP() << "no folder can be locked here";
-    const QByteArray tmp = qgetenv("TMPDIR");
-    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
-    qputenv("TMPDIR", locked.toLocal8Bit());
     std::vector<spreadsheet::SheetCsv> sheets;
     QString error;
-    const bool converted = office.convertSheetsToCsv(dir.file("a.xls"), sheets, &error);
-    if (hadTmp)
-        qputenv("TMPDIR", tmp);
-    else
-        qunsetenv("TMPDIR");
+    bool converted = false;
+    {
+        TemporaryFolderSetting tmpdir(locked);
+        converted = office.convertSheetsToCsv(dir.file("a.xls"), sheets, &error);
+    }
     if (immutable)
         lockfixture::setImmutable(locked, false);
     else
@@ -233,6 +255,72 @@ TEST(SpreadsheetConversion, ARunThatHangsIsEndedWithEveryProcessItStarted)
     EXPECT_TRUE(QFileInfo(left).isDir()) << left.toStdString();
     office.close();
     EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+}
+
+// A program killed during a conversion cannot remove its private folder: the next conversion
+// does, but never the folder of a conversion still in use by another program.
+TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNotOnesInUse)
+{
+    FakeOffice fake;
+    fake.install();
+    fake.sheet("S", "a\n");
+    testsupport::TempDir dir;
+    const QString workbook = dir.file("a.xls");
+    testsupport::writeFile(workbook, "x");
+    const QString temp = dir.file("tmp");
+    QDir().mkpath(temp);
+    TemporaryFolderSetting tmpdir(temp);
+
+    // Another program's conversion is done, and its private folder is still in use.
+    QProcess live;
+    live.start(OFFICE_HOLDER_FILE, {workbook});
+    ASSERT_TRUE(live.waitForReadyRead(30000));
+    const QString liveFolder = QString::fromLocal8Bit(live.readLine()).trimmed();
+    ASSERT_TRUE(QFileInfo(liveFolder).isDir()) << liveFolder.toStdString();
+
+    // Another program is killed while soffice converts for it.
+    fake.install("LibreOffice 7.4.7.2 40(Build:2)", fakeoffice::Behaviour::Hang);
+    QProcess killed;
+    killed.start(OFFICE_HOLDER_FILE, {workbook});
+    QElapsedTimer waited;
+    waited.start();
+    while (fake.hangingPids().size() < 2 && waited.elapsed() < 30000)
+        QThread::msleep(20);
+    ASSERT_EQ(fake.hangingPids().size(), 2);
+    killed.kill();
+    killed.waitForFinished();
+    for (const qint64 pid : fake.hangingPids())
+        ::kill(pid_t(pid), SIGKILL);
+    // soffice's temporary folder is <private folder>/tmp/lu-fake.tmp.
+    const QString killedFolder = QFileInfo(QFileInfo(fake.hangingTempFolder()).absolutePath()).absolutePath();
+    ASSERT_TRUE(QFileInfo(killedFolder).isDir()) << killedFolder.toStdString();
+
+    // Folders without a lock: left long ago by a program killed while it made one, and one
+    // being made just now.
+    QDir().mkpath(temp + "/vokt-office-OLD000/in1");
+    ASSERT_TRUE(testsupport::makeOld(temp + "/vokt-office-OLD000"));
+    QDir().mkpath(temp + "/vokt-office-NEW000");
+
+    fake.install();
+    std::vector<spreadsheet::SheetCsv> sheets;
+    QString error;
+    {
+        Office office;
+        ASSERT_EQ(office.open(), Office::Status::Ready);
+        ASSERT_TRUE(office.convertSheetsToCsv(workbook, sheets, &error)) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(killedFolder));
+        EXPECT_FALSE(QFileInfo::exists(temp + "/vokt-office-OLD000"));
+        EXPECT_TRUE(QFileInfo(liveFolder).isDir());
+        EXPECT_TRUE(QFileInfo(temp + "/vokt-office-NEW000").isDir());
+    }
+
+    live.kill();
+    live.waitForFinished();
+    Office office;
+    ASSERT_EQ(office.open(), Office::Status::Ready);
+    ASSERT_TRUE(office.convertSheetsToCsv(workbook, sheets, &error)) << error.toStdString();
+    office.close();
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"vokt-office-NEW000"});
 }
 
 }  // namespace

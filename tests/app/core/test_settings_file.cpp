@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <memory>
 
 #include "app_state.h"
+#include "file_limit.h"
 #include "program_folder.h"
 #include "settings_file.h"
 #include "test_support.h"
@@ -82,6 +85,74 @@ TEST_F(SettingsFileTest, ADamagedImportFolderDoesNotStopTheNextWrite)
     ReadWriteIni(1, &why);
     EXPECT_EQ(why, "");
     EXPECT_EQ(readFile(ini()), ("\"" + data + "\"\r\n\"A.ITA\"\r\n\"M1.MDL\"\r\n\"" + data + "\"\r\n").toUtf8());
+}
+
+// A write that fails (a read-only VOKT.INI, judged by its mode so it holds for root too; a full
+// disk, here a file-size limit) keeps the old file and says why. Until a write succeeds, reads
+// go by the places that write meant to store, not by the older file: the forms that read the
+// file back never switch to the model it still names. They still drop a folder that has gone.
+TEST_F(SettingsFileTest, AFailedWriteIsReportedAndReadsKeepThePlacesChosen)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fail;     // makes the next write fail
+        std::function<void()> undo;     // lets writes succeed again
+        QString reason;                 // the end of the reason ("VOKT.INI" and this)
+    };
+    std::unique_ptr<FileSizeLimit> limit;
+    const Case cases[] = {
+        {"read-only file", [&] { QFile::setPermissions(ini(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther); },
+         [&] { QFile::setPermissions(ini(), QFile::ReadOwner | QFile::WriteOwner); }, " にアクセスする権限がありません。"},
+        {"full disk", [&] { limit = std::make_unique<FileSizeLimit>(8); }, [&] { limit.reset(); },
+         " はファイルの大きさの上限を超えます。"},
+    };
+    QDir().mkpath(data + "A.ITA/M2.MDL");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetApplicationState();
+        ApplicationState& s = appState();
+        s.DataPath = data;
+        s.ProjectName = "A.ITA";
+        s.ModelName = "M1.MDL";
+        s.LastImportFolder = "/imports/";
+        QString why;
+        ReadWriteIni(1, &why);
+        ASSERT_EQ(why, "");
+        const QByteArray old = readFile(ini());
+
+        c.fail();
+        s.ModelName = "M2.MDL";
+        s.LastImportFolder = "/picked/";
+        ReadWriteIni(1, &why);
+        c.undo();
+        EXPECT_EQ(why, ini() + c.reason);
+        EXPECT_EQ(readFile(ini()), old);
+        EXPECT_TRUE(settingsfile::writeFailureText(why).contains("VOKT.INI"));
+
+        // A form that loads reads the places chosen; one changed in passing and not stored
+        // (a folder clicked in the data path tree, then キャンセル) goes back to them.
+        s.ModelName.clear();
+        s.DataPath = data + "B.ITA/";
+        ReadWriteIni(0);
+        EXPECT_EQ(s.DataPath, data);
+        EXPECT_EQ(s.ProjectName, "A.ITA");
+        EXPECT_EQ(s.ModelName, "M2.MDL");
+        EXPECT_EQ(s.LastImportFolder, "/picked/");
+
+        // A model whose folder went is dropped, as a read of the file drops it.
+        QDir().rename(data + "A.ITA/M2.MDL", data + "A.ITA/M2.away");
+        ReadWriteIni(0);
+        EXPECT_EQ(s.ModelName, "");
+        QDir().rename(data + "A.ITA/M2.away", data + "A.ITA/M2.MDL");
+
+        // Once a write succeeds the file is what reads go by again.
+        s.ModelName = "M2.MDL";
+        ReadWriteIni(1, &why);
+        EXPECT_EQ(why, "");
+        ASSERT_TRUE(writeFile(ini(), ("\"" + data + "\"\r\n\"A.ITA\"\r\n\"M1.MDL\"\r\n").toUtf8()));
+        ReadWriteIni(0);
+        EXPECT_EQ(s.ModelName, "M1.MDL");
+    }
 }
 
 TEST_F(SettingsFileTest, MissingFileGivesTheDefaults)

@@ -242,7 +242,9 @@ TEST_F(ObxForm, ImportMakesTheProjectAndNeitherButtonActsWhileItRuns)
         during << QString("%1 loaded %2").arg(r.text).arg(f->isLoaded());
     };
     QTest::mouseClick(f->Command2(0), Qt::LeftButton);
-    EXPECT_EQ(during, (QStringList{"busy -1 bar 100 hourglass 0", "取り込みが終了しました loaded 1"}));
+    EXPECT_EQ(during, (QStringList{"busy -1 bar 100 hourglass 0",
+                                   "取り込みが終了しました\r\n\r\n次の部材は取り込みませんでした。\r\n"
+                                   "　A101-SC：数量が0.5以下の部材 1件 loaded 1"}));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "VOKT For Windows");
     EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::None);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "marlo_import.h"
 #include "message_box.h"
 #include "program_folder.h"
+#include "settings_file.h"
 #include "test_support.h"
 
 using testsupport::readFile;
@@ -277,6 +279,25 @@ TEST_F(MarloImport, NothingSelectedOrCancelledImportsNothingButKeepsThePickedFol
         EXPECT_TRUE(done.empty());
         EXPECT_EQ(entries("M.MDL"), QStringList({"M.CSV"}));
     }
+}
+
+// A VOKT.INI that cannot take the picked folder (read-only, judged by its mode so it holds for
+// root) is named in a box, and the import goes on.
+TEST_F(MarloImport, AVoktIniThatCannotBeWrittenIsShownAndTheImportGoesOn)
+{
+    makeModel("M.MDL", "M.CSV", "A,1,10,20,3\r\n");
+    const QString ini = home.path() + "/VOKT.INI";
+    ASSERT_TRUE(writeFile(ini, "\"old\"\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
+    boxes.answer(msgbox::IdOk);
+    EXPECT_EQ(import({"M.MDL"}), marloimport::ImportResult::Done);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, settingsfile::writeFailureText(ini + " にアクセスする権限がありません。"));
+    EXPECT_EQ(boxes.shown[0].title, "VOKT For Windows");
+    EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Warning);
+    EXPECT_EQ(boxes.shown[1].text, "板取データ取込を行います");
+    EXPECT_EQ(entries("M.MDL"), QStringList({"KIRIxITAv3.DAT", "M_CSV.BAK"}));
+    EXPECT_EQ(readFile(ini), QByteArray("\"old\"\r\n"));
 }
 
 TEST_F(MarloImport, EachModelGetsOnlyItsOwnPiecesAndTheProblemsAreListed)

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <map>
 #include <sys/stat.h>
 
 #include "../core/file_limit.h"
 #include "../core/recording_observer.h"
+#include "atomic_file.h"
 #include "cp932.h"
+#include "folder_lists.h"
 #include "yield_fixture.h"
 #include "yield_workbook_import.h"
 
@@ -50,8 +57,9 @@ TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGo
     aluminiumWorkbook(home.office);
     ASSERT_EQ(import("  " + home.workbook() + " ", "  山田様 "), Outcome::Done);
 
+    // The quantity 0.4 rounds to a count of 0: no piece, but said.
     ASSERT_EQ(observer.messages.size(), 1u);
-    EXPECT_EQ(observer.messages[0].text, "取り込みが終了しました");
+    EXPECT_EQ(observer.messages[0].text, "取り込みが終了しました\r\n\r\n次の部材は取り込みませんでした。\r\n　A101-SC：数量が0.5以下の部材 1件");
     EXPECT_EQ(observer.messages[0].title, kImportTitle);
     EXPECT_EQ(observer.messages[0].icon, CoreObserver::Icon::None);
 
@@ -59,9 +67,7 @@ TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGo
               (QStringList{"A101-BK.MDL", "A101-SC.MDL", "A102-SC.MDL", "A105-SC.MDL", "A107-SC.MDL", "A114-BK.MDL"}));
     EXPECT_EQ(readFile(model("山田様", "A101-SC", "TITLEv3.DAT")), titleFile("A101-SC"));
     EXPECT_EQ(readFile(model("山田様", "A101-SC", "KANRIv3.DAT")), conditionsFile("アルミ[A101-SC]", {"A101-SC[6000]"}));
-    EXPECT_EQ(readFile(model("山田様", "A101-SC", "KIRIxITAv3.DAT")),
-              cutList({record("1：山田邸：上枠", "*", 1200, 2, 1),
-                       record("2：：上枠", "*", 1234, 0, 2)}));   // "1,234" quoted; 0.4 passes and rounds to 0
+    EXPECT_EQ(readFile(model("山田様", "A101-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：上枠", "*", 1200, 2, 1)}));
     EXPECT_EQ(readFile(model("山田様", "A102-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：下枠", "*", 800.5, 4, 1)}));
     EXPECT_EQ(readFile(model("山田様", "A105-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：上框", "*", 500, 2, 1)}));
     EXPECT_EQ(readFile(model("山田様", "A107-SC", "KIRIxITAv3.DAT")), cutList({record("1：山田邸：額縁横", "*", 300, 1, 1)}));
@@ -281,6 +287,150 @@ TEST_F(YieldImport, ModelsNotWrittenAndPiecesNotTakenAreListedAfterTheClosingMes
     EXPECT_EQ(readFile(model("X", "A102-SC", "KIRIxITAv3.DAT")).size(), 80 * 1503);
 }
 
+// Every entry below a folder: folders as "name/", files with their bytes.
+std::map<QString, QByteArray> tree(const QString& folder)
+{
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = path.mid(folder.size());
+        if (QFileInfo(path).isDir())
+            entries[name + "/"] = QByteArray();
+        else
+            entries[name] = readFile(path);
+    }
+    return entries;
+}
+
+// The entries of the data path that are not temporaries.
+QStringList projectsIn(const QString& dataPath)
+{
+    QStringList names;
+    for (const QString& name : QDir(dataPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        if (!atomicfile::isTemporaryName(name))
+            names << name;
+    return names;
+}
+
+// Both aluminium sheets with many rows that give every product pieces: an import that writes
+// 26 models of some thousand pieces, long enough to be killed part-way.
+void bigAluminiumWorkbook(fakeoffice::FakeOffice& office, int rows)
+{
+    const char* headers[] = {"物件NO", "物件ＮＯ"};
+    const char* sheets[] = {"ＡＬ歩留表ｽﾃﾝｶﾗｰ）", "ＡＬ歩留表（ﾌﾞﾗｯｸ）"};
+    for (int s = 0; s < 2; ++s) {
+        std::vector<QByteArray> lines{csvLine({{2, headers[s]}}), csvLine({})};
+        for (int i = 1; i <= rows; ++i) {
+            QList<QByteArray> cells(164);
+            cells[1] = QByteArray::number(i);
+            cells[2] = sjis("邸");
+            for (const yieldimport::ColumnEntry& e : yieldimport::aluminiumColumnMap()) {
+                cells[e.lengthField - 1] = QByteArray::number(1000 + i);
+                cells[e.lengthField] = "1";
+            }
+            lines.push_back(cells.join(','));
+        }
+        office.sheet(sheets[s], sheet(lines));
+    }
+}
+
+// An import in a program of its own (yield_import_process); its exit status, -1 when it did
+// not end normally.
+int importInAProcess(const QString& workbook, const QString& name)
+{
+    QProcess process;
+    process.start(YIELD_IMPORT_PROCESS, {workbook, name});
+    if (!process.waitForFinished(120000))
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The import is killed at moments spread over the time a whole one takes: the data path then
+// holds no project or the whole one (and temporaries, which no list shows), and the same import
+// goes through afterwards.
+TEST_F(YieldImport, AKilledImportLeavesNoProjectOrAWholeOneAndTheSameImportThenWorks)
+{
+    bigAluminiumWorkbook(home.office, 600);
+    const QString workbook = home.workbook();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(importInAProcess(workbook, "K"), 0);
+    const qint64 whole = clock.elapsed();
+    const std::map<QString, QByteArray> project = tree(home.data("K.ITA"));
+    ASSERT_EQ(QDir(home.data("K.ITA")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 26);
+    ASSERT_TRUE(QDir(home.data("K.ITA")).removeRecursively());
+
+    int partWay = 0;   // kills that left a temporary: the ones that came while the project was built
+    for (int round = 1; round <= 20; ++round) {
+        const QStringList before = QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        SCOPED_TRACE(QString("round %1 of 20, killed after %2 of %3 ms").arg(round).arg(whole * round / 21).arg(whole).toStdString());
+        QProcess killed;
+        killed.start(YIELD_IMPORT_PROCESS, {workbook, "K"});
+        ASSERT_TRUE(killed.waitForStarted());
+        QThread::msleep(unsigned(whole * round / 21));
+        killed.kill();
+        killed.waitForFinished();
+
+        const QStringList left = projectsIn(home.data());
+        if (!left.isEmpty()) {
+            EXPECT_EQ(left, QStringList{"K.ITA"});
+            EXPECT_EQ(tree(home.data("K.ITA")), project);
+            ASSERT_TRUE(QDir(home.data("K.ITA")).removeRecursively());
+        }
+        partWay += QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) != before ? 1 : 0;
+        EXPECT_TRUE(folderlists::projectRows(home.data()).empty());
+
+        EXPECT_EQ(importInAProcess(workbook, "K"), 0) << partWay << " kills so far left a temporary";
+        EXPECT_EQ(tree(home.data("K.ITA")), project);
+        ASSERT_TRUE(QDir(home.data("K.ITA")).removeRecursively());
+    }
+    RecordProperty("KillsThatLeftATemporary", partWay);
+}
+
+// The temporary folders of killed imports go once stale, with everything in them; a fresh one
+// may belong to an import still running and stays. Neither is a project.
+TEST_F(YieldImport, TheTemporaryOfAKilledImportGoesOnceStale)
+{
+    aluminiumWorkbook(home.office);
+    writeFile(home.data(".vokt-tmp-OLD000/A101-SC.MDL/TITLEv3.DAT"), titleFile("A101-SC"));
+    ASSERT_TRUE(testsupport::makeOld(home.data(".vokt-tmp-OLD000")));
+    writeFile(home.data(".vokt-tmp-NEW000/A101-SC.MDL/TITLEv3.DAT"), titleFile("A101-SC"));
+    ASSERT_EQ(import(home.workbook(), "山田様"), Outcome::Done);
+    EXPECT_FALSE(QFileInfo::exists(home.data(".vokt-tmp-OLD000")));
+    EXPECT_TRUE(QFileInfo::exists(home.data(".vokt-tmp-NEW000/A101-SC.MDL/TITLEv3.DAT")));
+    EXPECT_EQ(QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".vokt-tmp-NEW000", "山田様.ITA"}));
+    const std::vector<folderlists::ListRow> rows = folderlists::projectRows(home.data());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].folder, "山田様.ITA");
+}
+
+// A project of the name made by someone else while the models were written is not replaced:
+// the import says the name is taken and leaves nothing of its own.
+TEST_F(YieldImport, AProjectOfTheNameMadeMeanwhileIsNotReplaced)
+{
+    class Meanwhile : public RecordingCoreObserver {
+    public:
+        void drawProgress(double percent, const QString& text) override
+        {
+            RecordingCoreObserver::drawProgress(percent, text);
+            if (percent == 81)
+                testsupport::writeFile(project + "/mine.txt", "mine");
+        }
+        QString project;
+    };
+    aluminiumWorkbook(home.office);
+    Meanwhile meanwhile;
+    meanwhile.project = home.data("X.ITA");
+    WorkbookConversion conversion(meanwhile);
+    EXPECT_EQ(yieldimport::ImportYieldWorkbookFiles(home.workbook(), "X", conversion, meanwhile, home.table()), Outcome::Refused);
+    ASSERT_EQ(meanwhile.messages.size(), 1u);
+    EXPECT_EQ(meanwhile.messages[0].text, "既に、指定の物件名が登録されています\r\n物件名を変更してください");
+    EXPECT_EQ(meanwhile.calls.last(), "hide");
+    EXPECT_EQ(home.dataTree(), (QStringList{"X.ITA", "X.ITA/mine.txt"}));
+}
+
 TEST(YieldModel, AProjectFolderThatHasGoneIsNamedInJapanese)
 {
     testsupport::TempDir dir;
@@ -352,11 +502,49 @@ TEST(YieldSheet, FindsTheDataRowsAfterTheHeaderWhereverItIs)
         EXPECT_TRUE(p.empty());
 }
 
-TEST(YieldSheet, KeepsSixThousandPiecesAProductAndCutsMarksAt32Bytes)
+// An aluminium table whose 28 rows are the same product, every member suffix "：上枠".
+YieldModeTable sameProductInEveryRow()
 {
     YieldModeTable table;
     table.YieldProductTable.assign(29, {"P", "6000", "*"});
     table.MemberSuffixList.assign(21, "：上枠");
+    return table;
+}
+
+// A count is the quantity rounded half to even; one that rounds to 0 makes no piece (no cut
+// list holds a count of 0) and is counted for the closing message.
+TEST(YieldSheet, AQuantityThatRoundsToZeroGivesNoPieceButIsCounted)
+{
+    const YieldModeTable table = sameProductInEveryRow();
+    testsupport::TempDir dir;
+    const CsvFileNames csv = yieldCsvFileNames(dir.path() + "/");
+    struct Case {
+        const char* quantity;
+        int count;   // 0: no piece
+    };
+    const Case cases[] = {{"0.4", 0}, {"0.5", 0}, {"0.51", 1}, {"1.5", 2}, {"2.5", 2}, {"\"1,000.4\"", 1000}};
+    std::vector<QByteArray> lines{csvLine({{2, "物件NO"}}), csvLine({})};
+    for (const Case& c : cases)
+        lines.push_back(csvLine({{2, "1"}, {12, "100"}, {13, c.quantity}}));
+    writeFile(csv[1], crlf(lines));
+    yieldimport::PieceStore store(28);
+    yieldimport::ReadYieldSheet(yieldimport::aluminiumFirstPass(csv), table, store);
+    std::vector<int> expected, counts, rows;
+    for (const Case& c : cases)
+        if (c.count > 0)
+            expected.push_back(c.count);
+    for (const CutPieceRecord& piece : store.pieces[1]) {
+        counts.push_back(piece.Count);
+        rows.push_back(piece.RowNumber);
+    }
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(store.countZero[1], int(std::size(cases) - expected.size()));
+}
+
+TEST(YieldSheet, KeepsSixThousandPiecesAProductAndCutsMarksAt32Bytes)
+{
+    const YieldModeTable table = sameProductInEveryRow();
     testsupport::TempDir dir;
     const CsvFileNames csv = yieldCsvFileNames(dir.path() + "/");
     std::vector<QByteArray> lines{csvLine({{2, "物件NO"}}), csvLine({})};

@@ -184,6 +184,29 @@ TEST_F(FolderLists, CreatesOneFolderAndNothingElse)
     EXPECT_EQ(readFile(data("F.ITA")), "a file");
 }
 
+// A new project or model is a write into its parent: what killed imports and model creations
+// left there goes once stale; fresh ones may belong to work still going and stay.
+TEST_F(FolderLists, ANewFolderTakesTheStaleLeftoversOfItsParentAlong)
+{
+    struct Leftover {
+        const char* name;
+        bool old;
+    };
+    const Leftover leftovers[] = {
+        {".vokt-tmp-OLD000", true}, {".model-OLD000", true}, {"WORK-aside-OLD000", true},
+        {".vokt-tmp-NEW000", false}, {".model-NEW000", false}, {"WORK-kept-OLD000", true},
+    };
+    for (const Leftover& l : leftovers) {
+        ASSERT_TRUE(writeFile(data("P.ITA/") + l.name + "/TITLEv3.DAT", "t"));
+        if (l.old) {
+            ASSERT_TRUE(testsupport::makeOld(data("P.ITA/") + l.name));
+        }
+    }
+    EXPECT_TRUE(folderlists::createFolder(data("P.ITA"), "M.MDL"));
+    EXPECT_EQ(QDir(data("P.ITA")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".model-NEW000", ".vokt-tmp-NEW000", "M.MDL", "WORK-kept-OLD000"}));
+}
+
 TEST_F(FolderLists, DeletesOnlyADirectChildWithEverythingInIt)
 {
     model("P.ITA/M1.MDL/deep/er", "t", {"METSxN1.OUT"});

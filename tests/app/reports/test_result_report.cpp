@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "report_fixture.h"
 #include "result_report.h"
 
+using namespace reportfixture;
 using resultreport::pieceType;
 using resultreport::stageCodes;
 
@@ -58,6 +60,59 @@ TEST(ResultReport, PieceTypesOfStackedAndTurnedCodes)
     EXPECT_EQ(pieceType(1003, 1000), 3);
     EXPECT_EQ(pieceType(-1003, 1000), 3);
     EXPECT_EQ(pieceType(1000, 1000), 1000);
+}
+
+class ResultReportFiles : public ReportFixture {};
+
+// Both reports check every index of the result files before any page: a damaged file costs its
+// reading, not pages for all that it claims. A drawing pass (which the preview makes only after
+// a counting pass that printed, but the files may change in between) therefore starts no
+// document, draws nothing and leaves the page count; the box is the damaged file's, also when
+// the cut list is empty (whose box came after the list pages).
+TEST_F(ResultReportFiles, ADamagedResultFileIsRefusedBeforeAnyPage)
+{
+    struct Case {
+        const char* name;
+        void (*print)(PreviewHost&, int16_t&);
+        SectionFiles section;
+        bool emptyCutList;
+    };
+    SectionFiles plates;
+    plates.name = "9";
+    plates.entries = {{1000, 500, 2, "R01[1000*500]"}};
+    plates.pieces = {piece("A-1", "9", 1, 500, 300, 4, 0, 1)};
+    plates.patterns = {pattern(1, 1, {1, 1, 1, 1, 1}, {1, 2, 0})};   // type 2: past the piece file
+    SectionFiles bars;
+    bars.name = "3.2*60.5";
+    bars.entries = {{6000, 0, 32767, "鋼管[6000]"}, {0, 0, 0, ""}};   // an entry the file lost
+    bars.pieces = {piece("A-1", "3.2*60.5", 0, 2421, 0, 4, 0, 1)};
+    bars.patterns = {pattern(2, 1, {1, 1, 1, 1, 1}, {1, 1})};
+    const Case cases[] = {
+        {"plate", PrintPlateResult, plates, false},
+        {"bar", PrintBarResult, bars, false},
+        {"plate, empty cut list", PrintPlateResult, plates, true},
+        {"bar, empty cut list", PrintBarResult, bars, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(modelFolder()).removeRecursively();
+        QDir().mkpath(modelFolder());
+        writeTitle("T", "C");
+        writeCutList(c.emptyCutList ? std::vector<CutPieceRecord>{} : c.section.pieces);
+        writeResults({c.section}, {0, 0});
+        for (const int16_t before : {int16_t(0), int16_t(9)}) {
+            PrintDocument document;
+            observer.messages.clear();
+            PreviewHost host{document, conditions, {}, {}, &observer};
+            int16_t pages = before;
+            c.print(host, pages);
+            EXPECT_EQ(observer.lines(), QStringList{resultreport::kBadFileTitle + "|" + resultreport::kCannotPrintText})
+                << "pages " << before;
+            EXPECT_EQ(pages, before);
+            EXPECT_EQ(document.PageCount(), 0) << "pages " << before;
+            EXPECT_FALSE(document.isDocumentOpen());
+        }
+    }
 }
 
 }  // namespace

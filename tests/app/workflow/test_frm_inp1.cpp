@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
+#include <memory>
 
 #include "file_limit.h"
 #include "frm_inp1.h"
@@ -399,6 +401,51 @@ TEST_F(ModelScreen, CancellingTheListKeepsTheModelShown)
     }
 }
 
+// VOKT.INI that cannot take the model (read-only, judged by its mode so it holds for root; a
+// full disk, here a file-size limit): キャンセル in the model list writes it (no model) and the
+// screen again (the model shown stays): one action, one box naming the file and the reason.
+// The next action shows its own box. The model shown stays the current one.
+TEST_F(ModelScreen, AVoktIniThatCannotBeWrittenIsShownOncePerAction)
+{
+    home.makeModel("B.MDL", Title | Conditions);
+    makeCurrent("B.MDL");
+    const QString ini = home.file("VOKT.INI");
+    const QByteArray iniBytes = readFile(ini);
+    struct Case {
+        const char* name;
+        int limit;              // a file-size limit for the action, 0 for none
+        QString reason;
+    };
+    const Case cases[] = {
+        {"read-only file", 0, ini + " にアクセスする権限がありません。"},
+        {"full disk", 8, ini + " はファイルの大きさの上限を超えます。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QFile::setPermissions(ini, c.limit ? QFile::ReadOwner | QFile::WriteOwner : QFile::ReadOwner));
+        frmInp1* f = open(1);
+        ASSERT_NE(f, nullptr);
+        boxes.shown.clear();
+        for (int action = 1; action <= 2; ++action) {
+            actOnModelList([](SelectProject* list) { list->Command1(0)->click(); });
+            {
+                std::unique_ptr<FileSizeLimit> limit = c.limit ? std::make_unique<FileSizeLimit>(c.limit) : nullptr;
+                f->Command1(0)->click();
+                drain();
+            }
+            ASSERT_EQ(boxes.shown.size(), size_t(action));
+            EXPECT_EQ(boxes.shown.back().text, settingsfile::writeFailureText(c.reason));
+            EXPECT_EQ(boxes.shown.back().title, msgbox::kProgramTitle);
+            EXPECT_EQ(boxes.shown.back().icon, msgbox::Icon::Warning);
+        }
+        EXPECT_EQ(appState().ModelName, "B.MDL");
+        EXPECT_EQ(f->Label2(2)->text(), QString("B"));
+        EXPECT_EQ(readFile(ini), iniBytes);
+        forms::unload("frmInp1");
+        drain();
+    }
+}
+
 TEST_F(ModelScreen, PickingAModelInResultsModeFollowsItsResultFiles)
 {
     home.makeModel("B.MDL", Title | Conditions | CutList | Results);
@@ -588,6 +635,25 @@ TEST_F(BatchScreen, AModelThatCannotBeCopiedIsReportedAtTheEnd)
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].text,
               QString("次のモデルは作業フォルダへコピーできなかったため、解析していません。\r\nA"));
+    EXPECT_EQ(home.work(), workBefore);
+}
+
+// A VOKT.INI that cannot be written fails every write of the batch (one per model and the
+// restore): the closing box says so once.
+TEST_F(BatchScreen, AVoktIniThatCannotBeWrittenIsShownOnceAtTheEnd)
+{
+    const QString ini = home.file("VOKT.INI");
+    ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
+    const QByteArray iniBytes = readFile(ini);
+    boxes.answer(msgbox::IdOk);
+    screen->CmndCSV->click();
+    drain();
+    EXPECT_EQ(runs, QStringList({"A.MDL in a batch", "C.MDL in a batch"}));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, settingsfile::writeFailureText(ini + " にアクセスする権限がありません。"));
+    EXPECT_EQ(boxes.shown[1].icon, msgbox::Icon::Warning);
+    EXPECT_EQ(appState().ModelName, "B.MDL");
+    EXPECT_EQ(readFile(ini), iniBytes);
     EXPECT_EQ(home.work(), workBefore);
 }
 

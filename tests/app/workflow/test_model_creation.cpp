@@ -218,6 +218,49 @@ TEST_F(ModelCreationTest, ModelsAreMadeIntoFreeNamesAndTheWorkingCopyComesBackUn
     EXPECT_EQ(o.progressTexts.last(), QString::fromUtf8(mc::DoneText));
 }
 
+// A creation killed part-way leaves its set-aside working copy beside WORK/: the next creation
+// removes it once stale (a fresh one may belong to a creation still going), and what killed
+// imports left in the project. A working copy that could not be put back stays for the user,
+// under a name no clean-up takes.
+TEST_F(ModelCreationTest, AStaleSetAsideCopyGoesButOneThatCouldNotBePutBackStays)
+{
+    ASSERT_TRUE(writeFile(home.file("WORK-aside-OLD000/KANRIv3.DAT"), "killed"));
+    ASSERT_TRUE(testsupport::makeOld(home.file("WORK-aside-OLD000")));
+    ASSERT_TRUE(writeFile(home.file("WORK-aside-NEW000/KANRIv3.DAT"), "fresh"));
+    ASSERT_TRUE(writeFile(project() + ".model-OLD000/TITLEv3.DAT", "killed"));
+    ASSERT_TRUE(testsupport::makeOld(project() + ".model-OLD000"));
+    ScreenObserver o;
+    ModelCreationResult r = CreateModels(o, csvPath());
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"DATA", "TABLE", "WORK", "WORK-aside-NEW000"}));
+    EXPECT_FALSE(QFileInfo::exists(project() + ".model-OLD000"));
+
+    // At the end a file stands in the place of WORK/: the copy cannot be put back.
+    const auto before = snapshot(work());
+    const QString workFolder = home.file("WORK");
+    o.onEvents = [&] {
+        if (o.progressTexts.last() == QString::fromUtf8(mc::DoneText) && QFileInfo(workFolder).isDir()) {
+            QDir().rename(workFolder, workFolder + ".moved");
+            writeFile(workFolder, "in the way");
+        }
+    };
+    r = CreateModels(o, csvPath());
+    QFile::remove(workFolder);
+    QDir().rename(workFolder + ".moved", workFolder);
+    ASSERT_FALSE(r.failures.isEmpty());
+    const QString said = r.failures.last();
+    const QString lead = "作業中のデータは " + home.path() + "/WORK-kept-";
+    ASSERT_TRUE(said.startsWith(lead) && said.endsWith(" に残っています。")) << said.toStdString();
+    const QString kept = said.mid(lead.size() - 10, 16).prepend(home.path() + "/");
+    EXPECT_EQ(snapshot(kept), before);
+
+    ASSERT_TRUE(testsupport::makeOld(kept));
+    o.onEvents = nullptr;
+    r = CreateModels(o, csvPath());
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
+    EXPECT_EQ(snapshot(kept), before);
+}
+
 TEST_F(ModelCreationTest, AStopRequestEndsAfterTheModelBeingMade)
 {
     const auto before = snapshot(work());

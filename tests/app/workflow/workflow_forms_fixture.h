@@ -14,6 +14,7 @@
 #include "frm_ana2.h"
 #include "frm_inp1.h"
 #include "gui_fixture.h"
+#include "gui_support.h"
 #include "message_box.h"
 #include "optimiser_forms.h"
 #include "project_forms.h"
@@ -110,24 +111,7 @@ protected:
     {
         testForms << "SetJobName" << "SelectProject" << "SetDataPath";
         registerProjectForms();
-        m_tries = 0;
-        m_step = [this, act] {
-            auto* list = dynamic_cast<SelectProject*>(forms::find("SelectProject"));
-            if ((!list || list->Tag == "Init") && ++m_tries < 50) {
-                QTimer::singleShot(0, m_step);
-                return;
-            }
-            if (!list) {
-                ADD_FAILURE() << "no model list";
-                return;
-            }
-            act(list);
-            if (forms::Form* still = forms::find("SelectProject")) {
-                ADD_FAILURE() << "the model list stayed open";
-                still->unload();
-            }
-        };
-        QTimer::singleShot(0, m_step);
+        testsupport::whenShown<SelectProject>("SelectProject", std::move(act));
     }
 
     // The current model, written to VOKT.INI as the model list leaves it.
@@ -138,10 +122,6 @@ protected:
     }
 
     QStringList log;
-
-private:
-    std::function<void()> m_step;
-    int m_tries = 0;
 };
 
 }  // namespace workflowfixture
