@@ -42,7 +42,7 @@ private:
     msgbox::MessageBoxService& m_boxes;
 };
 
-class ObxForm : public testsupport::GuiFixture<Home> {
+class ObxForm : public testsupport::GuiFixture<YieldHome> {
 protected:
     void SetUp() override
     {

@@ -25,7 +25,7 @@ protected:
         return conversion.ConvertWorkbook(home.workbook(), mode, names, csv);
     }
 
-    Home home;
+    YieldHome home;
     RecordingCoreObserver observer;
     CsvFileNames csv;
     int16_t mode = 1;

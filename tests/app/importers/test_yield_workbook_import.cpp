@@ -48,7 +48,7 @@ protected:
         return home.data(project + ".ITA/" + name + ".MDL/") + file;
     }
 
-    Home home;
+    YieldHome home;
     RecordingCoreObserver observer;
 };
 

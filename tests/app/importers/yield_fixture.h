@@ -101,9 +101,9 @@ inline QByteArray conditionsFile(const char* stockKind, std::vector<const char*>
 }
 
 // The program folder with DataPath at DATA/ and the product tables shipped, the fake installed.
-class Home : public testsupport::ProgramFolder {
+class YieldHome : public testsupport::ProgramFolder {
 public:
-    Home()
+    YieldHome()
     {
         appState().DataPath = data();
         tableFile(testsupport::readFile(QStringLiteral(VOKT_SOURCE_DIR "/app/TABLE/OptionTable1/YIELDPRD.TXT")));

@@ -25,8 +25,8 @@ protected:
         ASSERT_TRUE(LoadModelIntoWork());
         // The input of the list editor, not yet saved.
         writeFile(home.file("WORK/KIRIxITAv3.DAT"), "new pieces");
-        modelB = Home::contents(home.model("B.MDL"));
-        modelC = Home::contents(home.model("C.MDL"));
+        modelB = ProjectHome::contents(home.model("B.MDL"));
+        modelC = ProjectHome::contents(home.model("C.MDL"));
     }
     frmAna1* open()
     {
@@ -86,7 +86,7 @@ TEST_F(SaveDialog, SaveAndOverwriteCopyWorkIntoTheModel)
         else
             d->mniFile(1)->trigger();
         drain();
-        EXPECT_EQ(Home::contents(home.model("B.MDL")), home.work()) << way;
+        EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), home.work()) << way;
         EXPECT_TRUE(home.work().contains("KIRIxITAv3.DAT")) << way;   // WORK/ is kept
         EXPECT_FALSE(dialogThere()) << way;
         EXPECT_TRUE(menuShown()) << way;
@@ -124,7 +124,7 @@ TEST_F(SaveDialog, CancelAsksOnlyAfterChanges)
             d->Command2(2)->click();
         drain();
         EXPECT_EQ(boxTexts(), c.changed ? QStringList{ChangedQuestion} : QStringList{}) << at;
-        EXPECT_EQ(Home::contents(home.model("B.MDL")), c.saved ? home.work() : modelB) << at;
+        EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), c.saved ? home.work() : modelB) << at;
         EXPECT_TRUE(home.work().contains("KIRIxITAv3.DAT")) << at;
         EXPECT_FALSE(dialogThere()) << at;
         EXPECT_TRUE(menuShown()) << at;
@@ -144,7 +144,7 @@ TEST_F(SaveDialog, SaveAsCancelledInTheListRestoresTheModelShown)
     EXPECT_EQ(appState().ModelName, "B.MDL");
     EXPECT_EQ(home.ini().value(2), "\"B.MDL\"");
     EXPECT_TRUE(dialogThere());
-    EXPECT_EQ(Home::contents(home.model("B.MDL")), modelB);
+    EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), modelB);
 }
 
 TEST_F(SaveDialog, SaveAsIntoAModelJustCreated)
@@ -156,8 +156,8 @@ TEST_F(SaveDialog, SaveAsIntoAModelJustCreated)
     d->mniFile(2)->trigger();
     drain();
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(Home::contents(home.model("N.MDL")), home.work());
-    EXPECT_EQ(Home::contents(home.model("B.MDL")), modelB);
+    EXPECT_EQ(ProjectHome::contents(home.model("N.MDL")), home.work());
+    EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), modelB);
     EXPECT_EQ(appState().ModelName, "N.MDL");
     EXPECT_FALSE(dialogThere());
     EXPECT_TRUE(menuShown());
@@ -174,7 +174,7 @@ TEST_F(SaveDialog, SaveAsThroughTheRealModelList)
     });
     d->mniFile(2)->trigger();
     drain();
-    EXPECT_EQ(Home::contents(home.model("N.MDL")), home.work());
+    EXPECT_EQ(ProjectHome::contents(home.model("N.MDL")), home.work());
     EXPECT_EQ(appState().ModelName, "N.MDL");
     EXPECT_EQ(home.ini().value(2), "\"N.MDL\"");
     EXPECT_TRUE(menuShown());
@@ -191,7 +191,7 @@ TEST_F(SaveDialog, SaveAsOntoAnotherModelWithFilesAsksFirst)
     ASSERT_EQ(boxTexts(), QStringList({"モデル<<C>>には既にデータが存在します。上書きしますか？"}));
     EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::YesNo);
     EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Warning);
-    EXPECT_EQ(Home::contents(home.model("C.MDL")), modelC);
+    EXPECT_EQ(ProjectHome::contents(home.model("C.MDL")), modelC);
     EXPECT_EQ(appState().ModelName, "B.MDL");
     EXPECT_EQ(home.ini().value(2), "\"B.MDL\"");
     EXPECT_TRUE(dialogThere());
@@ -199,7 +199,7 @@ TEST_F(SaveDialog, SaveAsOntoAnotherModelWithFilesAsksFirst)
     boxes.answer(msgbox::IdYes);
     d->mniFile(2)->trigger();
     drain();
-    EXPECT_EQ(Home::contents(home.model("C.MDL")), home.work());
+    EXPECT_EQ(ProjectHome::contents(home.model("C.MDL")), home.work());
     EXPECT_EQ(appState().ModelName, "C.MDL");
     EXPECT_FALSE(dialogThere());
 
@@ -213,7 +213,7 @@ TEST_F(SaveDialog, SaveAsOntoAnotherModelWithFilesAsksFirst)
     d->mniFile(2)->trigger();
     drain();
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(Home::contents(home.model("B.MDL")), home.work());
+    EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), home.work());
 }
 
 TEST_F(SaveDialog, AModelWhoseFolderIsGoneIsDroppedAndSaveAsIsOffered)
@@ -238,7 +238,7 @@ TEST_F(SaveDialog, AModelWhoseFolderIsGoneIsDroppedAndSaveAsIsOffered)
     boxes.answer(msgbox::IdYes);
     d->Command2(0)->click();
     drain();
-    EXPECT_EQ(Home::contents(home.model("N.MDL")), work);
+    EXPECT_EQ(ProjectHome::contents(home.model("N.MDL")), work);
     EXPECT_EQ(appState().ModelName, "N.MDL");
     EXPECT_FALSE(dialogThere());
     EXPECT_TRUE(menuShown());

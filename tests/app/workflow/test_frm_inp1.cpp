@@ -113,7 +113,7 @@ TEST_F(ModelScreen, EachModeShowsItsCaptionButtonsAndNotice)
         EXPECT_EQ(f->Text1(1)->text(), QString(titled ? "タイトルB" : "")) << at;
         EXPECT_EQ(f->Text1(2)->text(), QString(titled ? "C-B" : "")) << at;
         if (c.parts) {
-            EXPECT_EQ(home.work(), Home::contents(home.model("B.MDL"))) << at;
+            EXPECT_EQ(home.work(), ProjectHome::contents(home.model("B.MDL"))) << at;
         } else {
             EXPECT_TRUE(home.work().contains("stale.dat")) << at;
         }
@@ -181,7 +181,7 @@ TEST_F(ModelScreen, TheSaveQuestionAtTheMenuButton)
     for (const Case& c : cases) {
         home.makeModel("B.MDL", Title | Conditions, 0, "T");
         makeCurrent("B.MDL");
-        const auto model = Home::contents(home.model("B.MDL"));
+        const auto model = ProjectHome::contents(home.model("B.MDL"));
         frmInp1* f = open(1);
         ASSERT_NE(f, nullptr);
         if (c.changed)
@@ -206,7 +206,7 @@ TEST_F(ModelScreen, TheSaveQuestionAtTheMenuButton)
             EXPECT_TRUE(home.workIsEmpty());
             EXPECT_EQ(home.ini().value(2), "\"B.MDL\"");
         } else if (c.answer == msgbox::IdNo) {
-            EXPECT_EQ(Home::contents(home.model("B.MDL")), model);
+            EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), model);
             EXPECT_TRUE(home.workIsEmpty());
             EXPECT_EQ(home.ini().value(2), "\"\"");
         } else {
@@ -373,7 +373,7 @@ TEST_F(ModelScreen, TheRealModelListCreatesAndPicksModels)
     EXPECT_EQ(appState().ModelName, "C.MDL");
     EXPECT_EQ(f->Text1(1)->text(), QString("タイトルC"));
     EXPECT_FALSE(f->Combo1->isEnabled());
-    EXPECT_EQ(home.work(), Home::contents(home.model("C.MDL")));
+    EXPECT_EQ(home.work(), ProjectHome::contents(home.model("C.MDL")));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -465,7 +465,7 @@ TEST_F(ModelScreen, PickingAModelInResultsModeFollowsItsResultFiles)
     EXPECT_FALSE(f->CmdZAN->isEnabled());
     EXPECT_FALSE(f->Label3->isHidden());
     EXPECT_EQ(f->Label3->text(), QString("先に解析実行を行ってください！"));
-    EXPECT_EQ(home.work(), Home::contents(home.model("C.MDL")));
+    EXPECT_EQ(home.work(), ProjectHome::contents(home.model("C.MDL")));
 
     modelList("B.MDL");
     f->Command1(0)->click();

@@ -18,7 +18,7 @@ namespace {
 
 class ModelFiles : public ::testing::Test {
 protected:
-    Home home;
+    ProjectHome home;
 };
 
 TEST_F(ModelFiles, FolderTestsOfTheCurrentModel)
@@ -82,7 +82,7 @@ TEST_F(ModelFiles, LoadModelIntoWorkReplacesTheWorkingCopy)
 
     QString why;
     ASSERT_TRUE(LoadModelIntoWork(&why)) << why.toStdString();
-    EXPECT_EQ(home.work(), Home::contents(home.model("A.MDL")));
+    EXPECT_EQ(home.work(), ProjectHome::contents(home.model("A.MDL")));
     EXPECT_EQ(home.work().keys(), QStringList({"KANRIv3.DAT", "METSxN1.OUT", "TITLEv3.DAT"}));
     EXPECT_FALSE(QFileInfo::exists(home.file("WORK/old")));
 
@@ -101,7 +101,7 @@ TEST_F(ModelFiles, SavingTheWorkingCopyWritesTheTitleFirstAndKeepsWorkOnFailure)
     QString why;
     ASSERT_TRUE(SaveWorkingCopy(1, "タイトル", "会社", &why)) << why.toStdString();
     EXPECT_EQ(readFile(home.model("A.MDL") + "TITLEv3.DAT"), testsupport::sjis(" 1 \r\nタイトル\r\n会社\r\n"));
-    EXPECT_EQ(home.work(), Home::contents(home.model("A.MDL")));
+    EXPECT_EQ(home.work(), ProjectHome::contents(home.model("A.MDL")));
 
     // A folder in the model where a file should go: the copy fails, WORK/ stays whole.
     writeFile(home.file("WORK/KIRIxITAv3.DAT"), "pieces");

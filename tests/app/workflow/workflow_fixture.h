@@ -24,8 +24,8 @@ namespace workflowfixture {
 enum Part : int { Title = 1, Conditions = 2, CutList = 4, Results = 8 };
 
 // The program folder with project P.ITA current, DataPath and the last import folder at DATA/.
-struct Home : testsupport::ProgramFolder {
-    Home()
+struct ProjectHome : testsupport::ProgramFolder {
+    ProjectHome()
     {
         useProject("P.ITA");
         appState().LastImportFolder = appState().DataPath;

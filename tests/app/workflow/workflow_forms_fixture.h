@@ -66,7 +66,7 @@ private:
     bool m_done = false;
 };
 
-class WorkflowForms : public testsupport::GuiFixture<Home> {
+class WorkflowForms : public testsupport::GuiFixture<ProjectHome> {
 protected:
     void SetUp() override
     {
