@@ -20,20 +20,21 @@ celledit::GridEditConfig editConfig(const QStringList& thicknessChoices)
     celledit::GridEditConfig config;
     config.columns = {
         ColumnSpec{},                                                   // row numbers
-        ColumnSpec{CellEditor::TextBox, QStringLiteral("a-e.0"), {}, false},
-        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), thicknessChoices, false},
-        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), {RectangleChoice, CircleChoice}, false},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}, true},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}, true},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral("0"), {}, false},
+        ColumnSpec{CellEditor::TextBox, QStringLiteral("a-e.0"), {}},
+        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), thicknessChoices},
+        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), {RectangleChoice, CircleChoice}},
+        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}},
+        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}},
+        ColumnSpec{CellEditor::TextBox, QStringLiteral("0"), {}},
     };
     config.capacity = DataRows;
     config.refillChoices = true;
     config.comboKeys = true;
-    config.fit = celledit::FitColumns{XColumn, YColumn, ShapeColumn, 2, ThicknessColumn};
     config.sortRule = editcmd::SortRule::Thickness;
     return config;
 }
+
+FitColumns fitColumns() { return FitColumns{XColumn, YColumn, ShapeColumn, 2, ThicknessColumn}; }
 
 QStringList ThicknessChoices(const CommaTable& stockTypes, const QString& stockKind)
 {

@@ -69,13 +69,13 @@ celledit::GridEditConfig editConfig(int capacity)
     const QString decimal = QStringLiteral(".0");
     const QString digits = QStringLiteral("0");
     config.columns = {
-        {CellEditor::None, {}, {}, false},
-        {CellEditor::TextBox, QStringLiteral("a-e.0"), {}, false},
-        {CellEditor::ComboBox, digits, {}, false},
-        {CellEditor::ComboBox, digits, {}, false},
-        {CellEditor::TextBox, decimal, {}, false},
-        {CellEditor::TextBox, decimal, {}, false},
-        {CellEditor::TextBox, digits, {}, false},
+        {CellEditor::None, {}, {}},
+        {CellEditor::TextBox, QStringLiteral("a-e.0"), {}},
+        {CellEditor::ComboBox, digits, {}},
+        {CellEditor::ComboBox, digits, {}},
+        {CellEditor::TextBox, decimal, {}},
+        {CellEditor::TextBox, decimal, {}},
+        {CellEditor::TextBox, digits, {}},
     };
     config.capacity = capacity;
     config.refillChoices = true;

@@ -20,13 +20,13 @@ celledit::GridEditConfig editConfig(int capacity)
     const QString any = QStringLiteral("a-e.0");
     const QString decimal = QStringLiteral(".0");
     config.columns = {
-        {CellEditor::None, {}, {}, false},
-        {CellEditor::TextBox, any, {}, false},
-        {CellEditor::TextBox, any, {}, false},
-        {CellEditor::ComboBox, QStringLiteral("0"), typeChoices(), false},
-        {CellEditor::TextBox, decimal, {}, false},
-        {CellEditor::TextBox, decimal, {}, false},
-        {CellEditor::TextBox, decimal, {}, false},
+        {CellEditor::None, {}, {}},
+        {CellEditor::TextBox, any, {}},
+        {CellEditor::TextBox, any, {}},
+        {CellEditor::ComboBox, QStringLiteral("0"), typeChoices()},
+        {CellEditor::TextBox, decimal, {}},
+        {CellEditor::TextBox, decimal, {}},
+        {CellEditor::TextBox, decimal, {}},
     };
     config.capacity = capacity;
     config.refillChoices = false;
