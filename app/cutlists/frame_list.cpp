@@ -18,11 +18,11 @@ celledit::GridEditConfig editConfig(const QStringList& sectionChoices)
     celledit::GridEditConfig config;
     config.columns = {
         ColumnSpec{},                                                   // row numbers
-        ColumnSpec{CellEditor::TextBox, QStringLiteral("a-e.0"), {}},
-        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), sectionChoices},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral("0"), {}},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("a-e.0")},
+        ColumnSpec{.editor = CellEditor::ComboBox, .keyClasses = QStringLiteral("0"), .choices = sectionChoices},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral(".0")},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral(".0")},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("0")},
     };
     config.capacity = DataRows;
     config.refillChoices = false;
@@ -31,7 +31,7 @@ celledit::GridEditConfig editConfig(const QStringList& sectionChoices)
     return config;
 }
 
-FitColumns fitColumns() { return FitColumns{WidthColumn, HeightColumn, 0, 2, SectionColumn}; }
+FitColumns fitColumns() { return FitColumns{.x = WidthColumn, .y = HeightColumn, .section = SectionColumn}; }
 
 sectionchoices::SectionChoices SectionChoices(const CommaTable& stockTypes, const QString& stockKind)
 {

@@ -17,15 +17,16 @@ using celledit::ColumnSpec;
 
 celledit::GridEditConfig editConfig(const QStringList& thicknessChoices)
 {
+    const QStringList shapes = {RectangleChoice, CircleChoice};
     celledit::GridEditConfig config;
     config.columns = {
         ColumnSpec{},                                                   // row numbers
-        ColumnSpec{CellEditor::TextBox, QStringLiteral("a-e.0"), {}},
-        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), thicknessChoices},
-        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), {RectangleChoice, CircleChoice}},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral("0"), {}},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("a-e.0")},
+        ColumnSpec{.editor = CellEditor::ComboBox, .keyClasses = QStringLiteral("0"), .choices = thicknessChoices},
+        ColumnSpec{.editor = CellEditor::ComboBox, .keyClasses = QStringLiteral("0"), .choices = shapes},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral(".0")},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral(".0")},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("0")},
     };
     config.capacity = DataRows;
     config.refillChoices = true;
@@ -34,7 +35,10 @@ celledit::GridEditConfig editConfig(const QStringList& thicknessChoices)
     return config;
 }
 
-FitColumns fitColumns() { return FitColumns{XColumn, YColumn, ShapeColumn, 2, ThicknessColumn}; }
+FitColumns fitColumns()
+{
+    return FitColumns{.x = XColumn, .y = YColumn, .shape = ShapeColumn, .circleShape = 2, .section = ThicknessColumn};
+}
 
 QStringList ThicknessChoices(const CommaTable& stockTypes, const QString& stockKind)
 {

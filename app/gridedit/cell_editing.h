@@ -22,10 +22,12 @@ namespace celledit {
 // The editor floated over a column's cells.
 enum class CellEditor { None, TextBox, ComboBox };
 
+// Every member has a default, so a column table names only what it sets
+// ({.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("0")}).
 struct ColumnSpec {
     CellEditor editor = CellEditor::None;
-    QString keyClasses;       // class letters the column admits ("a-e.0", ".0", "0")
-    QStringList choices;      // combo columns: the list offered
+    QString keyClasses = {};       // class letters the column admits ("a-e.0", ".0", "0")
+    QStringList choices = {};      // combo columns: the list offered
 };
 
 // What one grid editor edits: its columns (index = grid column; 0 is the row-number column),

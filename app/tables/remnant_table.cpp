@@ -69,13 +69,13 @@ celledit::GridEditConfig editConfig(int capacity)
     const QString decimal = QStringLiteral(".0");
     const QString digits = QStringLiteral("0");
     config.columns = {
-        {CellEditor::None, {}, {}},
-        {CellEditor::TextBox, QStringLiteral("a-e.0"), {}},
-        {CellEditor::ComboBox, digits, {}},
-        {CellEditor::ComboBox, digits, {}},
-        {CellEditor::TextBox, decimal, {}},
-        {CellEditor::TextBox, decimal, {}},
-        {CellEditor::TextBox, digits, {}},
+        {.editor = CellEditor::None},
+        {.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("a-e.0")},
+        {.editor = CellEditor::ComboBox, .keyClasses = digits},
+        {.editor = CellEditor::ComboBox, .keyClasses = digits},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
+        {.editor = CellEditor::TextBox, .keyClasses = digits},
     };
     config.capacity = capacity;
     config.refillChoices = true;

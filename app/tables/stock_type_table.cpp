@@ -20,13 +20,13 @@ celledit::GridEditConfig editConfig(int capacity)
     const QString any = QStringLiteral("a-e.0");
     const QString decimal = QStringLiteral(".0");
     config.columns = {
-        {CellEditor::None, {}, {}},
-        {CellEditor::TextBox, any, {}},
-        {CellEditor::TextBox, any, {}},
-        {CellEditor::ComboBox, QStringLiteral("0"), typeChoices()},
-        {CellEditor::TextBox, decimal, {}},
-        {CellEditor::TextBox, decimal, {}},
-        {CellEditor::TextBox, decimal, {}},
+        {.editor = CellEditor::None},
+        {.editor = CellEditor::TextBox, .keyClasses = any},
+        {.editor = CellEditor::TextBox, .keyClasses = any},
+        {.editor = CellEditor::ComboBox, .keyClasses = QStringLiteral("0"), .choices = typeChoices()},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
     };
     config.capacity = capacity;
     config.refillChoices = false;
