@@ -395,42 +395,33 @@ void GridEditorForm::CommitEdit()
 {
     if (ReadOnlyView)
         return;
-    const int row = Grid->Row(), col = Grid->Col();
-    QWidget* editor = editorOf(col);
+    QWidget* editor = editorOf(Grid->Col());
     if (!editor)
         return;
+    writeCommit(celledit::storableText(editorText(editor)), CommitBy::LeavingCell);
+}
+
+void GridEditorForm::InpBox_LostFocus() { commitOnFocusLoss(InpBox); }
+
+void GridEditorForm::InputCombo_LostFocus() { commitOnFocusLoss(InputCombo); }
+
+void GridEditorForm::commitOnFocusLoss(QWidget* editor)
+{
+    // Only the editor of the current column commits, and a text equal to the cell's (the editor
+    // placed on a new cell, say) only hides it.
     const QString text = celledit::storableText(editorText(editor));
+    if (!ReadOnlyView && editorOf(Grid->Col()) == editor && Grid->Row() >= Grid->FixedRows() && text != Grid->Text())
+        writeCommit(text, CommitBy::LosingFocus);
+    hideEditor(editor);
+}
+
+void GridEditorForm::writeCommit(const QString& text, CommitBy by)
+{
+    const int row = Grid->Row(), col = Grid->Col();
     if (celledit::commitChanges(Grid->Text(), text))
         GridChanged = -1;
     Grid->setText(text);
-    cellCommitted(row, col, CommitBy::LeavingCell);
-}
-
-void GridEditorForm::InpBox_LostFocus()
-{
-    const int row = Grid->Row(), col = Grid->Col();
-    // A text equal to the cell's (the box placed on a new cell, say) only hides the box.
-    const QString text = celledit::storableText(InpBox->text());
-    if (!ReadOnlyView && isTextColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
-        if (celledit::commitChanges(Grid->Text(), text))
-            GridChanged = -1;
-        Grid->setText(text);
-        cellCommitted(row, col, CommitBy::LosingFocus);
-    }
-    hideEditor(InpBox);
-}
-
-void GridEditorForm::InputCombo_LostFocus()
-{
-    const int row = Grid->Row(), col = Grid->Col();
-    const QString text = celledit::storableText(InputCombo->currentText());
-    if (!ReadOnlyView && isComboColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
-        if (celledit::commitChanges(Grid->Text(), text))
-            GridChanged = -1;
-        Grid->setText(text);
-        cellCommitted(row, col, CommitBy::LosingFocus);
-    }
-    hideEditor(InputCombo);
+    cellCommitted(row, col, by);
 }
 
 void GridEditorForm::CancelEdit()

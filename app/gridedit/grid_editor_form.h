@@ -157,6 +157,11 @@ private:
     // Key classes of the current column for a character typed into an editor; 0 drops it.
     void filterTyped(int& keyAscii);
     bool filterCommitted(QWidget* editor, class QInputMethodEvent* event);
+    // An editor losing the focus: its text into the current cell when the current column is
+    // its own and the texts differ; then the editor is hidden.
+    void commitOnFocusLoss(QWidget* editor);
+    // Writes a committed text into the current cell, notes a change, calls cellCommitted.
+    void writeCommit(const QString& text, CommitBy by);
 
     celledit::CellReader gridCells() const;
     editcmd::CellWriter gridWriter();
