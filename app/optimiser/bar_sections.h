@@ -11,7 +11,11 @@
 // remnant withdrawal and the faults mended at the edges are those of the plate pass
 // (section_pass.h).
 
-#include "plate_sections.h"
+#include "cut_piece_record.h"
+#include "section_run.h"
+
+#include <cstdint>
+#include <vector>
 
 // The bar pass over sections first..last (1-based in sections), with the arguments of
 // RunPlateSections. passFlag 1: remnant pass, 0: standard pass. The result is set to 0, or

@@ -23,10 +23,11 @@
 // File writes run beside the calling thread, which lets events run meanwhile (see
 // sectionpass::whileEventsRun).
 
+#include "cut_piece_record.h"
 #include "layout_file.h"
 #include "optimiser_observer.h"
 #include "plan_search.h"
-#include "plate_sections.h"
+#include "section_run.h"
 
 #include <QString>
 #include <cstdint>
