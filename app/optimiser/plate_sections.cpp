@@ -151,40 +151,15 @@ PlatePass::SectionEnd PlatePass::layOutSheets(int i, Types& types)
                 rep = std::min(rep, r);
             }
         }
-        if (rep == kNoRepeat) {
-            // The sheet placed nothing.
-            if (m_remnant)
-                return endSection(i, layoutCount, sheetTotal, used);
-            warn(m_kindWord + QStringLiteral("と切り板があいません。"), QStringLiteral("板取り 実行エラー"));
-            if (layoutCount == 0) {
-                sectionpass::removeSectionFiles(m_folder, i);
-                return SectionEnd::Next;
-            }
-            // Patterns already written were cut and counted: they stay, and the section ends
-            // with its header; what is left stays to be cut.
-            return endSection(i, layoutCount, sheetTotal, used);
-        }
+        if (rep == kNoRepeat)
+            return placedNothing(i, layoutCount, sheetTotal, used);
         if (!sheetsFit(sheetTotal, used[kStar], rep + 1))
             return refuseSheetCount(i, types, initialQ, before);
         if (repeatable)
             for (int t = 1; t <= n; ++t)
                 q[t] = int16_t(q[t] - usedType[t] * rep);
         ++rep;
-        buffer.RepeatCount = int16_t(rep);
-        ++layoutCount;
-        m_layout.append(buffer);
-        storeQuantities(types);
-        sheetTotal += rep;
-        used[kStar] += rep;
-        section.entry(kStar).Count = int16_t(section.entry(kStar).Count - rep);
-        if (m_remnant)
-            withdrawUnfit(section, types);
-        bool piecesLeft = false, stockLeft = false;
-        for (int t = 1; t <= n; ++t)
-            piecesLeft = piecesLeft || q[t] > 0;
-        for (int k = 1; k <= m; ++k)
-            stockLeft = stockLeft || section.entry(k).Count > 0;
-        if (!piecesLeft || !stockLeft)
+        if (!cutPattern(i, buffer, kStar, rep, types, layoutCount, sheetTotal, used))
             return endSection(i, layoutCount, sheetTotal, used);
     }
 }
