@@ -1,6 +1,5 @@
 #include "bar_sections.h"
 
-#include "app_state.h"
 #include "layout_file.h"
 #include "optimiser_observer.h"
 #include "plan_search.h"
