@@ -104,7 +104,9 @@ void removeStalePrivateFolders()
 {
     const QDir temp(QDir::tempPath());
     const time_t now = ::time(nullptr);
-    for (const QString& entry : temp.entryList({kPrivatePrefix + QStringLiteral("??????")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+    // Names are matched with their letter case: only folders this program made are judged.
+    const QDir::Filters filters = QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive;
+    for (const QString& entry : temp.entryList({kPrivatePrefix + QStringLiteral("??????")}, filters)) {
         const QByteArray folder = QFile::encodeName(temp.filePath(entry));
         struct stat st;
         if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())

@@ -41,6 +41,9 @@ inline const QString HugeCountText = QStringLiteral("必要本数は３２７６
 // combo box is filled once).
 celledit::GridEditConfig editConfig(const QStringList& sectionChoices);
 
+// The cells a row's fit is computed from: the length (X) and the section size.
+FitColumns fitColumns();
+
 // The section choices of a model: the stock-type rows whose grade and material name both match
 // the stock kind's (see section_choices.h).
 sectionchoices::SectionChoices SectionChoices(const CommaTable& stockTypes, const QString& stockKind);

@@ -26,7 +26,10 @@ std::optional<QString> framesArgument(bool frames)
 
 }  // namespace
 
-CutListForm::CutListForm(const QString& name, bool withCombo) : GridEditorForm(name, withCombo) {}
+CutListForm::CutListForm(const QString& name, bool withCombo, FitColumns fit)
+    : GridEditorForm(name, withCombo), m_fit(fit)
+{
+}
 
 void CutListForm::setUpForm(const QString& caption, CutListFileSpec file)
 {
@@ -177,6 +180,50 @@ void CutListForm::growTo(int dataRows)
     for (int r = first; r < Grid->Rows(); ++r)
         Grid->setTextMatrix(r, 0, QString::number(r));
 }
+
+// ---- the fit of the rows -----------------------------------------------------------------
+
+void CutListForm::setRowNumberColour(int row, int16_t fitClass)
+{
+    const uint32_t w = rowNumberColour(fitClass);
+    const QColor colour = (w & 0x80000000u) ? QColor() : QColor(int(w & 0xFF), int((w >> 8) & 0xFF), int((w >> 16) & 0xFF));
+    Grid->setCellForeColorAt(row, 0, colour);
+}
+
+int16_t CutListForm::fitClassOfRow(int row) const
+{
+    const FitInput in = fitInputOfRow(m_fit, cells(), row);
+    return classifyPiece(Fit, in.X, in.Y, in.section);
+}
+
+void CutListForm::ReclassifyRow(int row)
+{
+    GridReady = 0;
+    setRowNumberColour(row, fitClassOfRow(row));
+    GridReady = -1;
+}
+
+void CutListForm::cellCommitted(int row, int col, CommitBy by)
+{
+    if (!m_fit.isSizeColumn(col))
+        return;
+    // Leaving the cell reclassifies only a piece (a row with a mark); the editor losing the
+    // focus reclassifies whatever the row holds.
+    if (by == CommitBy::LeavingCell && NoSpc(Grid->TextMatrix(row, 1)).isEmpty())
+        return;
+    ReclassifyRow(row);
+}
+
+void CutListForm::recolourRows(int first, int last)
+{
+    const int end = std::min(last, Grid->Rows() - 1);
+    for (int row = std::max(first, Grid->FixedRows()); row <= end; ++row) {
+        const bool piece = !NoSpc(Grid->TextMatrix(row, 1)).isEmpty();
+        setRowNumberColour(row, piece ? fitClassOfRow(row) : int16_t(0));
+    }
+}
+
+void CutListForm::rowsChanged(int first, int last) { recolourRows(first, last); }
 
 // ---- checking, saving and leaving --------------------------------------------------------
 

@@ -13,6 +13,11 @@
 //    grows beyond its rows when the file holds more records, so none is dropped; each row's
 //    number is coloured by its fit class; the grid gets the focus on cell (1, 1). A file that
 //    cannot be read is reported before the empty grid is shown.
+//  - Fit: a committed size (FitColumns::isSizeColumn) reclassifies the row and recolours its
+//    number (on leaving the cell only when the row has a mark). The row-number colours belong
+//    to the rows: after insert, delete, sort, cut and paste every row those moved, emptied or
+//    wrote is recoloured, so the red number marks a row that does not fit wherever it now
+//    stands.
 //  - 次へ (goNext): check with messages, save, DataChanged |= GridChanged, on to frmAna1.
 //    前画面 (goBack): a valid list is saved and the editor goes back to frmInp2; an invalid one
 //    asks "データに不具合がありますが、…" — Yes leaves without saving, No shows the failure and
@@ -39,6 +44,7 @@
 #include "cut_list_layout.h"
 #include "cut_piece_record.h"
 #include "cutting_conditions_file.h"
+#include "fit_context.h"
 #include "grid_editor_form.h"
 #include "stock_tables.h"
 
@@ -84,6 +90,7 @@ public:
     forms::ControlArray<QAction> mniFile;         // 1 印刷(&P)
 
     CommaTable StockTypes{StockTypeTable::FieldCount};
+    FitContext Fit;             // the model the rows are classified against
     int16_t CloseRefused = 0;   // 1 when 前画面 kept the form open; the close box is refused
 
     void cmdPrn_Click();
@@ -93,8 +100,12 @@ public:
     // cell made current (scrolled into view) with the focus on the grid.
     bool CheckInput(int16_t quiet = 0);
 
+    // Classifies a row from its cells and colours its row number.
+    void ReclassifyRow(int row);
+
 protected:
-    CutListForm(const QString& name, bool withCombo);
+    // fit: the cells of a row that its fit is computed from.
+    CutListForm(const QString& name, bool withCombo, FitColumns fit);
 
     // The caption, the font and the list file, then the File menu and the Edit menu; the combo
     // box sized in the font (the grid's rows take its height).
@@ -150,10 +161,22 @@ protected:
     void Form_QueryUnload(bool& cancel, forms::UnloadMode mode) override;
     void Form_Resize() override;
 
+    void cellCommitted(int row, int col, CommitBy by) override;
+    void rowsChanged(int first, int last) override;
+
 private:
     void fillList();
     void growTo(int dataRows);
 
+    // Colours the number of a row by its fit class.
+    void setRowNumberColour(int row, int16_t fitClass);
+    // The fit class of a row as its cells read.
+    int16_t fitClassOfRow(int row) const;
+    // Colours the numbers of rows first ... last (within the data rows) by what the rows hold
+    // now: a row with a mark by its fit class, any other (no piece) in the window-text colour.
+    void recolourRows(int first, int last);
+
+    FitColumns m_fit;
     CutListWindow m_window;
     CutListFileSpec m_file;
 };

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "control_rect.h"
+
 namespace cutlistlayout {
 
 struct CutListLayoutSpec {
@@ -28,15 +30,7 @@ CutListLayoutSpec plateListSpec();
 CutListLayoutSpec barListSpec();
 CutListLayoutSpec frameListSpec();
 
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
-    bool operator==(const Rect&) const = default;
-};
+using Rect = ControlRect;
 
 struct LayoutInput {
     int innerWidth = 0;           // the form's client area

@@ -2,12 +2,14 @@
 // FitContext: what a cut-list editor needs to classify its pieces against its model (the fit
 // that colours a row's number): the model's stock sizes and trims, its cutting direction and
 // exclusion size, and the project's remnants of the model's grade. Read once when the editor
-// loads and kept unchanged while it is open.
+// loads and kept unchanged while it is open. Beside it, how a list's grid row is read for its
+// fit and the colour each fit class gives the row's number.
 
 #include <QString>
 #include <cstdint>
 #include <vector>
 
+#include "cell_editing.h"
 #include "cutting_conditions_file.h"
 
 struct FitContext {
@@ -33,3 +35,29 @@ FitContext loadFitContext(const CuttingConditions& conditions);
 // ClassifyPiece of a piece with the context: 1 within the exclusion size, 0 fits a remnant or a
 // stock size, -1 fits none, 2 nothing to compare with.
 int16_t classifyPiece(const FitContext& context, float X, float Y, const QString& section);
+
+// The cells of a cut-list row from which its fit is computed. Column 0 stands for "none".
+struct FitColumns {
+    int x = 0;               // X: the numeric value of this column
+    int y = 0;               // Y: the numeric value of this column; 0 when there is none
+    int shape = 0;           // when the numeric value of this column is circleShape, Y = X
+    int circleShape = 2;
+    int section = 0;         // section-size text: NoSpc of this column
+
+    // The size columns: a commit of X or Y reclassifies the row. A commit of the section or the
+    // shape leaves the row's colour as it is.
+    bool isSizeColumn(int col) const { return col > 0 && (col == x || col == y); }
+};
+
+// The inputs of ClassifyPiece read from a row's cells.
+struct FitInput {
+    float X = 0;
+    float Y = 0;
+    QString section;
+};
+FitInput fitInputOfRow(const FitColumns& columns, const celledit::CellReader& cell, int row);
+
+// The row-number colour of a fit class, as a Windows colour value (red in the low byte):
+// -1 red, 0 the system's window-text colour, 1 blue, 2 green.
+inline constexpr uint32_t WindowTextColour = 0x80000008u;
+uint32_t rowNumberColour(int16_t fitClass);

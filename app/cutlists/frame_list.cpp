@@ -18,19 +18,20 @@ celledit::GridEditConfig editConfig(const QStringList& sectionChoices)
     celledit::GridEditConfig config;
     config.columns = {
         ColumnSpec{},                                                   // row numbers
-        ColumnSpec{CellEditor::TextBox, QStringLiteral("a-e.0"), {}, false},
-        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), sectionChoices, false},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}, true},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}, true},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral("0"), {}, false},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("a-e.0")},
+        ColumnSpec{.editor = CellEditor::ComboBox, .keyClasses = QStringLiteral("0"), .choices = sectionChoices},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral(".0")},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral(".0")},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("0")},
     };
     config.capacity = DataRows;
     config.refillChoices = false;
     config.comboKeys = true;
-    config.fit = celledit::FitColumns{WidthColumn, HeightColumn, 0, 2, SectionColumn};
     config.sortRule = editcmd::SortRule::SectionSize;
     return config;
 }
+
+FitColumns fitColumns() { return FitColumns{.x = WidthColumn, .y = HeightColumn, .section = SectionColumn}; }
 
 sectionchoices::SectionChoices SectionChoices(const CommaTable& stockTypes, const QString& stockKind)
 {

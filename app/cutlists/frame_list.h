@@ -44,6 +44,9 @@ inline const QString HugeCountText = QStringLiteral("必要枠数は３２７６
 // combo box is filled once). W and H are size columns.
 celledit::GridEditConfig editConfig(const QStringList& sectionChoices);
 
+// The cells a row's fit is computed from: the width (X), the height (Y) and the section size.
+FitColumns fitColumns();
+
 // The section choices of a model: the stock-type rows whose grade matches the stock kind's;
 // the material name plays no part (see section_choices.h).
 sectionchoices::SectionChoices SectionChoices(const CommaTable& stockTypes, const QString& stockKind);

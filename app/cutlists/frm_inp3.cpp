@@ -6,7 +6,7 @@
 #include "plate_cut_list.h"
 #include "twips.h"
 
-frmInp3::frmInp3() : CutListForm(QStringLiteral("frmInp3"), true)
+frmInp3::frmInp3() : CutListForm(QStringLiteral("frmInp3"), true, platelist::fitColumns())
 {
     setUpForm(QStringLiteral("【板取り入力データ】"), {false, QStringLiteral("切り板データ（KIRIxITAv3.DAT）"), 13});
     KeyPreview = true;

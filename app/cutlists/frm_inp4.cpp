@@ -6,7 +6,7 @@
 #include "grid_edit.h"
 #include "twips.h"
 
-frmInp4::frmInp4() : CutListForm(QStringLiteral("frmInp4"), true)
+frmInp4::frmInp4() : CutListForm(QStringLiteral("frmInp4"), true, barlist::fitColumns())
 {
     setUpForm(QStringLiteral("【棒取り入力データ】"), {false, QStringLiteral("切り棒データ（KIRIxITAv3.DAT）"), 14});
     KeyPreview = true;

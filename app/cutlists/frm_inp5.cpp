@@ -21,7 +21,7 @@ const QString kCannotRestoreText =
 
 }  // namespace
 
-frmInp5::frmInp5() : CutListForm(QStringLiteral("frmInp5"), true)
+frmInp5::frmInp5() : CutListForm(QStringLiteral("frmInp5"), true, framelist::fitColumns())
 {
     setUpForm(QStringLiteral("【棒取り入力データ  窓枠寸法】"), {true, QStringLiteral("窓枠データ（KIRIxWAKv3.DAT）"), 15});
     // Unlike the plate and bar lists, this form does not see its controls' keys first.

@@ -17,22 +17,27 @@ using celledit::ColumnSpec;
 
 celledit::GridEditConfig editConfig(const QStringList& thicknessChoices)
 {
+    const QStringList shapes = {RectangleChoice, CircleChoice};
     celledit::GridEditConfig config;
     config.columns = {
         ColumnSpec{},                                                   // row numbers
-        ColumnSpec{CellEditor::TextBox, QStringLiteral("a-e.0"), {}, false},
-        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), thicknessChoices, false},
-        ColumnSpec{CellEditor::ComboBox, QStringLiteral("0"), {RectangleChoice, CircleChoice}, false},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}, true},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral(".0"), {}, true},
-        ColumnSpec{CellEditor::TextBox, QStringLiteral("0"), {}, false},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("a-e.0")},
+        ColumnSpec{.editor = CellEditor::ComboBox, .keyClasses = QStringLiteral("0"), .choices = thicknessChoices},
+        ColumnSpec{.editor = CellEditor::ComboBox, .keyClasses = QStringLiteral("0"), .choices = shapes},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral(".0")},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral(".0")},
+        ColumnSpec{.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("0")},
     };
     config.capacity = DataRows;
     config.refillChoices = true;
     config.comboKeys = true;
-    config.fit = celledit::FitColumns{XColumn, YColumn, ShapeColumn, 2, ThicknessColumn};
     config.sortRule = editcmd::SortRule::Thickness;
     return config;
+}
+
+FitColumns fitColumns()
+{
+    return FitColumns{.x = XColumn, .y = YColumn, .shape = ShapeColumn, .circleShape = 2, .section = ThicknessColumn};
 }
 
 QStringList ThicknessChoices(const CommaTable& stockTypes, const QString& stockKind)

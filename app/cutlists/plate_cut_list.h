@@ -52,6 +52,9 @@ inline const QString HugeCountText = QStringLiteral("必要枚数は３２７６
 // The column configuration of the cell editing, with these thickness choices in column 2.
 celledit::GridEditConfig editConfig(const QStringList& thicknessChoices);
 
+// The cells a row's fit is computed from: X, Y (a circle's Y is its X) and the thickness.
+FitColumns fitColumns();
+
 // The thickness choices of a model: the size-a texts (field 4, as the table holds them) of the
 // stock-type rows whose grade SameKey-matches the grade of the stock kind (its text before the
 // first "["), each distinct text once, in ascending numeric order by an exchange sort (two texts

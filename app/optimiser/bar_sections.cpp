@@ -1,6 +1,5 @@
 #include "bar_sections.h"
 
-#include "app_state.h"
 #include "layout_file.h"
 #include "optimiser_observer.h"
 #include "plan_search.h"
@@ -115,19 +114,8 @@ BarPass::SectionEnd BarPass::layOutSheets(int i, Types& types)
                 anyUsed = true;
             }
         }
-        if (!anyUsed) {
-            // The bar placed nothing.
-            if (m_remnant)
-                return endSection(i, layoutCount, sheetTotal, used);
-            warn(m_kindWord + QStringLiteral("と切り棒があいません。"), QStringLiteral("棒取り 実行エラー"));
-            if (layoutCount == 0) {
-                sectionpass::removeSectionFiles(m_folder, i);
-                return SectionEnd::Next;
-            }
-            // Patterns already written were cut and counted: they stay, and the section ends
-            // with its header; what is left stays to be cut.
-            return endSection(i, layoutCount, sheetTotal, used);
-        }
+        if (!anyUsed)
+            return placedNothing(i, layoutCount, sheetTotal, used);
         const int32_t onHand = section.entry(kStar).Count;
         int32_t rep = kNoRepeat;
         if (!m_remnant || onHand > 0) {
@@ -142,23 +130,9 @@ BarPass::SectionEnd BarPass::layOutSheets(int i, Types& types)
         }
         if (!sheetsFit(sheetTotal, used[kStar], rep))
             return refuseSheetCount(i, types, initialQ, before);
-        buffer.RepeatCount = int16_t(rep);
-        ++layoutCount;
-        m_layout.append(buffer);
         for (int t = 1; t <= n; ++t)
             q[t] = int16_t(q[t] - usedType[t] * rep);
-        storeQuantities(types);
-        sheetTotal += rep;
-        used[kStar] += rep;
-        section.entry(kStar).Count = int16_t(section.entry(kStar).Count - rep);
-        if (m_remnant)
-            withdrawUnfit(section, types);
-        bool piecesLeft = false, stockLeft = false;
-        for (int t = 1; t <= n; ++t)
-            piecesLeft = piecesLeft || q[t] > 0;
-        for (int k = 1; k <= m; ++k)
-            stockLeft = stockLeft || section.entry(k).Count > 0;
-        if (!piecesLeft || !stockLeft)
+        if (!cutPattern(i, buffer, kStar, rep, types, layoutCount, sheetTotal, used))
             return endSection(i, layoutCount, sheetTotal, used);
     }
 }

@@ -8,10 +8,14 @@
 // a strictly better yield replaces the best plan (no tie-break, no leftover pass). The pattern
 // is then repeated on as many bars as the remaining quantities (and, for remnants, the bars on
 // hand) allow; the repeat count already counts the first bar. Sorted piece file, layout file,
-// remnant withdrawal and the faults mended at the edges are those of the plate pass
+// remnant withdrawal and the faults mended at the edges are the shared pass's, as for plates
 // (section_pass.h).
 
-#include "plate_sections.h"
+#include "cut_piece_record.h"
+#include "section_run.h"
+
+#include <cstdint>
+#include <vector>
 
 // The bar pass over sections first..last (1-based in sections), with the arguments of
 // RunPlateSections. passFlag 1: remnant pass, 0: standard pass. The result is set to 0, or

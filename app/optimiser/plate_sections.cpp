@@ -1,8 +1,6 @@
 #include "plate_sections.h"
 
-#include "app_state.h"
 #include "layout_file.h"
-#include "number_text.h"
 #include "optimiser_observer.h"
 #include "plan_search.h"
 #include "section_pass.h"
@@ -11,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -154,95 +151,20 @@ PlatePass::SectionEnd PlatePass::layOutSheets(int i, Types& types)
                 rep = std::min(rep, r);
             }
         }
-        if (rep == kNoRepeat) {
-            // The sheet placed nothing.
-            if (m_remnant)
-                return endSection(i, layoutCount, sheetTotal, used);
-            warn(m_kindWord + QStringLiteral("と切り板があいません。"), QStringLiteral("板取り 実行エラー"));
-            if (layoutCount == 0) {
-                sectionpass::removeSectionFiles(m_folder, i);
-                return SectionEnd::Next;
-            }
-            // Patterns already written were cut and counted: they stay, and the section ends
-            // with its header; what is left stays to be cut.
-            return endSection(i, layoutCount, sheetTotal, used);
-        }
+        if (rep == kNoRepeat)
+            return placedNothing(i, layoutCount, sheetTotal, used);
         if (!sheetsFit(sheetTotal, used[kStar], rep + 1))
             return refuseSheetCount(i, types, initialQ, before);
         if (repeatable)
             for (int t = 1; t <= n; ++t)
                 q[t] = int16_t(q[t] - usedType[t] * rep);
         ++rep;
-        buffer.RepeatCount = int16_t(rep);
-        ++layoutCount;
-        m_layout.append(buffer);
-        storeQuantities(types);
-        sheetTotal += rep;
-        used[kStar] += rep;
-        section.entry(kStar).Count = int16_t(section.entry(kStar).Count - rep);
-        if (m_remnant)
-            withdrawUnfit(section, types);
-        bool piecesLeft = false, stockLeft = false;
-        for (int t = 1; t <= n; ++t)
-            piecesLeft = piecesLeft || q[t] > 0;
-        for (int k = 1; k <= m; ++k)
-            stockLeft = stockLeft || section.entry(k).Count > 0;
-        if (!piecesLeft || !stockLeft)
+        if (!cutPattern(i, buffer, kStar, rep, types, layoutCount, sheetTotal, used))
             return endSection(i, layoutCount, sheetTotal, used);
     }
 }
 
 }  // namespace
-
-int32_t tenthsOf(float mm)
-{
-    return numtext::toInt32(double(mm * 10.0f));
-}
-
-int32_t withMargin(int32_t tenths, float marginMm)
-{
-    return numtext::toInt32(double(tenths) + double(marginMm * 10.0f));
-}
-
-void CheckPieceFitsStock(int16_t& result, const CuttingSection& section, float X, float Y,
-                         float trim, float margin, const QString& direction, float exclusionX,
-                         float exclusionY)
-{
-    (void)margin;
-    const bool free = direction == QStringLiteral("自由");
-    const bool bars = appState().ModelKind == 1;
-    if (bars) {
-        if (!(X > exclusionX)) {
-            result = 1;
-            return;
-        }
-    } else {
-        if (!(X > exclusionX || Y > exclusionY) || (free && !(X > exclusionY || Y > exclusionX))) {
-            result = 1;
-            return;
-        }
-    }
-    result = 2;
-    for (int k = 1; k <= section.entryCount(); ++k) {
-        const StockEntry& e = section.entry(k);
-        if (e.Count <= 0)
-            continue;
-        result = -1;
-        const float a = e.X - trim;
-        if (bars) {
-            if (!(X > a || Y > a)) {
-                result = 0;
-                return;
-            }
-            continue;
-        }
-        const float b = e.Y - trim;
-        if (!(X > a || Y > b) || (free && !(X > b || Y > a))) {
-            result = 0;
-            return;
-        }
-    }
-}
 
 void RunPlateSections(int16_t passFlag, std::vector<CutPieceRecord>& cutRecords, int16_t N,
                       int16_t firstSection, int16_t lastSection,

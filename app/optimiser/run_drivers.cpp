@@ -8,6 +8,7 @@
 #include "model_title_file.h"
 #include "number_text.h"
 #include "optimiser_observer.h"
+#include "plate_sections.h"
 #include "remaining_remnants.h"
 #include "result_param_file.h"
 #include "section_pass.h"

@@ -40,7 +40,7 @@
 // - The writes run beside the calling thread while events keep running (a slow disk never
 //   freezes the run window).
 
-#include "plate_sections.h"
+#include "section_run.h"
 
 class OptimiserObserver;
 

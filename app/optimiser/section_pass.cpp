@@ -331,6 +331,43 @@ bool SectionPass::gather(int i, Types& types)
     return true;
 }
 
+bool SectionPass::cutPattern(int i, LayoutRecord& record, int16_t kStar, int32_t rep, Types& types,
+                             int32_t& layoutCount, int32_t& sheetTotal, std::vector<int32_t>& used)
+{
+    CuttingSection& section = m_sections[i];
+    record.RepeatCount = int16_t(rep);
+    ++layoutCount;
+    m_layout.append(record);
+    storeQuantities(types);
+    sheetTotal += rep;
+    used[kStar] += rep;
+    section.entry(kStar).Count = int16_t(section.entry(kStar).Count - rep);
+    if (m_remnant)
+        withdrawUnfit(section, types);
+    bool piecesLeft = false, stockLeft = false;
+    for (int t = 1; t <= types.n; ++t)
+        piecesLeft = piecesLeft || types.q[t] > 0;
+    for (int k = 1; k <= section.entryCount(); ++k)
+        stockLeft = stockLeft || section.entry(k).Count > 0;
+    return piecesLeft && stockLeft;
+}
+
+SectionPass::SectionEnd SectionPass::placedNothing(int i, int32_t layoutCount, int32_t sheetTotal,
+                                                   const std::vector<int32_t>& used)
+{
+    if (m_remnant)
+        return endSection(i, layoutCount, sheetTotal, used);
+    if (m_material == Material::Bars)
+        warn(m_kindWord + QStringLiteral("と切り棒があいません。"), QStringLiteral("棒取り 実行エラー"));
+    else
+        warn(m_kindWord + QStringLiteral("と切り板があいません。"), QStringLiteral("板取り 実行エラー"));
+    if (layoutCount == 0) {
+        sectionpass::removeSectionFiles(m_folder, i);
+        return SectionEnd::Next;
+    }
+    return endSection(i, layoutCount, sheetTotal, used);
+}
+
 void SectionPass::setHeader(int i, int32_t layoutCount, int32_t sheetTotal, const std::vector<int32_t>& used)
 {
     const int m = m_sections[i].entryCount();

@@ -23,10 +23,11 @@
 // File writes run beside the calling thread, which lets events run meanwhile (see
 // sectionpass::whileEventsRun).
 
+#include "cut_piece_record.h"
 #include "layout_file.h"
 #include "optimiser_observer.h"
 #include "plan_search.h"
-#include "plate_sections.h"
+#include "section_run.h"
 
 #include <QString>
 #include <cstdint>
@@ -83,6 +84,17 @@ protected:
     // the layout writer holds a zero header.
     virtual SectionEnd layOutSheets(int i, Types& types) = 0;
 
+    // The pattern in record is cut on rep sheets (or bars) of entry kStar of section i; the
+    // pieces it takes are already off the types' quantities. It is written to the layout file,
+    // the cut records get the quantities still to be cut, the entry's stock goes down by rep
+    // and, in the remnant pass, types that no longer fit are withdrawn. False when the section
+    // is done: no piece is left to cut or no entry has stock.
+    bool cutPattern(int i, LayoutRecord& record, int16_t kStar, int32_t rep, Types& types,
+                    int32_t& layoutCount, int32_t& sheetTotal, std::vector<int32_t>& used);
+    // A sheet (or bar) of section i placed nothing. The remnant pass ends the section; the
+    // standard pass says so, and the section ends with the patterns already written (they were
+    // cut and counted; what is left stays to be cut), or without any file when there are none.
+    SectionEnd placedNothing(int i, int32_t layoutCount, int32_t sheetTotal, const std::vector<int32_t>& used);
     // The section ends: the header (layout count, sheet total, entries and their use 1..m) is
     // written with the patterns.
     SectionEnd endSection(int i, int32_t layoutCount, int32_t sheetTotal, const std::vector<int32_t>& used);

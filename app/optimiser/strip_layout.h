@@ -15,6 +15,8 @@
 // This is the plain routine, step for step. The plan search (plan_search.h) computes the same
 // layouts much faster and is tested against it.
 
+#include "layout_file.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -22,9 +24,6 @@
 // The code list holds at most this many codes, stage ends included; a layout that needs more
 // reports a count above it.
 constexpr int kLayoutCodeLimit = 3000;
-
-// PieceNumberBase while the optimisers run (the older METHxN files used 1000).
-constexpr int32_t kPieceNumberBase = 10000;
 
 // The layout workspace shared by the six steps and the optimisers. Types are numbered 1..n in
 // the order the optimiser sorted them; element 0 is not used.

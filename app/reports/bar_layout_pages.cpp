@@ -76,7 +76,7 @@ void BarReport::patternPage(const UsedSection& used, int e, const LayoutRecord& 
 {
     const int n = ++m_patternNumber;
     const ApplicationState& s = appState();
-    const CuttingSection& section = m_sections[size_t(used.number)];
+    const CuttingSection& section = result().sections[size_t(used.number)];
     const StockEntry& entry = section.entry(e);
     const float SL = entry.X;
     const bool remnant = !isStandardEntry(entry);

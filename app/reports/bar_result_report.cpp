@@ -64,7 +64,7 @@ void BarReport::load()
     // layout is already read; the others are read here, each file once.
     const QString folder = resultreport::modelFolder();
     auto take = [&](int i, const LayoutFile& layout) {
-        const CuttingSection& section = m_sections[size_t(i)];
+        const CuttingSection& section = result().sections[size_t(i)];
         const int m = layout.header.entryCount();
         for (const LayoutRecord& record : layout.records) {
             const int e = record.StockIndex;
@@ -73,9 +73,9 @@ void BarReport::load()
         }
     };
     size_t next = 0;
-    for (int i = 1; i <= m_sectionCount; ++i) {
-        if (next < m_used.size() && m_used[next].number == i) {
-            take(i, m_used[next++].layout);
+    for (int i = 1; i <= result().sectionCount; ++i) {
+        if (next < result().used.size() && result().used[next].number == i) {
+            take(i, result().used[next++].layout);
             continue;
         }
         if (QFile::exists(resultPieceFilePath(folder, i)))
@@ -90,8 +90,8 @@ void BarReport::standardEntries()
 {
     // Unlike the remnants, standard entries are numbered by their own index in their section.
     double x = L + mm(35) - mm(40);
-    for (const UsedSection& used : m_used) {
-        const CuttingSection& section = m_sections[size_t(used.number)];
+    for (const UsedSection& used : result().used) {
+        const CuttingSection& section = result().sections[size_t(used.number)];
         for (int e = 1; e <= section.entryCount(); ++e) {
             const StockEntry& entry = section.entry(e);
             if (!isStandardEntry(entry))
@@ -105,8 +105,8 @@ void BarReport::conditionsBlock()
 {
     conditionsOpening(QStringLiteral("【 棒取り指定 】 "),
                       m_cond.CuttingKind != 0 ? QStringLiteral("窓枠取り") : QStringLiteral("棒取り"));
-    conditionsRow(kStandardLabel, m_standardEntryCount == 0 ? QStringLiteral("使用しない") : QString(), 1);
-    if (m_standardEntryCount > 0)
+    conditionsRow(kStandardLabel, result().standardEntryCount == 0 ? QStringLiteral("使用しない") : QString(), 1);
+    if (result().standardEntryCount > 0)
         standardEntries();
     conditionsRow(trimLine(m_cond.StockTrim), QString(), 1);
     conditionsRow(QStringLiteral("  （切 り 棒）  "), QString(), 1);
@@ -116,7 +116,7 @@ void BarReport::conditionsBlock()
     // The heading stays with the first table's title, heads and first row.
     const double th = m_prn.TextHeight(QStringLiteral("あ"));
     const double headingY = yy + 2 * m_prn.TextHeight(kResultHeading) + mm(1);
-    const bool tables = m_remnantEntryCount > 0 || m_standardEntryCount > 0;
+    const bool tables = result().remnantEntryCount > 0 || result().standardEntryCount > 0;
     const bool fits = tables ? headingY + 3 * (th + mm(1)) <= B - (th + mm(1)) : headingY <= B;
     if (fits)
         yy = headingY;

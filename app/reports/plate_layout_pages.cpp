@@ -64,7 +64,7 @@ void PlateReport::sectionStart(const UsedSection& used)
 void PlateReport::patternPage(const UsedSection& used, int e, const LayoutRecord& record)
 {
     const ApplicationState& s = appState();
-    const CuttingSection& section = m_sections[size_t(used.number)];
+    const CuttingSection& section = result().sections[size_t(used.number)];
     const StockEntry& entry = section.entry(e);
     const float SX = entry.X, SY = entry.Y;
     const bool remnant = !isStandardEntry(entry);

@@ -63,8 +63,8 @@ void PlateReport::standardEntries()
 {
     double x = L + mm(15) - mm(50);
     int n = 0;
-    for (const UsedSection& used : m_used) {
-        const CuttingSection& section = m_sections[size_t(used.number)];
+    for (const UsedSection& used : result().used) {
+        const CuttingSection& section = result().sections[size_t(used.number)];
         for (int e = 1; e <= section.entryCount(); ++e) {
             const StockEntry& entry = section.entry(e);
             if (!isStandardEntry(entry))
@@ -102,7 +102,7 @@ void PlateReport::conditionsBlock()
     conditionsRow(kStandardLabel, QString(), 1);
     advance(kStandardLabel);
     breakIfPastFrame();
-    if (m_standardEntryCount == 0)
+    if (result().standardEntryCount == 0)
         text(L + mm(5), yy, QStringLiteral("使用しない"), 6);
     else
         standardEntries();

@@ -61,7 +61,7 @@ StageCodes stageCodes(const LayoutRecord& record, int pass)
 }
 
 ResultReport::ResultReport(PreviewHost& host, int16_t pages, ReportTexts texts)
-    : m_host(host), m_prn(host.Printer1), m_cond(host.Conditions), m_pages(pages), m_drawing(pages > 0),
+    : m_prn(host.Printer1), m_cond(host.Conditions), m_drawing(pages > 0), m_host(host), m_pages(pages),
       m_texts(std::move(texts))
 {
 }
@@ -137,38 +137,38 @@ void ResultReport::load()
     letEventsRun();
     ReadWriteIni(0);
     int16_t kind = 0;
-    ReadWriteTitleFile(0, kind, m_title, m_company);
-    ReadWriteItemNames(0, m_itemNames);
-    m_itemNames.resize(7);
-    ReadWriteCutList(0, m_n, m_cut);
-    if (int(m_cut.size()) <= m_n)
-        m_n = int16_t(m_cut.empty() ? 0 : m_cut.size() - 1);
-    ReadWriteResultParams(0, m_sectionCount, m_sections, m_k, m_remaining);
-    if (int(m_sections.size()) <= m_sectionCount)
-        m_sectionCount = int16_t(m_sections.empty() ? 0 : m_sections.size() - 1);
+    ReadWriteTitleFile(0, kind, m_result.title, m_result.company);
+    ReadWriteItemNames(0, m_result.itemNames);
+    m_result.itemNames.resize(7);
+    ReadWriteCutList(0, m_result.n, m_result.cut);
+    if (int(m_result.cut.size()) <= m_result.n)
+        m_result.n = int16_t(m_result.cut.empty() ? 0 : m_result.cut.size() - 1);
+    ReadWriteResultParams(0, m_result.sectionCount, m_result.sections, m_result.k, m_result.remaining);
+    if (int(m_result.sections.size()) <= m_result.sectionCount)
+        m_result.sectionCount = int16_t(m_result.sections.empty() ? 0 : m_result.sections.size() - 1);
 
     const QString folder = modelFolder();
-    for (int i = 1; i <= m_sectionCount; ++i) {
+    for (int i = 1; i <= m_result.sectionCount; ++i) {
         const bool pieceFile = QFile::exists(resultPieceFilePath(folder, i));
         if (!pieceFile)
             continue;
-        m_anyPieceFile = true;
+        m_result.anyPieceFile = true;
         UsedSection used;
         if (!used.layout.read(folder, i))
             continue;   // neither METSxN nor METHxN
         used.number = i;
-        used.name = m_sections[size_t(i)].Name;
-        used.unitWeight = m_sections[size_t(i)].UnitWeight;
+        used.name = m_result.sections[size_t(i)].Name;
+        used.unitWeight = m_result.sections[size_t(i)].UnitWeight;
         s.PieceNumberBase = used.layout.PieceNumberBase;
-        m_used.push_back(std::move(used));
+        m_result.used.push_back(std::move(used));
     }
-    for (const UsedSection& used : m_used) {
-        const CuttingSection& section = m_sections[size_t(used.number)];
+    for (const UsedSection& used : m_result.used) {
+        const CuttingSection& section = m_result.sections[size_t(used.number)];
         for (int e = 1; e <= section.entryCount(); ++e) {
             if (isStandardEntry(section.entry(e)))
-                ++m_standardEntryCount;
+                ++m_result.standardEntryCount;
             else
-                ++m_remnantEntryCount;
+                ++m_result.remnantEntryCount;
         }
     }
 }
@@ -181,7 +181,7 @@ void ResultReport::cover()
 
     m_prn.setFontSize(16);
     const QString caption = QStringLiteral("タイトル名： ");
-    QString title = m_title;
+    QString title = m_result.title;
     QString line1 = caption + title;
     while (L + mm(20) + m_prn.TextWidth(line1) > R && !title.isEmpty()) {
         title.chop(1);
@@ -204,7 +204,7 @@ void ResultReport::cover()
     const QString& heading = m_texts.coverHeading;
     text((L + R) / 2 - m_prn.TextWidth(heading) / 2, (T + B) / 2, heading, 6);
     m_prn.setFontSize(12);
-    text((L + R) / 2, B - mm(35), m_company, 7);
+    text((L + R) / 2, B - mm(35), m_result.company, 7);
 }
 
 void ResultReport::conditionsPageBreak()
@@ -233,9 +233,9 @@ void ResultReport::conditionsRow(const QString& label, const QString& value, int
 
 void ResultReport::headerRows()
 {
-    conditionsRow(QStringLiteral("【 ") + m_itemNames[1] + QStringLiteral(" 】 "), m_cond.HeaderItems[1], 0);
+    conditionsRow(QStringLiteral("【 ") + m_result.itemNames[1] + QStringLiteral(" 】 "), m_cond.HeaderItems[1], 0);
     for (int k = 2; k <= 6; ++k)
-        conditionsRow(QStringLiteral("  （") + m_itemNames[size_t(k)] + QStringLiteral("）  "),
+        conditionsRow(QStringLiteral("  （") + m_result.itemNames[size_t(k)] + QStringLiteral("）  "),
                       m_cond.HeaderItems[size_t(k)], 1);
     conditionsRow(QStringLiteral("  （定板種類）   "), m_cond.StockKind, 1);
     const QDate today = QDate::currentDate();
@@ -258,7 +258,7 @@ void ResultReport::conditionsOpening(const QString& heading, const QString& kind
     headerRows();
     conditionsRow(heading, QString(), 2);
     conditionsRow(QStringLiteral("  （板取り種別）  "), kind, 1);
-    if (m_remnantEntryCount > 0) {
+    if (m_result.remnantEntryCount > 0) {
         conditionsRow(kRemnantLabel, QString(), 1);
         remnantEntries();
         conditionsRow(trimLine(m_cond.RemnantTrim), QString(), 1);
@@ -269,8 +269,8 @@ void ResultReport::remnantEntries()
 {
     double x = L + mm(35) - mm(40);
     int n = 0;
-    for (const UsedSection& used : m_used) {
-        const CuttingSection& section = m_sections[size_t(used.number)];
+    for (const UsedSection& used : m_result.used) {
+        const CuttingSection& section = m_result.sections[size_t(used.number)];
         for (int e = 1; e <= section.entryCount(); ++e) {
             const StockEntry& entry = section.entry(e);
             if (isStandardEntry(entry))
@@ -297,9 +297,9 @@ void ResultReport::entryAt(double& x, const QString& entryText, const QString& l
 
 void ResultReport::resultTables()
 {
-    if (m_remnantEntryCount > 0)
+    if (m_result.remnantEntryCount > 0)
         resultTable(true);
-    if (m_standardEntryCount > 0)
+    if (m_result.standardEntryCount > 0)
         resultTable(false);
 }
 
@@ -332,8 +332,8 @@ void ResultReport::resultTable(bool remnants)
     advance(firstHead);
     resultTableHeads(remnants);
 
-    for (const UsedSection& used : m_used) {
-        const CuttingSection& section = m_sections[size_t(used.number)];
+    for (const UsedSection& used : m_result.used) {
+        const CuttingSection& section = m_result.sections[size_t(used.number)];
         for (int e = 1; e <= section.entryCount(); ++e) {
             const StockEntry& entry = section.entry(e);
             if (isStandardEntry(entry) == remnants)
@@ -417,10 +417,11 @@ void ResultReport::pieceListRow(const PieceListLayout& list, bool& started, cons
 void ResultReport::notCutList()
 {
     bool started = false;
-    for (int u = 1; u <= m_n; ++u) {
+    for (int u = 1; u <= m_result.n; ++u) {
         // A record the run gave no remaining count (the list grew since) counts as cut.
-        const int16_t remaining = u <= m_k && u < int(m_remaining.size()) ? m_remaining[size_t(u)] : 0;
-        const CutPieceRecord& r = m_cut[size_t(u)];
+        const int16_t remaining =
+            u <= m_result.k && u < int(m_result.remaining.size()) ? m_result.remaining[size_t(u)] : 0;
+        const CutPieceRecord& r = m_result.cut[size_t(u)];
         if (remaining <= 0 || r.FitClass != 0)
             continue;
         // The list begins at its first record, also when that one prints no row.
@@ -450,8 +451,8 @@ void ResultReport::exclusionSizeLine()
 void ResultReport::exclusionList()
 {
     bool started = false;
-    for (int u = 1; u <= m_n; ++u) {
-        const CutPieceRecord& r = m_cut[size_t(u)];
+    for (int u = 1; u <= m_result.n; ++u) {
+        const CutPieceRecord& r = m_result.cut[size_t(u)];
         if (r.FitClass != 0)
             pieceListRow(m_texts.excluded, started, pieceListCells(r, u, r.Count, true));
     }
@@ -460,13 +461,13 @@ void ResultReport::exclusionList()
 bool ResultReport::readPieceFilesAndCheck()
 {
     const QString folder = modelFolder();
-    for (UsedSection& used : m_used) {
+    for (UsedSection& used : m_result.used) {
         ReadWriteResultPieces(0, resultPieceFilePath(folder, used.number), used.pieceCount, used.pieces);
         if (int(used.pieces.size()) <= used.pieceCount)
             used.pieceCount = int16_t(used.pieces.empty() ? 0 : used.pieces.size() - 1);
         if (used.pieceCount <= 0)
             continue;   // no layout page; the layout file is not looked at
-        const CuttingSection& section = m_sections[size_t(used.number)];
+        const CuttingSection& section = m_result.sections[size_t(used.number)];
         const int32_t base = used.layout.PieceNumberBase;
         for (const LayoutRecord& record : used.layout.records) {
             const int e = record.StockIndex;
@@ -495,7 +496,7 @@ bool ResultReport::readPieceFilesAndCheck()
 
 void ResultReport::layoutPages()
 {
-    for (const UsedSection& used : m_used) {
+    for (const UsedSection& used : m_result.used) {
         if (used.pieceCount <= 0)
             continue;
         sectionStart(used);
@@ -566,8 +567,9 @@ void ResultReport::pieceTableRow(const TableColumns& col, double y, const CutPie
     for (const RowCell& cell : cells)
         text(cell.x, y, cell.text, cell.alignment);
     text(col[7] - mm(1), y, right(QString(5, QLatin1Char(' ')) + str(int32_t(perPattern)), 5), 8);
-    if (p.RowNumber >= 1 && p.RowNumber <= m_n)
-        text(col[8] - mm(1), y, right(QStringLiteral("     ") + str(int32_t(m_cut[size_t(p.RowNumber)].Count)), 5), 8);
+    if (p.RowNumber >= 1 && p.RowNumber <= m_result.n)
+        text(col[8] - mm(1), y,
+             right(QStringLiteral("     ") + str(int32_t(m_result.cut[size_t(p.RowNumber)].Count)), 5), 8);
 }
 
 bool ResultReport::run()
@@ -586,10 +588,10 @@ bool ResultReport::run()
     notCutList();
     exclusionSizeLine();
 
-    if (m_n == 0)
+    if (m_result.n == 0)
         return fail(m_texts.noPiecesTitle, kCannotPrintText);
     exclusionList();
-    if (!m_anyPieceFile)
+    if (!m_result.anyPieceFile)
         return fail(m_texts.nothingCutTitle, kCannotPrintStopText);
 
     layoutPages();

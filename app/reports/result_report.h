@@ -120,6 +120,24 @@ struct ReportTexts {
     PieceTableHeads pieceTable;
 };
 
+// The model's result files as the load step reads them: the title and the item names, the cut
+// list, METDxPRM.OUT, the sections with both a piece file and a layout file, and how many of
+// their entries are remnants and standard entries.
+struct LoadedResult {
+    QString title, company;
+    std::vector<QString> itemNames;
+    int16_t n = 0;                          // cut list records 1 ... n
+    std::vector<CutPieceRecord> cut;
+    int16_t sectionCount = 0;               // sections 1 ... S of METDxPRM.OUT
+    std::vector<CuttingSection> sections;
+    int16_t k = 0;                          // remaining counts 1 ... k
+    std::vector<int16_t> remaining;
+    std::vector<UsedSection> used;
+    bool anyPieceFile = false;
+    int remnantEntryCount = 0;
+    int standardEntryCount = 0;
+};
+
 // The columns 1 ... 8 of a layout page's piece table (element 0 unused), in twips.
 using TableColumns = std::array<double, 9>;
 
@@ -211,32 +229,24 @@ protected:
     bool fail(const QString& title, const QString& text);
     static double mm(double v);
 
-    PreviewHost& m_host;
+    // What the load step read.
+    const LoadedResult& result() const { return m_result; }
+
     PrintDocument& m_prn;
     const CuttingConditions& m_cond;
-    const int16_t m_pages;
     const bool m_drawing;
-    const ReportTexts m_texts;
 
-    QString m_title, m_company;
-    std::vector<QString> m_itemNames;
-    int16_t m_n = 0;                          // cut list records 1 ... n
-    std::vector<CutPieceRecord> m_cut;
-    int16_t m_sectionCount = 0;               // sections 1 ... S of METDxPRM.OUT
-    std::vector<CuttingSection> m_sections;
-    int16_t m_k = 0;                          // remaining counts 1 ... k
-    std::vector<int16_t> m_remaining;
-    std::vector<UsedSection> m_used;
-    bool m_anyPieceFile = false;
-    int m_remnantEntryCount = 0;
-    int m_standardEntryCount = 0;
-
-    int16_t m_j = 0;                          // the page counter
     QString m_titleInForce;
     double L = 0, T = 0, R = 0, B = 0;        // the page frame
     double yy = 0;                            // the running line of a list page
 
 private:
+    PreviewHost& m_host;
+    const int16_t m_pages;
+    const ReportTexts m_texts;
+    LoadedResult m_result;
+    int16_t m_j = 0;                          // the page counter
+
     void resultTables();
     void resultTable(bool remnants);
     void resultTableHeads(bool remnants);

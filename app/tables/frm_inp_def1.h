@@ -24,7 +24,7 @@ public:
     QLabel* Picture1;                       // the section-type picture
     PictureBox* StatusBar;                  // the progress panel of the import
 
-    // The stock-type editor's spec: DEF1.TBL through ReadWriteStockTypes and its grid.
+    // The stock-type editor's TableEditorSpec: DEF1.TBL through ReadWriteStockTypes and its grid.
     static TableEditorSpec stockTypeSpec();
 
     void Command3_Click();

@@ -16,7 +16,7 @@ public:
 
     QPushButton* Command3;   // 初期値
 
-    // The plate size editor's spec: DEF2.TBL through ReadWriteStockSizes and its grid.
+    // The plate size editor's TableEditorSpec: DEF2.TBL through ReadWriteStockSizes and its grid.
     static TableEditorSpec plateSizeSpec();
 
     void Command3_Click();

@@ -24,8 +24,8 @@ public:
     CommaTable StockTypes;            // the stock-type table as read at load
     remnants::StockChoices Choices;   // GradeList and SectionSizeList
 
-    // The remnant editor's spec: Zanzaiv3.DAT of the project through ReadWriteRemnants and its
-    // grid.
+    // The remnant editor's TableEditorSpec: Zanzaiv3.DAT of the project through
+    // ReadWriteRemnants and its grid.
     static TableEditorSpec remnantSpec();
 
     // Refills InputCombo for a combo column of a row: the grades for column 2, the section

@@ -17,10 +17,10 @@ celledit::GridEditConfig editConfig(int capacity)
     celledit::GridEditConfig config;
     const QString decimal = QStringLiteral(".0");
     config.columns = {
-        {CellEditor::None, {}, {}, false},
-        {CellEditor::TextBox, QStringLiteral("a-e.0"), {}, false},
-        {CellEditor::TextBox, decimal, {}, false},
-        {CellEditor::TextBox, decimal, {}, false},
+        {.editor = CellEditor::None},
+        {.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("a-e.0")},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
     };
     config.capacity = capacity;
     config.refillChoices = false;

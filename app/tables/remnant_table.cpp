@@ -69,13 +69,13 @@ celledit::GridEditConfig editConfig(int capacity)
     const QString decimal = QStringLiteral(".0");
     const QString digits = QStringLiteral("0");
     config.columns = {
-        {CellEditor::None, {}, {}, false},
-        {CellEditor::TextBox, QStringLiteral("a-e.0"), {}, false},
-        {CellEditor::ComboBox, digits, {}, false},
-        {CellEditor::ComboBox, digits, {}, false},
-        {CellEditor::TextBox, decimal, {}, false},
-        {CellEditor::TextBox, decimal, {}, false},
-        {CellEditor::TextBox, digits, {}, false},
+        {.editor = CellEditor::None},
+        {.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("a-e.0")},
+        {.editor = CellEditor::ComboBox, .keyClasses = digits},
+        {.editor = CellEditor::ComboBox, .keyClasses = digits},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
+        {.editor = CellEditor::TextBox, .keyClasses = digits},
     };
     config.capacity = capacity;
     config.refillChoices = true;

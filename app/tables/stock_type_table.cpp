@@ -20,13 +20,13 @@ celledit::GridEditConfig editConfig(int capacity)
     const QString any = QStringLiteral("a-e.0");
     const QString decimal = QStringLiteral(".0");
     config.columns = {
-        {CellEditor::None, {}, {}, false},
-        {CellEditor::TextBox, any, {}, false},
-        {CellEditor::TextBox, any, {}, false},
-        {CellEditor::ComboBox, QStringLiteral("0"), typeChoices(), false},
-        {CellEditor::TextBox, decimal, {}, false},
-        {CellEditor::TextBox, decimal, {}, false},
-        {CellEditor::TextBox, decimal, {}, false},
+        {.editor = CellEditor::None},
+        {.editor = CellEditor::TextBox, .keyClasses = any},
+        {.editor = CellEditor::TextBox, .keyClasses = any},
+        {.editor = CellEditor::ComboBox, .keyClasses = QStringLiteral("0"), .choices = typeChoices()},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
+        {.editor = CellEditor::TextBox, .keyClasses = decimal},
     };
     config.capacity = capacity;
     config.refillChoices = false;

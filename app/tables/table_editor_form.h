@@ -8,8 +8,9 @@
 //    capacity (1000 data rows), the window sized and centred; the first activation reads the
 //    table into the grid, cursor on (1, 1), GridChanged 0. A table of more rows makes the grid
 //    grow (tableedit::gridRowsFor); rows beyond the bound are not read, and the user is told.
-//    A table that cannot be read is reported; the editor then opens empty, or (a spec with
-//    leaveWhenUnreadable) leaves, so that 登録 cannot write an empty table over it.
+//    A table that cannot be read is reported; the editor then opens empty, or (a
+//    TableEditorSpec with leaveWhenUnreadable) leaves, so that 登録 cannot write an empty table
+//    over it.
 //  - 登録 (Command1): the check (the form's findFailure: message, current cell, focus), then
 //    the stored rows (column 1 not empty, cells trimmed) replace the table file through the
 //    table's own writer, then the form leaves. A file that cannot be written is reported with
@@ -19,8 +20,8 @@
 //  - Close box: presses キャンセル, the text being typed in a cell committed first as the
 //    button's click commits it; when the form is still there afterwards (the check or the
 //    write failed) the close is refused.
-//  - File menu (mniFile_Click), through the file-dialog service, starting in the TableEditorSpec's folder;
-//    a name typed without an extension gets the TableEditorSpec's:
+//  - File menu (mniFile_Click), through the file-dialog service, starting in the
+//    TableEditorSpec's folder; a name typed without an extension gets the TableEditorSpec's:
 //      1 定義ファイル読み込み: an existing file of the table's kind is read whole with the
 //        table's reader and replaces the grid's rows (GridChanged -1); a missing or unreadable
 //        file is reported and grid and GridChanged stay as they were;
@@ -36,8 +37,8 @@
 //    nothing, so nothing acts on a half-built grid.
 //  - The Edit menu is the grid editors' own (cut, copy, paste, insert and delete rows, no
 //    sort); an insert into a full grid says "最大データ数＝１０００です。これ以上挿入できません。".
-//  - Resizing: tablelayout with the TableEditorSpec's layout; the form hands over the extra controls it
-//    places (setWindowControls).
+//  - Resizing: tablelayout with the TableEditorSpec's layout; the form hands over the extra
+//    controls it places (setWindowControls).
 
 #include <QMenu>
 #include <QPushButton>

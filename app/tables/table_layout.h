@@ -8,10 +8,10 @@
 // VisibleRows is the number of data rows it shows whole. The stock types place their picture
 // to the right of the grid and centre the progress panel vertically.
 
-#include "cut_list_layout.h"
-
 #include <utility>
 #include <vector>
+
+#include "control_rect.h"
 
 namespace tablelayout {
 
@@ -34,8 +34,7 @@ TableLayoutSpec stockTypesSpec();   // frmInpDef1
 TableLayoutSpec plateSizesSpec();   // frmInpDef2
 TableLayoutSpec remnantsSpec();     // frmInpDef3
 
-// A control's place in twips, as the cut-list editors lay theirs out.
-using cutlistlayout::Rect;
+using Rect = ControlRect;
 
 struct LayoutInput {
     int innerWidth = 0;           // the form's client area

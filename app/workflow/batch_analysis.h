@@ -9,12 +9,17 @@
 #include <QStringList>
 #include <functional>
 
+#include "cut_list_file.h"
+#include "cutting_conditions_file.h"
+#include "model_title_file.h"
+
 namespace batchanalysis {
 
 // The three files that make a model take part; only these are copied into WORK/. A
 // window-frame model takes part through the bar list its frame list was converted into.
-inline const QStringList RunFiles = {QStringLiteral("TITLEv3.DAT"), QStringLiteral("KANRIv3.DAT"),
-                                     QStringLiteral("KIRIxITAv3.DAT")};
+inline const QStringList RunFiles = {QString::fromLatin1(modeltitlefile::FileName),
+                                     QString::fromLatin1(cuttingconditionsfile::FileName),
+                                     QString::fromLatin1(cutlistfile::PiecesName)};
 
 // The model folders of the current project: folders (not plain files) whose name ends in
 // ".MDL" in any case, each by its real name, sorted by name.

@@ -7,6 +7,8 @@
 
 #include "app_state.h"
 #include "atomic_file.h"
+#include "cut_list_file.h"
+#include "cutting_conditions_file.h"
 #include "model_title_file.h"
 #include "settings_file.h"
 #include "system_error.h"
@@ -76,11 +78,11 @@ bool copyFiles(const QString& from, const QString& to, const QStringList& names,
 
 }  // namespace modelfiles
 
-bool HasConditionsFile() { return hasCurrentModel() && isFileInModel(modelfiles::ConditionsFile); }
+bool HasConditionsFile() { return hasCurrentModel() && isFileInModel(cuttingconditionsfile::FileName); }
 
 bool IsInputComplete()
 {
-    return HasConditionsFile() && (isFileInModel(modelfiles::CutListFile) || isFileInModel(modelfiles::OldBarListFile));
+    return HasConditionsFile() && (isFileInModel(cutlistfile::PiecesName) || isFileInModel(modelfiles::OldBarListFile));
 }
 
 bool HasResultFiles()

@@ -10,10 +10,9 @@
 #include <cstdint>
 
 namespace modelfiles {
-inline constexpr const char* ConditionsFile = "KANRIv3.DAT";
-inline constexpr const char* CutListFile = "KIRIxITAv3.DAT";
-inline constexpr const char* OldBarListFile = "KIRIxBOUv3.DAT";   // still counts as a cut list
-inline constexpr const char* TitleFile = "TITLEv3.DAT";
+// A bar list under another name: it still counts as a cut list. The files the core reads and
+// writes are named by their formats (cuttingconditionsfile::FileName, cutlistfile::PiecesName).
+inline constexpr const char* OldBarListFile = "KIRIxBOUv3.DAT";
 
 // The model folder name without its ".MDL" (the last four characters); "" for "".
 QString baseName(const QString& folderName);

@@ -296,10 +296,12 @@ TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNot
     ASSERT_TRUE(QFileInfo(killedFolder).isDir()) << killedFolder.toStdString();
 
     // Folders without a lock: left long ago by a program killed while it made one, and one
-    // being made just now.
+    // being made just now. A name that differs in letter case is not one of ours.
     QDir().mkpath(temp + "/vokt-office-OLD000/in1");
     ASSERT_TRUE(testsupport::makeOld(temp + "/vokt-office-OLD000"));
     QDir().mkpath(temp + "/vokt-office-NEW000");
+    QDir().mkpath(temp + "/VOKT-OFFICE-OLD000/in1");
+    ASSERT_TRUE(testsupport::makeOld(temp + "/VOKT-OFFICE-OLD000"));
 
     fake.install();
     std::vector<spreadsheet::SheetCsv> sheets;
@@ -312,6 +314,7 @@ TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNot
         EXPECT_FALSE(QFileInfo::exists(temp + "/vokt-office-OLD000"));
         EXPECT_TRUE(QFileInfo(liveFolder).isDir());
         EXPECT_TRUE(QFileInfo(temp + "/vokt-office-NEW000").isDir());
+        EXPECT_TRUE(QFileInfo(temp + "/VOKT-OFFICE-OLD000/in1").isDir());
     }
 
     live.kill();
@@ -320,7 +323,8 @@ TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNot
     ASSERT_EQ(office.open(), Office::Status::Ready);
     ASSERT_TRUE(office.convertSheetsToCsv(workbook, sheets, &error)) << error.toStdString();
     office.close();
-    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"vokt-office-NEW000"});
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"VOKT-OFFICE-OLD000", "vokt-office-NEW000"}));
 }
 
 }  // namespace

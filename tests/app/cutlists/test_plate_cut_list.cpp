@@ -43,6 +43,30 @@ TEST(ThicknessChoices, TheExchangeSortDecidesTheOrderOfEqualValues)
     EXPECT_EQ(ThicknessChoices(t, "A[B]"), QStringList({"5", "6.0", "6"}));
 }
 
+TEST(Configuration, PlateListColumns)
+{
+    const celledit::GridEditConfig config = editConfig({"6", "9"});
+    ASSERT_EQ(config.columns.size(), 7u);
+    using celledit::CellEditor;
+    struct Expect {
+        CellEditor editor;
+        const char* keys;
+    };
+    const Expect expected[] = {{CellEditor::None, ""},      {CellEditor::TextBox, "a-e.0"},
+                               {CellEditor::ComboBox, "0"}, {CellEditor::ComboBox, "0"},
+                               {CellEditor::TextBox, ".0"}, {CellEditor::TextBox, ".0"},
+                               {CellEditor::TextBox, "0"}};
+    for (int c = 0; c < 7; ++c) {
+        EXPECT_EQ(config.column(c).editor, expected[c].editor) << c;
+        EXPECT_EQ(config.column(c).keyClasses, expected[c].keys) << c;
+    }
+    EXPECT_EQ(config.column(2).choices, QStringList({"6", "9"}));
+    EXPECT_EQ(config.column(3).choices, QStringList({"1:矩形", "2:円"}));
+    EXPECT_EQ(config.capacity, 6000);
+    EXPECT_TRUE(config.refillChoices);
+    EXPECT_EQ(config.column(7).editor, CellEditor::None);   // beyond the columns
+}
+
 TEST(PlateRows, StoredRecordsLoadIntoTheirCells)
 {
     CutPieceRecord r;

@@ -11,7 +11,6 @@
 #include "drawing_primitives.h"
 #include "layout_file.h"
 #include "model_title_file.h"
-#include "optimiser_observer.h"
 #include "plate_result_report.h"
 #include "preview_build.h"
 #include "print_document.h"
@@ -46,12 +45,6 @@ struct ReportObserver : RecordingCoreObserver {
             out << m.title + "|" + m.text;
         return out;
     }
-};
-
-// The run window's observer as far as the run goes: the warnings it would show.
-struct RunWarnings : OptimiserObserver {
-    QStringList warnings;
-    void warning(const QString& text, const QString& title) override { warnings << title + ": " + text; }
 };
 
 // A number printed in a total, the text around it taken off; NaN when no text has the form.

@@ -9,10 +9,17 @@
 #include <map>
 #include <vector>
 
+#include "optimiser_observer.h"
 #include "report_fixture.h"
 #include "run_drivers.h"
 
 namespace reportfixture {
+
+// The run window's observer as far as the run goes: the warnings it would show.
+struct RunWarnings : OptimiserObserver {
+    QStringList warnings;
+    void warning(const QString& text, const QString& title) override { warnings << title + ": " + text; }
+};
 
 // METDxPRM.OUT and the cut list as a run left them.
 struct RunResult {

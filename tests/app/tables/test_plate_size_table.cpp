@@ -43,7 +43,6 @@ TEST(PlateSizeTable, EditingHasTextBoxesOnlyWithDigitsAndThePointInTheSizes)
     const celledit::GridEditConfig config = platesizes::editConfig();
     EXPECT_EQ(config.capacity, 1000);
     EXPECT_EQ(config.sortRule, editcmd::SortRule::None);
-    EXPECT_FALSE(config.fit);
     ASSERT_EQ(config.columns.size(), 4u);
     EXPECT_EQ(config.column(1).keyClasses, "a-e.0");
     for (int c : {1, 2, 3})

@@ -59,7 +59,6 @@ TEST(StockTypeTable, EditingTakesAnyTextButDigitsInTheSizesAndTheTypesFromItsCom
     EXPECT_EQ(config.capacity, 1000);
     EXPECT_FALSE(config.refillChoices);
     EXPECT_FALSE(config.comboKeys);
-    EXPECT_FALSE(config.fit);
     EXPECT_EQ(config.sortRule, editcmd::SortRule::None);
     ASSERT_EQ(config.columns.size(), 7u);
     EXPECT_EQ(config.column(0).editor, celledit::CellEditor::None);

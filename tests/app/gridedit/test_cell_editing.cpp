@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <map>
-
 #include "cell_editing.h"
-#include "plate_cut_list.h"
 
 using celledit::KeyVerdict;
 
@@ -89,68 +85,6 @@ TEST(Commit, LeavesOutWhatNoFileCanStore)
     EXPECT_FALSE(celledit::canStore(QString::fromUtf8("A\x1b")));
     EXPECT_FALSE(celledit::canStore(QString(QChar(0))));
     EXPECT_FALSE(celledit::canStore("A😀"));
-}
-
-TEST(Fit, ReadsARowAsItsEditorConfigurationSays)
-{
-    std::map<std::pair<int, int>, QString> cells = {
-        {{1, 2}, " 9 "}, {{1, 3}, "1:矩形"}, {{1, 4}, "1 200"}, {{1, 5}, "600mm"},
-        {{2, 2}, "12"},  {{2, 3}, "2:円"},   {{2, 4}, "500"},   {{2, 5}, "77"},
-        {{3, 4}, "1e39"},
-    };
-    const celledit::CellReader reader = [&](int r, int c) { return cells[{r, c}]; };
-    const celledit::FitColumns plate = *platelist::editConfig({}).fit;
-
-    celledit::FitInput in = celledit::fitInputOfRow(plate, reader, 1);
-    EXPECT_EQ(in.X, 1200.0f);
-    EXPECT_EQ(in.Y, 600.0f);
-    EXPECT_EQ(in.section, "9");
-
-    in = celledit::fitInputOfRow(plate, reader, 2);   // a circle: Y = X
-    EXPECT_EQ(in.X, 500.0f);
-    EXPECT_EQ(in.Y, 500.0f);
-
-    in = celledit::fitInputOfRow(plate, reader, 3);   // beyond single precision: huge, not 0
-    EXPECT_TRUE(std::isinf(in.X));
-
-    // A bar list: X from column 3, no Y.
-    in = celledit::fitInputOfRow(celledit::FitColumns{3, 0, 0, 2, 2}, reader, 1);
-    EXPECT_EQ(in.X, 1.0f);
-    EXPECT_EQ(in.Y, 0.0f);
-}
-
-TEST(Fit, RowNumberColoursAreTheClassColours)
-{
-    EXPECT_EQ(celledit::rowNumberColour(-1), 0x0000FFu);
-    EXPECT_EQ(celledit::rowNumberColour(0), celledit::WindowTextColour);
-    EXPECT_EQ(celledit::rowNumberColour(1), 0xFF0000u);
-    EXPECT_EQ(celledit::rowNumberColour(2), 0x00FF00u);
-}
-
-TEST(Configuration, PlateListColumns)
-{
-    const celledit::GridEditConfig config = platelist::editConfig({"6", "9"});
-    ASSERT_EQ(config.columns.size(), 7u);
-    using celledit::CellEditor;
-    struct Expect {
-        CellEditor editor;
-        const char* keys;
-        bool size;
-    };
-    const Expect expected[] = {{CellEditor::None, "", false},     {CellEditor::TextBox, "a-e.0", false},
-                               {CellEditor::ComboBox, "0", false}, {CellEditor::ComboBox, "0", false},
-                               {CellEditor::TextBox, ".0", true},  {CellEditor::TextBox, ".0", true},
-                               {CellEditor::TextBox, "0", false}};
-    for (int c = 0; c < 7; ++c) {
-        EXPECT_EQ(config.column(c).editor, expected[c].editor) << c;
-        EXPECT_EQ(config.column(c).keyClasses, expected[c].keys) << c;
-        EXPECT_EQ(config.column(c).sizeColumn, expected[c].size) << c;
-    }
-    EXPECT_EQ(config.column(2).choices, QStringList({"6", "9"}));
-    EXPECT_EQ(config.column(3).choices, QStringList({"1:矩形", "2:円"}));
-    EXPECT_EQ(config.capacity, 6000);
-    EXPECT_TRUE(config.refillChoices);
-    EXPECT_EQ(config.column(7).editor, CellEditor::None);   // beyond the columns
 }
 
 }  // namespace

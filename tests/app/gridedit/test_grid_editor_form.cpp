@@ -26,9 +26,9 @@ public:
         addEditMenu();
         celledit::GridEditConfig config;
         config.columns = {{},
-                          {celledit::CellEditor::TextBox, QStringLiteral("a-e.0"), {}, false},
-                          {celledit::CellEditor::TextBox, QStringLiteral(".0"), {}, false},
-                          {celledit::CellEditor::TextBox, QStringLiteral(".0"), {}, false}};
+                          {.editor = celledit::CellEditor::TextBox, .keyClasses = QStringLiteral("a-e.0")},
+                          {.editor = celledit::CellEditor::TextBox, .keyClasses = QStringLiteral(".0")},
+                          {.editor = celledit::CellEditor::TextBox, .keyClasses = QStringLiteral(".0")}};
         config.capacity = 1000;
         setEditConfig(config);
         Grid->setCols(4);

@@ -85,26 +85,4 @@ float singleOf(const QString& text)
 
 bool fitsSingle(double value) { return std::isfinite(value) && std::fabs(value) <= double(FLT_MAX); }
 
-FitInput fitInputOfRow(const FitColumns& columns, const CellReader& cell, int row)
-{
-    FitInput in;
-    in.X = singleOf(cell(row, columns.x));
-    if (columns.y > 0)
-        in.Y = singleOf(cell(row, columns.y));
-    if (columns.shape > 0 && numtext::readNumber(cell(row, columns.shape)) == columns.circleShape)
-        in.Y = in.X;
-    in.section = NoSpc(cell(row, columns.section));
-    return in;
-}
-
-uint32_t rowNumberColour(int16_t fitClass)
-{
-    switch (fitClass) {
-    case -1: return 0x0000FFu;
-    case 1: return 0xFF0000u;
-    case 2: return 0x00FF00u;
-    default: return WindowTextColour;
-    }
-}
-
 }  // namespace celledit

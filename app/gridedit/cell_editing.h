@@ -1,7 +1,7 @@
 #pragma once
 // The in-place cell editing of the grid editors (the three cut lists and the three tables),
-// apart from the widgets: what each column offers, which typed keys a column admits, and how
-// a cut-list row is read for its fit. GridEditorForm runs the editing on these values.
+// apart from the widgets: what each column offers and which typed keys a column admits.
+// GridEditorForm runs the editing on these values.
 //
 // Key classes: each typed character has one class letter,
 //   "0" the digits 0-9, "-" the minus sign, "." the decimal point, "e" the letters E and e,
@@ -12,9 +12,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "edit_commands.h"
@@ -24,25 +22,17 @@ namespace celledit {
 // The editor floated over a column's cells.
 enum class CellEditor { None, TextBox, ComboBox };
 
+// Every member has a default, so a column table names only what it sets
+// ({.editor = CellEditor::TextBox, .keyClasses = QStringLiteral("0")}).
 struct ColumnSpec {
     CellEditor editor = CellEditor::None;
-    QString keyClasses;       // class letters the column admits ("a-e.0", ".0", "0")
-    QStringList choices;      // combo columns: the list offered
-    bool sizeColumn = false;  // cut lists: a commit of this column reclassifies the row
-};
-
-// The cells of a cut-list row from which its fit is computed. Column 0 stands for "none".
-struct FitColumns {
-    int x = 0;               // X: the numeric value of this column
-    int y = 0;               // Y: the numeric value of this column; 0 when there is none
-    int shape = 0;           // when the numeric value of this column is circleShape, Y = X
-    int circleShape = 2;
-    int section = 0;         // section-size text: NoSpc of this column
+    QString keyClasses = {};       // class letters the column admits ("a-e.0", ".0", "0")
+    QStringList choices = {};      // combo columns: the list offered
 };
 
 // What one grid editor edits: its columns (index = grid column; 0 is the row-number column),
-// how many data rows its list holds, how its combo box gets its choices, whether the rows have
-// a fit and how the Edit menu sorts them (the cut lists).
+// how many data rows its list holds, how its combo box gets its choices and how the Edit menu
+// sorts them (the cut lists).
 struct GridEditConfig {
     std::vector<ColumnSpec> columns;
     int capacity = 0;   // data rows of the grid as the form sets it up (below the header row)
@@ -52,7 +42,6 @@ struct GridEditConfig {
     // True: keys typed into the combo box are filtered and Enter moves on there as on the
     // grid (the cut lists). False: the combo box takes any text and Enter does nothing there.
     bool comboKeys = true;
-    std::optional<FitColumns> fit;
     // The Edit menu's sort entry and its order; None: no sort entry (the table editors).
     editcmd::SortRule sortRule = editcmd::SortRule::None;
 
@@ -95,14 +84,7 @@ float singleOf(const QString& text);
 // Whether a number read from a cell can be stored in a single-precision field.
 bool fitsSingle(double value);
 
-// The inputs of ClassifyPiece read from a row's cells.
-struct FitInput {
-    float X = 0;
-    float Y = 0;
-    QString section;
-};
 using CellReader = std::function<QString(int row, int col)>;
-FitInput fitInputOfRow(const FitColumns& columns, const CellReader& cell, int row);
 
 // The first failure a list check finds: the cell to make current and its message.
 struct CellFailure {
@@ -111,10 +93,5 @@ struct CellFailure {
     QString message;
     bool operator==(const CellFailure&) const = default;
 };
-
-// The row-number colour of a fit class, as a Windows colour value (red in the low byte):
-// -1 red, 0 the system's window-text colour, 1 blue, 2 green.
-inline constexpr uint32_t WindowTextColour = 0x80000008u;
-uint32_t rowNumberColour(int16_t fitClass);
 
 }  // namespace celledit

@@ -1,7 +1,6 @@
 #include "layout_file.h"
 
 #include "atomic_file.h"
-#include "strip_layout.h"
 
 #include <QFile>
 #include <QtEndian>

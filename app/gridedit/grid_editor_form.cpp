@@ -5,7 +5,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <algorithm>
 #include <limits>
 
 #include "clipboard_service.h"
@@ -14,7 +13,6 @@
 #include "grid_edit.h"
 #include "grid_edit_rules.h"
 #include "message_box.h"
-#include "trim_text.h"
 #include "twips.h"
 
 using celledit::CellEditor;
@@ -250,12 +248,9 @@ void GridEditorForm::takeFocusFromEditor()
     Grid->SetFocus();
 }
 
-void GridEditorForm::setRowNumberColour(int row, int16_t fitClass)
-{
-    const uint32_t w = celledit::rowNumberColour(fitClass);
-    const QColor colour = (w & 0x80000000u) ? QColor() : QColor(int(w & 0xFF), int((w >> 8) & 0xFF), int((w >> 16) & 0xFF));
-    Grid->setCellForeColorAt(row, 0, colour);
-}
+void GridEditorForm::cellCommitted(int, int, CommitBy) {}
+
+void GridEditorForm::rowsChanged(int, int) {}
 
 // ---- keys -------------------------------------------------------------------------------
 
@@ -400,43 +395,33 @@ void GridEditorForm::CommitEdit()
 {
     if (ReadOnlyView)
         return;
-    const int row = Grid->Row(), col = Grid->Col();
-    QWidget* editor = editorOf(col);
+    QWidget* editor = editorOf(Grid->Col());
     if (!editor)
         return;
+    writeCommit(celledit::storableText(editorText(editor)), CommitBy::LeavingCell);
+}
+
+void GridEditorForm::InpBox_LostFocus() { commitOnFocusLoss(InpBox); }
+
+void GridEditorForm::InputCombo_LostFocus() { commitOnFocusLoss(InputCombo); }
+
+void GridEditorForm::commitOnFocusLoss(QWidget* editor)
+{
+    // Only the editor of the current column commits, and a text equal to the cell's (the editor
+    // placed on a new cell, say) only hides it.
     const QString text = celledit::storableText(editorText(editor));
+    if (!ReadOnlyView && editorOf(Grid->Col()) == editor && Grid->Row() >= Grid->FixedRows() && text != Grid->Text())
+        writeCommit(text, CommitBy::LosingFocus);
+    hideEditor(editor);
+}
+
+void GridEditorForm::writeCommit(const QString& text, CommitBy by)
+{
+    const int row = Grid->Row(), col = Grid->Col();
     if (celledit::commitChanges(Grid->Text(), text))
         GridChanged = -1;
     Grid->setText(text);
-    if (isSizeColumn(col) && !NoSpc(Grid->TextMatrix(row, 1)).isEmpty())
-        ReclassifyRow(row);
-}
-
-void GridEditorForm::InpBox_LostFocus()
-{
-    const int row = Grid->Row(), col = Grid->Col();
-    // A text equal to the cell's (the box placed on a new cell, say) only hides the box.
-    const QString text = celledit::storableText(InpBox->text());
-    if (!ReadOnlyView && isTextColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
-        if (celledit::commitChanges(Grid->Text(), text))
-            GridChanged = -1;
-        Grid->setText(text);
-        if (isSizeColumn(col))
-            ReclassifyRow(row);
-    }
-    hideEditor(InpBox);
-}
-
-void GridEditorForm::InputCombo_LostFocus()
-{
-    const int row = Grid->Row(), col = Grid->Col();
-    const QString text = celledit::storableText(InputCombo->currentText());
-    if (!ReadOnlyView && isComboColumn(col) && row >= Grid->FixedRows() && text != Grid->Text()) {
-        if (celledit::commitChanges(Grid->Text(), text))
-            GridChanged = -1;
-        Grid->setText(text);
-    }
-    hideEditor(InputCombo);
+    cellCommitted(row, col, by);
 }
 
 void GridEditorForm::CancelEdit()
@@ -445,32 +430,6 @@ void GridEditorForm::CancelEdit()
     // focus commits nothing.
     loadEditorText();
     Grid->SetFocus();
-}
-
-void GridEditorForm::ReclassifyRow(int row)
-{
-    if (!m_config.fit)
-        return;
-    GridReady = 0;
-    setRowNumberColour(row, fitClassOfRow(row));
-    GridReady = -1;
-}
-
-int16_t GridEditorForm::fitClassOfRow(int row) const
-{
-    const celledit::FitInput in = celledit::fitInputOfRow(*m_config.fit, gridCells(), row);
-    return classifyPiece(Fit, in.X, in.Y, in.section);
-}
-
-void GridEditorForm::recolourRows(int first, int last)
-{
-    if (!m_config.fit)
-        return;
-    const int end = std::min(last, Grid->Rows() - 1);
-    for (int row = std::max(first, Grid->FixedRows()); row <= end; ++row) {
-        const bool piece = !NoSpc(Grid->TextMatrix(row, 1)).isEmpty();
-        setRowNumberColour(row, piece ? fitClassOfRow(row) : int16_t(0));
-    }
 }
 
 void GridEditorForm::Grid_Scroll()
@@ -588,7 +547,7 @@ void GridEditorForm::cutBlock()
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c)
             Grid->setTextMatrix(r, c, QString());
-    recolourRows(r1, r2);
+    rowsChanged(r1, r2);
     // The current cell lies in the block: its editor must hold the same empty text, also
     // over what was being typed into it.
     InpBox->setText(QString());
@@ -608,7 +567,7 @@ void GridEditorForm::pasteBlock()
     int keyCode = 86, shift = forms::CtrlKey;
     ClipboardKeys(Grid, keyCode, shift);
     loadEditorText();
-    recolourRows(row, row + gridclip::pastedRowCount(text) - 1);
+    rowsChanged(row, row + gridclip::pastedRowCount(text) - 1);
     const int leftOut = row + gridclip::pastedRowCount(text) - 1 - (Grid->Rows() - 1);
     if (leftOut > 0)
         msgbox::show(msgbox::kProgramTitle, editcmd::pasteOverflowText(leftOut), msgbox::Buttons::Ok,
@@ -643,7 +602,7 @@ void GridEditorForm::mnuAddRowItem_Click()
     }
     GridReady = 0;
     editcmd::insertRow(plan, gridCells(), gridWriter(), dataCols());
-    recolourRows(plan.row, plan.lastFilled + 1);
+    rowsChanged(plan.row, plan.lastFilled + 1);
     Grid->setRow(plan.row);
     Grid->setCol(Grid->FixedCols());
     Grid->setColSel(Grid->Cols() - 1);
@@ -663,7 +622,7 @@ void GridEditorForm::mnuDelRowItem_Click()
     const editcmd::DeletePlan plan = editcmd::planDelete(gridCells(), dataRows(), Grid->Row(), Grid->RowSel());
     GridReady = 0;
     editcmd::deleteRows(plan, gridCells(), gridWriter(), dataCols());
-    recolourRows(plan.first, plan.lastFilled);
+    rowsChanged(plan.first, plan.lastFilled);
     Grid->setRow(plan.first);
     Grid->setCol(Grid->FixedCols());
     afterRowsMoved();
@@ -675,7 +634,7 @@ void GridEditorForm::mnuAlignItem_Click()
         return;
     GridChanged = -1;
     const int sorted = editcmd::sortRows(m_config.sortRule, gridCells(), gridWriter(), dataRows(), dataCols());
-    recolourRows(1, sorted);
+    rowsChanged(1, sorted);
     // What was being typed into the editor is dropped: it would put the text of the row that
     // stood here before into the cell.
     loadEditorText();

@@ -20,8 +20,8 @@
 //    while GridReady is -1); an editor that loses the focus writes its text into the current
 //    cell when the current column is its own kind. Characters a file cannot store (those CP932
 //    cannot hold, control characters) are left out of a committed text. A commit whose trimmed
-//    text differs sets GridChanged. In a cut list a committed size column reclassifies the row
-//    and recolours its number (on leaving the cell only when the row has a mark).
+//    text differs sets GridChanged. A commit then calls cellCommitted, where a form acts on the
+//    new text (the cut lists reclassify the row).
 //
 // The Edit menu (addEditMenu), also the grid's right-button popup: cut, copy, paste, insert and
 // delete rows and, in the cut lists, sort. Its shortcuts act whichever control has the focus.
@@ -36,14 +36,12 @@
 //    editor's own Delete key instead. After insert and delete the editor lies hidden over the
 //    new current cell (column 1) and the grid has the focus; after any command the editor of
 //    the current column holds the current cell's text, so no stale text is committed later.
-//  - The row-number colours belong to the rows: after insert, delete, sort, cut and paste the
-//    cut lists recolour every row those moved, emptied or wrote (recolourRows), so the red
-//    number marks a row that does not fit wherever it now stands.
+//  - After insert, delete, sort, cut and paste, rowsChanged names the rows those moved, emptied
+//    or wrote (the cut lists recolour their numbers).
 //  - In the read-only view no Edit command acts.
 //
 // What differs per editor is data: a celledit::GridEditConfig (columns, key classes, choices,
-// size columns, capacity, sort rule) and, for the cut lists, the FitContext of the model. The
-// forms fill the grid with GridReady 0 and then set it to -1.
+// capacity, sort rule). The forms fill the grid with GridReady 0 and then set it to -1.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -51,7 +49,6 @@
 #include <cstdint>
 
 #include "cell_editing.h"
-#include "fit_context.h"
 #include "flex_grid.h"
 #include "form.h"
 
@@ -72,7 +69,6 @@ public:
     int16_t GridReady = 0;     // -1 when the grid is filled and the cell handlers act
     int16_t GridChanged = 0;   // -1 once the user has changed the grid
     int16_t VisibleRows = 0;   // data rows the grid shows whole (the window layout sets it)
-    FitContext Fit;            // cut lists: the model the rows are classified against
     // A view of a list that nothing edits: no editor opens, no commit writes a cell and the
     // Edit menu does not pop up; Enter still moves the current cell.
     bool ReadOnlyView = false;
@@ -100,8 +96,6 @@ public:
 
     // Writes the current column's editor text into the current cell (leaving a cell).
     void CommitEdit();
-    // Classifies a cut-list row from its cells and colours its row number.
-    void ReclassifyRow(int row);
 
     // Whether the editor is shown over the current cell (in front of the grid).
     bool isShown(const QWidget* editor) const;
@@ -131,8 +125,14 @@ protected:
     virtual void fillCombo(int col, int row);
     void fillComboWith(const QStringList& choices);
 
-    // Colours the number of a row by its fit class.
-    void setRowNumberColour(int row, int16_t fitClass);
+    // How a commit wrote an editor's text into its cell: the grid leaving the cell (whatever
+    // the text), or the editor losing the focus with a text other than the cell's.
+    enum class CommitBy { LeavingCell, LosingFocus };
+    // After a commit wrote into cell (row, col); nothing by default.
+    virtual void cellCommitted(int row, int col, CommitBy by);
+    // After an Edit command moved, emptied or wrote rows first ... last (last may lie below the
+    // grid's last row; none when it is above first); nothing by default.
+    virtual void rowsChanged(int first, int last);
 
     // Commits the text of a cell editor that has the focus, as its losing the focus would, and
     // gives the focus to the grid: before the grid is read where the focus stays (the close box,
@@ -153,11 +153,15 @@ private:
     QString editorText(const QWidget* editor) const;
     void showEditor(QWidget* editor);
     bool inDataArea() const;
-    bool isSizeColumn(int col) const { return m_config.fit && m_config.column(col).sizeColumn; }
     void startEdit(char32_t typed);
     // Key classes of the current column for a character typed into an editor; 0 drops it.
     void filterTyped(int& keyAscii);
     bool filterCommitted(QWidget* editor, class QInputMethodEvent* event);
+    // An editor losing the focus: its text into the current cell when the current column is
+    // its own and the texts differ; then the editor is hidden.
+    void commitOnFocusLoss(QWidget* editor);
+    // Writes a committed text into the current cell, notes a change, calls cellCommitted.
+    void writeCommit(const QString& text, CommitBy by);
 
     celledit::CellReader gridCells() const;
     editcmd::CellWriter gridWriter();
@@ -167,12 +171,6 @@ private:
     void loadEditorText();
     // After rows moved: the editor hidden over the new current cell, the focus on the grid.
     void afterRowsMoved();
-    // The fit class of a cut-list row as its cells read.
-    int16_t fitClassOfRow(int row) const;
-    // Cut lists: colours the numbers of rows first ... last (within the data rows) by what the
-    // rows hold now: a row with a mark by its fit class, any other (no piece) in the
-    // window-text colour.
-    void recolourRows(int first, int last);
     void copyBlock();
     void cutBlock();
     void pasteBlock();

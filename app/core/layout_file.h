@@ -30,6 +30,9 @@
 
 constexpr int kLayoutRecordSize = 12038;
 constexpr int kPlacementSlots = 3001;   // element 0 (the count) and codes 1..3000
+// The PieceNumberBase of METSxN<n>.OUT, which the optimisers write, and of the older
+// METHxN<n>.OUT.
+constexpr int32_t kPieceNumberBase = 10000;
 constexpr int kOlderPieceNumberBase = 1000;
 
 struct LayoutRecord {
@@ -78,7 +81,7 @@ QString resultPieceFilePath(const QString& modelFolder, int section);   // METDx
 struct LayoutFile {
     LayoutHeader header;
     std::vector<LayoutRecord> records;   // records 1..L as records[0..L-1]
-    int32_t PieceNumberBase = 10000;     // 1000 when read from METHxN<n>.OUT
+    int32_t PieceNumberBase = kPieceNumberBase;   // kOlderPieceNumberBase from METHxN<n>.OUT
 
     // Reads section n of a model folder: METSxN<n>.OUT, or METHxN<n>.OUT when that one is
     // missing. False when neither exists (the section has no layout). A header count beyond

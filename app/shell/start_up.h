@@ -2,8 +2,8 @@
 // The program's start: folders, printer defaults, an empty WORK/, three seconds of start
 // screen, then the main window. From then on the desktop loop drives the forms.
 
-// Registers the forms of the application core by name (frmStart, frmMenu, frmTableMenu,
-// frmVersion, frmSplash, frmIcon).
+// Registers the shell's forms by name (frmStart, frmMenu, frmTableMenu, frmVersion, frmSplash,
+// frmIcon).
 void registerCoreForms();
 
 struct StartOptions {
