@@ -36,6 +36,7 @@
 #include "frm_menu.h"
 #include "frm_start.h"
 #include "frm_zan_res.h"
+#include "gui_fixture.h"
 #include "gui_support.h"
 #include "message_box.h"
 #include "model_files.h"
@@ -119,41 +120,21 @@ SourceScan scanSources()
 
 // The parts of the program put together once for every test of this file, with the message
 // boxes answered and recorded, no printer installed, and a program folder of its own.
-class Program : public ::testing::Test {
+class Program : public testsupport::GuiFixture<> {
 protected:
     static void SetUpTestSuite() { registerProgramParts(); }
 
     void SetUp() override
     {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
-        msgbox::setService(&boxes);
-        forms::setEndHandler([](int) {});
+        GuiFixture::SetUp();
         printoutput::setPrinterSource({[] { return QStringList(); }, [] { return QString(); },
                                        [](const QString&) { return QList<int>(); }});
     }
     void TearDown() override
     {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
+        GuiFixture::TearDown();
         printoutput::setPrinterSource({});
-        msgbox::setService(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
-
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const msgbox::Request& r : boxes.shown)
-            out << r.text;
-        return out;
-    }
-
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
 };
 
 TEST_F(Program, EveryFormTheCodeOpensByNameIsRegisteredAndCaptionedAsItShows)
@@ -225,9 +206,7 @@ protected:
         testsupport::writeFile(s.TableFolder + "DEF1.TBL",
                                testsupport::sjis("SS400,鋼板,①板,9,,70.65,\r\nSTK400,鋼管,③パイプ,3.2,60.5,4.52,\r\n"));
         testsupport::writeFile(s.TableFolder + "DEF2.TBL", testsupport::sjis("SS400,1219,2438,\r\n"));
-        s.DataPath = home.path() + "/DATA/";
-        s.ProjectName = QStringLiteral("P.ITA");
-        QDir().mkpath(project());
+        home.useProject(QStringLiteral("P.ITA"));
         testsupport::writeFile(project() + "Zanzaiv3.DAT",
                                testsupport::sjis("Z1,SS400,9,800,600,2,\r\nZ2,STK400,3.2*60.5,3000,,1,\r\n"));
 

@@ -8,7 +8,7 @@
 
 #include "core_observer.h"
 
-class RecordingObserver : public CoreObserver {
+class RecordingCoreObserver : public CoreObserver {
 public:
     struct Message {
         QString text;

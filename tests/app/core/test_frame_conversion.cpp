@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <cmath>
 
 #include "app_state.h"
@@ -8,6 +7,7 @@
 #include "cutting_conditions_file.h"
 #include "file_limit.h"
 #include "frame_conversion.h"
+#include "program_folder.h"
 #include "recording_observer.h"
 #include "test_support.h"
 #include "trim_text.h"
@@ -38,13 +38,8 @@ class FrameConversionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetApplicationState();
-        appState().WorkFolder = dir.path() + "/WORK/";
-        appState().DataPath = dir.path() + "/DATA/";
-        appState().ProjectName = "P.ITA";
+        home.useProject("P.ITA");
         appState().ModelKind = 1;
-        QDir().mkpath(appState().WorkFolder);
-        QDir().mkpath(appState().DataPath + appState().ProjectName);
     }
 
     void writeFrames(const std::vector<Frame>& frames)
@@ -92,8 +87,8 @@ protected:
 
     QString barsPath() const { return appState().WorkFolder + cutlistfile::PiecesName; }
 
-    testsupport::TempDir dir;
-    RecordingObserver observer;
+    testsupport::ProgramFolder home;
+    RecordingCoreObserver observer;
 };
 
 TEST_F(FrameConversionTest, FramesBecomeMembersMergedUpToTheLimitAndSplitAboveIt)
@@ -182,7 +177,7 @@ TEST_F(FrameConversionTest, NoFramesWritesAnEmptyBarListAfterTheMessage)
 {
     for (const bool frameFile : {false, true}) {
         SCOPED_TRACE(frameFile ? "frame list without frames" : "no frame list");
-        observer = RecordingObserver{};
+        observer = RecordingCoreObserver{};
         QFile::remove(appState().WorkFolder + cutlistfile::FramesName);
         if (frameFile)
             writeFrames({{"", 100, 100, 1}});

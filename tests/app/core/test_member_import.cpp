@@ -117,7 +117,7 @@ protected:
     QString logPath() const { return appState().WorkFolder + "ERRLOG.txt"; }
 
     testsupport::TempDir dir;
-    RecordingObserver observer;
+    RecordingCoreObserver observer;
 };
 
 TEST(MemberListFields, LinesSplitAndFieldsReadAsSpreadsheetsWriteThem)
@@ -289,7 +289,7 @@ TEST_F(MemberImportTest, ABadPathIsRefusedWithItsMessageAndChangesNothing)
     const QByteArray before = readFile(listPath());
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
-        observer = RecordingObserver{};
+        observer = RecordingCoreObserver{};
         EXPECT_FALSE(ImportMemberCsv(observer, QString::fromUtf8("SS400[板材]"), Types, path));
         ASSERT_EQ(observer.messages.size(), 1u);
         EXPECT_EQ(observer.messages[0].text, QString::fromUtf8("ﾌｧｲﾙ名またはドライブ名が不正です。"));
@@ -326,7 +326,7 @@ TEST_F(MemberImportTest, ProgressIsDrawnPerDataLineOnlyWhenAskedFor)
         EXPECT_EQ(text, QString::fromUtf8("ＣＳＶファイル読み込み中．．．"));
     EXPECT_GE(observer.eventRuns, 3 + 2);  // once per line, and after each drawing
 
-    RecordingObserver quiet;
+    RecordingCoreObserver quiet;
     EXPECT_TRUE(ImportMemberCsv(quiet, QString::fromUtf8("SS400[板材]"), Types, path, false));
     EXPECT_TRUE(quiet.calls.isEmpty());
     EXPECT_EQ(quiet.eventRuns, 3);  // events still run between lines
@@ -351,7 +351,7 @@ TEST_F(MemberImportTest, AFileSystemErrorIsReportedAndTheOldListStays)
     QDir(logPath()).removeRecursively();
 
     // The cut list cannot be written.
-    observer = RecordingObserver{};
+    observer = RecordingCoreObserver{};
     const QString path = csv("部品番号,総数,材質,板厚,幅,長さ\r\n1,1,SS400,9,1,1\r\n2,1,SS400,9,1,1\r\n");
     bool done = true;
     {

@@ -7,6 +7,7 @@
 
 #include "app_state.h"
 #include "file_limit.h"
+#include "program_folder.h"
 #include "settings_file.h"
 #include "test_support.h"
 
@@ -20,17 +21,14 @@ class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", dir.path().toUtf8());
-        resetApplicationState();
         program = appfolders::programFolder();
-        data = dir.path() + "/projects/";
+        data = home.path() + "/projects/";
         QDir().mkpath(data + "A.ITA/M1.MDL");
         QDir().mkpath(data + "B.ITA");
         QDir().mkpath(data + "M1.MDL");  // a model-named folder outside any project
     }
-    void TearDown() override { qunsetenv("VOKT_HOME"); }
     QString ini() const { return program + "VOKT.INI"; }
-    testsupport::TempDir dir;
+    testsupport::ProgramFolder home;
     QString program;
     QString data;
 };

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <functional>
 
 #include "app_state.h"
 #include "cutting_conditions_file.h"
 #include "item_names_file.h"
 #include "model_title_file.h"
+#include "program_folder.h"
 #include "settings_file.h"
 #include "stock_tables.h"
 #include "storable_text.h"
@@ -31,26 +31,8 @@ TEST(StorableText, NamesWhatCannotBeHeldOnce)
 // names the item and the characters, and the file keeps every old byte.
 class TextWriters : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        ApplicationState& s = appState();
-        s.TableFolder = home.file("TABLE/");
-        s.WorkFolder = home.file("WORK/");
-        s.DataPath = home.file("DATA/");
-        s.ProjectName = "P.ITA";
-        s.ModelName = "M.MDL";
-        QDir().mkpath(s.TableFolder);
-        QDir().mkpath(s.WorkFolder);
-        QDir().mkpath(s.DataPath + "P.ITA/M.MDL");
-    }
-    void TearDown() override
-    {
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
-    }
-    testsupport::TempDir home;
+    void SetUp() override { home.useProject("P.ITA", "M.MDL"); }
+    testsupport::ProgramFolder home;
 };
 
 TEST_F(TextWriters, RefuseTextCp932CannotHold)

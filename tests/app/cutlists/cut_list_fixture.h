@@ -1,8 +1,8 @@
 #pragma once
-// The shared fixture of the cut-list form tests: a temporary program folder with a model's stock
-// types and cutting conditions in WORK/ (a bar model's unless a test writes its own), the real
-// cut-list forms, probe forms for the screens around them (conditions form, save dialog,
-// preview), message boxes answered from a script and keys typed where the focus is.
+// The shared fixture of the cut-list form tests: the GUI fixture's program folder with a model's
+// stock types and cutting conditions in WORK/ (a bar model's unless a test writes its own), the
+// real cut-list forms, probe forms for the screens around them (conditions form, save dialog,
+// preview) and keys typed where the focus is.
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "app_state.h"
-#include "clipboard_service.h"
 #include "comma_table_rows.h"
 #include "cut_list_file.h"
 #include "cutlist_forms.h"
 #include "cutting_conditions_file.h"
 #include "form.h"
 #include "grid_editor_form.h"
+#include "gui_fixture.h"
 #include "gui_support.h"
 #include "message_box.h"
 #include "start_up.h"
@@ -57,33 +57,16 @@ private:
     QStringList* m_log;
 };
 
-class CutListForms : public ::testing::Test {
+class CutListForms : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
+        GuiFixture::SetUp();
         registerCoreForms();
         registerCutListForms();
         for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
-            forms::registerForm(name, [this, name] { return new Probe(name, &log); });
-        msgbox::setService(&boxes);
-        clipboard::setBackend(&clip);
-        forms::setEndHandler([](int) {});
+            registerStandIn(name, [this, name] { return new Probe(name, &log); });
         writeModel();
-    }
-    void TearDown() override
-    {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
-            forms::unregisterForm(name);
-        msgbox::setService(nullptr);
-        clipboard::setBackend(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
 
     // The model the lists are edited for: a bar model whose stock kind is STK[鋼管].
@@ -277,9 +260,6 @@ protected:
         timer->start();
     }
 
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
-    clipboard::MemoryClipboard clip;
     QStringList log;
     QObject timers;
 };

@@ -163,7 +163,7 @@ TEST_F(BarEditor, TypedListRunsAsTheSameListReadFromAMemberCsv)
     ASSERT_EQ(log, QStringList({"frmAna1"}));
 
     auto runResults = [&] {
-        RecordingObserver observer;
+        RecordingOptimiserObserver observer;
         EXPECT_TRUE(runPreparedModel(&observer, 2));
         std::map<QString, QByteArray> files;
         for (const QString& name : QDir(model).entryList({"*.OUT"}, QDir::Files, QDir::Name)) {

@@ -4,12 +4,11 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "clipboard_service.h"
 #include "form.h"
 #include "grid_edit.h"
 #include "grid_editor_form.h"
 #include "grid_editor_keys.h"
-#include "message_box.h"
+#include "gui_fixture.h"
 #include "test_support.h"
 
 namespace {
@@ -52,14 +51,12 @@ protected:
     }
 };
 
-class GridEditor : public ::testing::Test {
+class GridEditor : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
-        msgbox::setService(&boxes);
-        clipboard::setBackend(&clip);
-        forms::setEndHandler([](int) {});
-        forms::registerForm("frmTableProbe", [] { return new TableEditor; });
+        GuiFixture::SetUp();
+        registerStandIn("frmTableProbe", [] { return new TableEditor; });
         forms::show("frmTableProbe");
         drain();
         f = dynamic_cast<TableEditor*>(forms::find("frmTableProbe"));
@@ -68,22 +65,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
         drain();
     }
-    void TearDown() override
-    {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        forms::unregisterForm("frmTableProbe");
-        clipboard::setBackend(nullptr);
-        msgbox::setService(nullptr);
-    }
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
 
-    msgbox::ScriptedMessageBoxes boxes;
-    clipboard::MemoryClipboard clip;
     TableEditor* f = nullptr;
 };
 

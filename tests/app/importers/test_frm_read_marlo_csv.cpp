@@ -11,6 +11,7 @@
 #include "form.h"
 #include "frm_read_marlo_csv.h"
 #include "frm_start.h"
+#include "gui_fixture.h"
 #include "importer_forms.h"
 #include "message_box.h"
 #include "settings_file.h"
@@ -56,13 +57,11 @@ private:
     QStringList* m_log;
 };
 
-class MarloForm : public ::testing::Test {
+class MarloForm : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
+        GuiFixture::SetUp();
         ApplicationState& s = appState();
         s.MarloOption = 1;
         s.DataPath = data();
@@ -72,19 +71,7 @@ protected:
         makeModel("P.ITA", "N.MDL", nullptr, "N");
         registerCoreForms();
         registerImporterForms();
-        forms::registerForm("SetDataPath", [this] { return new PickerProbe(&answers, &pickerLog); });
-        msgbox::setService(&boxes);
-        forms::setEndHandler([](int) {});
-    }
-    void TearDown() override
-    {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        forms::unregisterForm("SetDataPath");
-        msgbox::setService(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
+        registerStandIn("SetDataPath", [this] { return new PickerProbe(&answers, &pickerLog); });
     }
 
     QString data() const { return home.path() + "/DATA/"; }
@@ -144,8 +131,6 @@ protected:
         return back == kWhite ? "white" : back.name();
     }
 
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
     std::deque<QString> answers;
     QStringList pickerLog;
 };

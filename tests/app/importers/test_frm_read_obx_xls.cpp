@@ -9,6 +9,7 @@
 #include "form.h"
 #include "frm_read_obx_xls.h"
 #include "frm_start.h"
+#include "gui_fixture.h"
 #include "importer_forms.h"
 #include "message_box.h"
 #include "start_up.h"
@@ -23,52 +24,41 @@ namespace {
 
 using testsupport::drain;
 
-// Message boxes answered with OK, each seen by the test's hook while it shows.
-class Boxes : public msgbox::MessageBoxService {
+// The fixture's boxes (the import's have an OK button only), each seen by the test's hook
+// while it shows.
+class HookedBoxes : public msgbox::MessageBoxService {
 public:
+    explicit HookedBoxes(msgbox::MessageBoxService& boxes) : m_boxes(boxes) {}
     int32_t show(const msgbox::Request& request) override
     {
-        shown.push_back(request);
+        const int32_t answer = m_boxes.show(request);
         if (hook)
             hook(request);
-        return msgbox::IdOk;
+        return answer;
     }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const auto& r : shown)
-            t << r.text;
-        return t;
-    }
-    std::vector<msgbox::Request> shown;
     std::function<void(const msgbox::Request&)> hook;
+
+private:
+    msgbox::MessageBoxService& m_boxes;
 };
 
-class ObxForm : public ::testing::Test {
+class ObxForm : public testsupport::GuiFixture<YieldHome> {
 protected:
     void SetUp() override
     {
-        home.setUp();
+        GuiFixture::SetUp();
+        msgbox::setService(&hooked);
         appState().ObxOption = 1;
         registerCoreForms();
         registerImporterForms();
-        msgbox::setService(&boxes);
-        forms::setEndHandler([](int) {});
-        filedialogs::setHandler([this](filedialogs::Kind kind, const filedialogs::Request& r) -> std::optional<QString> {
-            EXPECT_EQ(kind, filedialogs::Kind::Open);
-            requests.push_back(r);
-            return answer;
-        });
     }
     void TearDown() override
     {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        filedialogs::setHandler(nullptr);
-        msgbox::setService(nullptr);
+        // The form asks for workbooks only.
+        for (const Dialog& d : dialogs)
+            EXPECT_EQ(d.kind, filedialogs::Kind::Open);
+        GuiFixture::TearDown();
         busycursor::setBusy(false);
-        home.tearDown();
     }
 
     frmReadOBXXLS* open()
@@ -86,10 +76,7 @@ protected:
         EXPECT_TRUE(forms::find("frmStart")->isVisible());
     }
 
-    Home home;
-    Boxes boxes;
-    std::optional<QString> answer;
-    std::vector<filedialogs::Request> requests;
+    HookedBoxes hooked{boxes};
 };
 
 TEST_F(ObxForm, TheMainWindowsImportButtonOpensTheFormLaidOutAsDesigned)
@@ -143,19 +130,19 @@ TEST_F(ObxForm, ChoosingAnAluminiumWorkbookConvertsItAndSuggestsTheProjectName)
     ASSERT_NE(f, nullptr);
     f->Text1->setText("typed");
 
-    answer.reset();   // cancelled: nothing happens
+    dialogAnswer.reset();   // cancelled: nothing happens
     QTest::mouseClick(f->Command1, Qt::LeftButton);
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].fileName, "typed");
-    EXPECT_EQ(requests[0].filter, "歩留解析表(*.xls)|*.xls");
-    EXPECT_EQ(requests[0].defaultExt, "xls");
-    EXPECT_TRUE(requests[0].fileMustExist);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].request.fileName, "typed");
+    EXPECT_EQ(dialogs[0].request.filter, "歩留解析表(*.xls)|*.xls");
+    EXPECT_EQ(dialogs[0].request.defaultExt, "xls");
+    EXPECT_TRUE(dialogs[0].request.fileMustExist);
     EXPECT_TRUE(f->xlsFileName->text().isEmpty());
     EXPECT_EQ(home.conversions(), 0);
 
-    answer = home.workbook();
+    dialogAnswer = home.workbook();
     f->Command1_Click();
-    EXPECT_EQ(f->xlsFileName->text(), *answer);
+    EXPECT_EQ(f->xlsFileName->text(), *dialogAnswer);
     EXPECT_EQ(f->Text1->text(), "山田邸");   // field 3 of line 4 of Tmp1.csv
     EXPECT_TRUE(readFile(home.work("Tmp2.csv")).startsWith(sjis("ＡＬ歩留表（ﾌﾞﾗｯｸ）\r\n")));
     EXPECT_TRUE(boxes.shown.empty());
@@ -166,24 +153,24 @@ TEST_F(ObxForm, ChoosingAnAluminiumWorkbookConvertsItAndSuggestsTheProjectName)
     home.office.clearSheets();
     woodWorkbook(home.office);
     f->Text1->setText("mine");
-    answer = home.workbook("wood.XLS");
+    dialogAnswer = home.workbook("wood.XLS");
     f->Command1_Click();
     EXPECT_EQ(f->Text1->text(), "mine");
     EXPECT_TRUE(readFile(home.work("Tmp1.csv")).startsWith(sjis("障子集成材製品寸法一覧\r\n")));
     EXPECT_TRUE(readFile(home.work("Tmp2.csv")).startsWith(sjis("ＡＬ歩留表（ﾌﾞﾗｯｸ）\r\n")));
 
     // A path is shown as it stands, also when it looks like markup.
-    answer = home.workbook("<b>歩留</b>.xls");
+    dialogAnswer = home.workbook("<b>歩留</b>.xls");
     f->Command1_Click();
-    EXPECT_EQ(f->xlsFileName->text(), *answer);
+    EXPECT_EQ(f->xlsFileName->text(), *dialogAnswer);
     EXPECT_EQ(f->xlsFileName->textFormat(), Qt::PlainText);
 
     // A file that is no .xls workbook is shown but not converted; Tmp1.csv is gone all the same.
     const int conversions = home.conversions();
-    testsupport::writeFile(home.path("in/list.csv"), "x");
-    answer = home.path("in/list.csv");
+    testsupport::writeFile(home.file("in/list.csv"), "x");
+    dialogAnswer = home.file("in/list.csv");
     f->Command1_Click();
-    EXPECT_EQ(f->xlsFileName->text(), *answer);
+    EXPECT_EQ(f->xlsFileName->text(), *dialogAnswer);
     EXPECT_EQ(home.conversions(), conversions);
     EXPECT_FALSE(QFileInfo::exists(home.work("Tmp1.csv")));
     EXPECT_TRUE(boxes.shown.empty());
@@ -194,11 +181,11 @@ TEST_F(ObxForm, ChoosingAWorkbookWithoutLibreOfficeSaysSoOnce)
     home.office.onlyOnPath(false);
     auto* f = open();
     ASSERT_NE(f, nullptr);
-    answer = home.workbook();
+    dialogAnswer = home.workbook();
     bool busyWhileShown = true;
-    boxes.hook = [&](const msgbox::Request&) { busyWhileShown = busycursor::isBusy(); };
+    hooked.hook = [&](const msgbox::Request&) { busyWhileShown = busycursor::isBusy(); };
     f->Command1_Click();
-    EXPECT_EQ(boxes.texts(), QStringList{"LibreOfficeが使用できません。\r\nlibreoffice-calc をインストールしてから、もう一度実行してください。"});
+    EXPECT_EQ(boxTexts(), QStringList{"LibreOfficeが使用できません。\r\nlibreoffice-calc をインストールしてから、もう一度実行してください。"});
     EXPECT_EQ(boxes.shown[0].title, "ＶＯＫＴ For Windows");
     EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Warning);
     EXPECT_FALSE(busyWhileShown);   // no hourglass over a box
@@ -246,7 +233,7 @@ TEST_F(ObxForm, ImportMakesTheProjectAndNeitherButtonActsWhileItRuns)
     f->xlsFileName->setText(home.workbook());
     f->Text1->setText("山田様");
     QStringList during;
-    boxes.hook = [&](const msgbox::Request& r) {
+    hooked.hook = [&](const msgbox::Request& r) {
         // While the closing box shows, the import still runs: clicks and the close box do nothing.
         during << QString("busy %1 bar %2 hourglass %3").arg(f->ImportBusy).arg(f->ProgressBar1->value()).arg(busycursor::isBusy());
         f->Command2_Click(0);
@@ -276,7 +263,7 @@ TEST_F(ObxForm, ARefusedImportLeavesTheFormOpenWithItsInputs)
     f->xlsFileName->setText(workbook);
     f->Text1->setText("  ");
     f->Command2_Click(0);
-    EXPECT_EQ(boxes.texts(), QStringList{"物件名は、必ず入力してください"});
+    EXPECT_EQ(boxTexts(), QStringList{"物件名は、必ず入力してください"});
     drain();
     ASSERT_EQ(forms::find("frmReadOBXXLS"), f);
     EXPECT_TRUE(f->isVisible());

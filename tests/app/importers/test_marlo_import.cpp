@@ -12,6 +12,7 @@
 #include "lock_fixture.h"
 #include "marlo_import.h"
 #include "message_box.h"
+#include "program_folder.h"
 #include "settings_file.h"
 #include "test_support.h"
 
@@ -93,17 +94,9 @@ class MarloImport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
-        appState().DataPath = home.path() + "/DATA/";
+        appState().DataPath = home.file("DATA/");
         appState().LastImportFolder = project();
         QDir().mkpath(project());
-    }
-    void TearDown() override
-    {
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
 
     QString project() const { return home.path() + "/DATA/P.ITA/"; }
@@ -125,7 +118,7 @@ protected:
         return marloimport::ImportModelCsvFiles(project(), models, boxes, [this](std::size_t i) { done.push_back(i); });
     }
 
-    testsupport::TempDir home;
+    testsupport::ProgramFolder home;
     msgbox::ScriptedMessageBoxes boxes;
     std::vector<std::size_t> done;
 };

@@ -6,6 +6,7 @@
 #include "app_state.h"
 #include "conditions_entry.h"
 #include "cp932.h"
+#include "program_folder.h"
 #include "stock_matching.h"
 #include "stock_tables.h"
 #include "test_support.h"
@@ -84,10 +85,7 @@ TEST(YieldProductTable, EveryProductHasItsStockTypeAndLengthsInTheShippedTables)
     const CommaTable noRemnants{RemnantTable::FieldCount};
     const QStringList kinds = conditionsform::stockKinds(1, types);
 
-    testsupport::TempDir home;
-    qputenv("VOKT_HOME", home.path().toUtf8());
-    resetApplicationState();
-    appfolders::setUp();
+    const testsupport::ProgramFolder home;
     for (const bool aluminium : {true, false}) {
         const YieldModeTable& mode = aluminium ? t.aluminium : t.wood;
         for (int p = 1; p <= mode.rowCount(); ++p) {
@@ -124,8 +122,6 @@ TEST(YieldProductTable, EveryProductHasItsStockTypeAndLengthsInTheShippedTables)
                                 product.SectionText));
         }
     }
-    resetApplicationState();
-    qunsetenv("VOKT_HOME");
 }
 
 TEST(YieldProductTable, RefusesAFileThatDoesNotHoldExactlyUsableRows)

@@ -17,12 +17,7 @@ const char* const Wood = "障子集成材製品寸法一覧";
 
 class Conversion : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        home.setUp();
-        csv = yieldCsvFileNames(home.work());
-    }
-    void TearDown() override { home.tearDown(); }
+    void SetUp() override { csv = yieldCsvFileNames(home.work()); }
 
     int16_t convert()
     {
@@ -30,8 +25,8 @@ protected:
         return conversion.ConvertWorkbook(home.workbook(), mode, names, csv);
     }
 
-    Home home;
-    RecordingObserver observer;
+    YieldHome home;
+    RecordingCoreObserver observer;
     CsvFileNames csv;
     int16_t mode = 1;
     SheetNames names;

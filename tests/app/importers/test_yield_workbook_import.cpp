@@ -29,9 +29,6 @@ const QString kConversionTitle = "ＶＯＫＴ For Windows";
 
 class YieldImport : public ::testing::Test {
 protected:
-    void SetUp() override { home.setUp(); }
-    void TearDown() override { home.tearDown(); }
-
     Outcome import(const QString& workbook, const QString& name, int timeoutMs = 0)
     {
         WorkbookConversion conversion(observer);
@@ -51,8 +48,8 @@ protected:
         return home.data(project + ".ITA/" + name + ".MDL/") + file;
     }
 
-    Home home;
-    RecordingObserver observer;
+    YieldHome home;
+    RecordingCoreObserver observer;
 };
 
 TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGotPieces)
@@ -125,7 +122,7 @@ TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
     const char* M4 = "物件名の登録時にエラーが発生しました\r\n物件名に特殊文字を使用している場合は変更してください";
     aluminiumWorkbook(home.office);
     const QString workbook = home.workbook();
-    writeFile(home.path("in/book.xlsx"), "x");
+    writeFile(home.file("in/book.xlsx"), "x");
     QDir().mkpath(home.data("P.ITA"));
     QDir().mkpath(home.data("q.ita"));
     writeFile(home.data("F.ITA"), "a file");
@@ -139,9 +136,9 @@ TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
     };
     const Case cases[] = {
         {"", "X", M1, 0},
-        {home.path("in/none.xls"), "X", M1, 0},
-        {home.path("in/book.xlsx"), "X", M1, 0},
-        {home.path("in"), "X", M1, 0},
+        {home.file("in/none.xls"), "X", M1, 0},
+        {home.file("in/book.xlsx"), "X", M1, 0},
+        {home.file("in"), "X", M1, 0},
         {workbook, " 　", M2, 1},
         {workbook, "P", M3, 1},
         {workbook, "F", M3, 1},
@@ -153,7 +150,7 @@ TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
         {workbook, "p", M4, 1},
     };
     for (const Case& c : cases) {
-        observer = RecordingObserver();
+        observer = RecordingCoreObserver();
         const int conversionsBefore = home.conversions();
         EXPECT_EQ(import(c.workbook, c.name), Outcome::Refused) << c.name.toStdString();
         ASSERT_EQ(observer.messages.size(), 1u) << c.name.toStdString();
@@ -163,7 +160,7 @@ TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
         EXPECT_EQ(home.conversions() - conversionsBefore, c.conversions) << c.name.toStdString();
         EXPECT_EQ(home.dataTree(), before) << c.name.toStdString();
     }
-    EXPECT_FALSE(QFileInfo::exists(home.path("x.ITA")));
+    EXPECT_FALSE(QFileInfo::exists(home.file("x.ITA")));
 }
 
 TEST_F(YieldImport, WithoutAUsableLibreOfficeOneBoxSaysSoAndNothingIsMade)
@@ -178,7 +175,7 @@ TEST_F(YieldImport, WithoutAUsableLibreOfficeOneBoxSaysSoAndNothingIsMade)
         {"LibreOffice 7.1.8.1 10(Build:1)", "LibreOfficeのバージョンが7.2より古いため、データを作成できません。"},
     };
     for (const Case& c : cases) {
-        observer = RecordingObserver();
+        observer = RecordingCoreObserver();
         if (c.version)
             home.office.install(c.version);
         else
@@ -226,7 +223,7 @@ TEST_F(YieldImport, ABrokenProductTableRefusesBeforeAnythingIsMade)
         {Kind::Folder, {}, " はフォルダです。"},
     };
     for (const Case& c : cases) {
-        observer = RecordingObserver();
+        observer = RecordingCoreObserver();
         QFile::remove(home.table());
         QDir().rmdir(home.table());
         if (c.kind == Kind::Bytes)
@@ -413,11 +410,11 @@ TEST_F(YieldImport, TheTemporaryOfAKilledImportGoesOnceStale)
 // the import says the name is taken and leaves nothing of its own.
 TEST_F(YieldImport, AProjectOfTheNameMadeMeanwhileIsNotReplaced)
 {
-    class Meanwhile : public RecordingObserver {
+    class Meanwhile : public RecordingCoreObserver {
     public:
         void drawProgress(double percent, const QString& text) override
         {
-            RecordingObserver::drawProgress(percent, text);
+            RecordingCoreObserver::drawProgress(percent, text);
             if (percent == 81)
                 testsupport::writeFile(project + "/mine.txt", "mine");
         }

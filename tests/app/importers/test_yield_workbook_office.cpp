@@ -17,6 +17,7 @@
 #include "frm_inp2.h"
 #include "frm_read_obx_xls.h"
 #include "frm_start.h"
+#include "gui_fixture.h"
 #include "importer_forms.h"
 #include "message_box.h"
 #include "model_menu_support.h"
@@ -88,36 +89,25 @@ QByteArray workbookXml()
     return workbookXml(xml);
 }
 
-class YieldWorkbookOffice : public ::testing::Test {
+class YieldWorkbookOffice : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
         spreadsheet::Office office;
         if (office.open() != spreadsheet::Office::Status::Ready)
             GTEST_SKIP() << "LibreOffice 7.2 or later (soffice) is not installed";
+        GuiFixture::SetUp();
         qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
         appState().ObxOption = 1;
         appState().DataPath = home.path() + "/DATA/";
-        QDir().mkpath(appState().DataPath);
         testsupport::writeFile(home.path() + "/TABLE/OptionTable1/YIELDPRD.TXT",
                                readFile(QStringLiteral(VOKT_SOURCE_DIR "/app/TABLE/OptionTable1/YIELDPRD.TXT")));
         registerCoreForms();
         registerImporterForms();
-        msgbox::setService(&boxes);
-        forms::setEndHandler([](int) {});
     }
     void TearDown() override
     {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        filedialogs::setHandler(nullptr);
-        msgbox::setService(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
+        GuiFixture::TearDown();
         qunsetenv("XDG_CACHE_HOME");
     }
 
@@ -139,9 +129,6 @@ protected:
         QFile::copy(written.first(), xls);
         return xls;
     }
-
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
 };
 
 TEST_F(YieldWorkbookOffice, AGeneratedWorkbookIsConvertedAndImportedInTheAluminiumMode)
@@ -223,14 +210,6 @@ protected:
     F* find(const char* name)
     {
         return dynamic_cast<F*>(forms::find(QString::fromUtf8(name)));
-    }
-
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const msgbox::Request& r : boxes.shown)
-            out << r.text;
-        return out;
     }
 };
 

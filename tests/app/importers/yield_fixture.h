@@ -1,6 +1,6 @@
 #pragma once
-// The shared fixture of the yield workbook import tests: a program folder with WORK/, DATA/
-// and the shipped product tables, a fake soffice first on PATH (fake_office.h), and helpers
+// The shared fixture of the yield workbook import tests: a program folder (program_folder.h)
+// with the shipped product tables, a fake soffice first on PATH (fake_office.h), and helpers
 // for converted sheets and for the bytes of the model files.
 
 #include <QDir>
@@ -13,6 +13,7 @@
 
 #include "app_state.h"
 #include "fake_office.h"
+#include "program_folder.h"
 #include "test_support.h"
 
 // Readable QStrings in failure messages.
@@ -99,36 +100,26 @@ inline QByteArray conditionsFile(const char* stockKind, std::vector<const char*>
     return crlf(lines);
 }
 
-class Home {
+// The program folder with DataPath at DATA/ and the product tables shipped, the fake installed.
+class YieldHome : public testsupport::ProgramFolder {
 public:
-    // Points the program folder here, DataPath at DATA/, and ships the product tables.
-    void setUp()
+    YieldHome()
     {
-        qputenv("VOKT_HOME", dir.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
         appState().DataPath = data();
-        QDir().mkpath(data());
         tableFile(testsupport::readFile(QStringLiteral(VOKT_SOURCE_DIR "/app/TABLE/OptionTable1/YIELDPRD.TXT")));
         office.install();
     }
-    void tearDown()
-    {
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
-    }
 
-    QString path(const QString& rel = QString()) const { return dir.path() + "/" + rel; }
-    QString data(const QString& rel = QString()) const { return path("DATA/") + rel; }
-    QString work(const QString& rel = QString()) const { return path("WORK/") + rel; }
-    QString table() const { return path("TABLE/OptionTable1/YIELDPRD.TXT"); }
+    QString data(const QString& rel = QString()) const { return file("DATA/") + rel; }
+    QString work(const QString& rel = QString()) const { return file("WORK/") + rel; }
+    QString table() const { return file("TABLE/OptionTable1/YIELDPRD.TXT"); }
     void tableFile(const QByteArray& bytes) { testsupport::writeFile(table(), bytes); }
 
     // A workbook file for the fake to "convert".
     QString workbook(const QString& name = QStringLiteral("歩留解析表.xls"))
     {
-        testsupport::writeFile(path("in/") + name, "workbook");
-        return path("in/") + name;
+        testsupport::writeFile(file("in/") + name, "workbook");
+        return file("in/") + name;
     }
 
     // Every entry below the data path, as relative paths.
@@ -151,7 +142,6 @@ public:
         return n;
     }
 
-    testsupport::TempDir dir;
     fakeoffice::FakeOffice office;
 };
 

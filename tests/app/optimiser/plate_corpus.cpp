@@ -118,7 +118,7 @@ PlateRunOutput runPlateInstance(const PlateInstance& in, const QString& root,
                           QByteArray(160, '\x33'));
     }
 
-    RecordingObserver observer;
+    RecordingOptimiserObserver observer;
     SectionRunContext context;
     context.conditions = in.conditions;
     context.observer = &observer;

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <map>
 
-class RecordingObserver : public OptimiserObserver {
+class RecordingOptimiserObserver : public OptimiserObserver {
 public:
     std::map<Label, QString> captions;
     std::map<Label, bool> visible;

@@ -222,7 +222,7 @@ TEST(BarSections, LabelsAndProgress)
     PlateInstance in = oneSection(0, {length(5500, 32767)});
     in.cut.push_back(pieceRecord("A", "25", 0, 2000, 0, 3, 1));
     runPlateInstance(in, dir.path(), PlateImplementation::Product);   // the folders
-    RecordingObserver observer;
+    RecordingOptimiserObserver observer;
     SectionRunContext context;
     context.conditions = in.conditions;
     context.observer = &observer;
@@ -344,7 +344,7 @@ TEST(BarSections, StopRequestEndsThePassWithoutMessage)
     PlateInstance in = oneSection(0, {length(5500, 32767)});
     in.cut.push_back(pieceRecord("A", "25", 0, 300, 0, 50, 1));
     runPlateInstance(in, dir.path(), PlateImplementation::Product);   // the folders
-    RecordingObserver observer;
+    RecordingOptimiserObserver observer;
     observer.stopAfterEvents = 0;
     SectionRunContext context;
     context.conditions = in.conditions;

@@ -15,6 +15,7 @@
 #include "frm_ana2.h"
 #include "frm_menu.h"
 #include "frm_zan_res.h"
+#include "gui_fixture.h"
 #include "item_names_file.h"
 #include "layout_file.h"
 #include "message_box.h"
@@ -64,37 +65,21 @@ private:
     QStringList* m_log;
 };
 
-class OptimiserForms : public ::testing::Test {
+class OptimiserForms : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
+        GuiFixture::SetUp();
+        clipboard::setBackend(&countingClip);
         registerCoreForms();
         registerOptimiserForms();
-        msgbox::setService(&boxes);
-        clipboard::setBackend(&clip);
-        forms::setEndHandler([](int) {});
-        ApplicationState& s = appState();
-        s.DataPath = home.path() + "/DATA/";
-        s.ProjectName = "P.ITA";
-        s.ModelName = "M.MDL";
-        QDir().mkpath(model());
+        home.useProject("P.ITA", "M.MDL");
     }
     void TearDown() override
     {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        forms::unregisterForm("frmAna3");
+        GuiFixture::TearDown();
         frmAna2::setRunDrivers(nullptr, nullptr);
-        events::setHandler(nullptr);
-        clipboard::setBackend(nullptr);
-        msgbox::setService(nullptr);
         busycursor::setBusy(false);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
     QString model() const { return home.path() + "/DATA/P.ITA/M.MDL/"; }
 
@@ -145,9 +130,7 @@ protected:
         ReadWriteCuttingConditions(1, c);
     }
 
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
-    CountingClipboard clip;
+    CountingClipboard countingClip;
     QStringList log;
 };
 
@@ -212,8 +195,8 @@ TEST_F(OptimiserForms, RemnantListCopiesOnceByKeyAndByRightClick)
     g->setRowSel(2);
     g->setColSel(2);
     QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(clip.text(), QString("Z2\tSS400\rZ3\tSS400"));
-    EXPECT_EQ(clip.writes, 1);
+    EXPECT_EQ(countingClip.text(), QString("Z2\tSS400\rZ3\tSS400"));
+    EXPECT_EQ(countingClip.writes, 1);
 
     // The right button offers the Edit menu and leaves the current cell.
     const QPoint inCell(twips::toPixelsX(g->ColPos(4) + 100, g) - g->viewport()->x(),
@@ -226,14 +209,14 @@ TEST_F(OptimiserForms, RemnantListCopiesOnceByKeyAndByRightClick)
     g->setRow(1);
     g->setCol(6);
     list->mnuCopyItem->trigger();
-    EXPECT_EQ(clip.text(), QString("3"));
-    EXPECT_EQ(clip.writes, 2);
+    EXPECT_EQ(countingClip.text(), QString("3"));
+    EXPECT_EQ(countingClip.writes, 2);
 }
 
 TEST_F(OptimiserForms, RemnantListHandsItsGridToThePreview)
 {
     writeRun();
-    forms::registerForm("frmAna3", [this] { return new PreviewProbe(&log); });
+    registerStandIn("frmAna3", [this] { return new PreviewProbe(&log); });
     frmZanRes* list = showList();
     ASSERT_NE(list, nullptr);
     list->mnuPrint->trigger();
@@ -500,7 +483,7 @@ TEST_F(OptimiserForms, RunThroughTheWindowLeavesWhatTheHeadlessRunLeaves)
         // Without a window, from the same input.
         appfolders::emptyFolder(model());
         testsupport::writeFile(appState().WorkFolder + "KIRIxITAv3.DAT", workList);
-        RecordingObserver observer;
+        RecordingOptimiserObserver observer;
         ASSERT_TRUE(runPreparedModel(&observer));
         EXPECT_EQ(joined(observer.warnings), joined(tc.boxes));
         std::map<QString, QByteArray> headless;

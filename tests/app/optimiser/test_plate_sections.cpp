@@ -382,7 +382,7 @@ TEST(PlateSections, LabelsAndProgress)
     TempDir dir;
     PlateInstance in = oneSection(1, {entry(1000, 500, 2)});
     in.cut.push_back(pieceRecord("A", "9", 1, 400, 500, 7, 1));
-    RecordingObserver observer;
+    RecordingOptimiserObserver observer;
     ApplicationState& s = appState();
     // Run through the harness for the folders, then again with an observer of our own.
     runPlateInstance(in, dir.path(), PlateImplementation::Product);
@@ -417,7 +417,7 @@ TEST(PlateSections, StopRequestEndsThePassWithoutMessage)
     PlateInstance in = oneSection(0, {entry(1000, 1000, 32767)});
     in.cut.push_back(pieceRecord("A", "9", 1, 300, 300, 50, 1));
     runPlateInstance(in, dir.path(), PlateImplementation::Product);   // folders
-    RecordingObserver observer;
+    RecordingOptimiserObserver observer;
     observer.stopAfterEvents = 0;
     SectionRunContext context;
     context.conditions = in.conditions;

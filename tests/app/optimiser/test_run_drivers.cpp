@@ -9,6 +9,7 @@
 #include "cutting_conditions_file.h"
 #include "layout_file.h"
 #include "model_title_file.h"
+#include "program_folder.h"
 #include "recording_observer.h"
 #include "result_param_file.h"
 #include "result_piece_file.h"
@@ -97,22 +98,7 @@ QByteArray lines(const QStringList& text)
 
 class RunDrivers : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
-        ApplicationState& s = appState();
-        s.DataPath = home.path() + "/DATA/";
-        s.ProjectName = "P.ITA";
-        s.ModelName = "M.MDL";
-        QDir().mkpath(model());
-    }
-    void TearDown() override
-    {
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
-    }
+    void SetUp() override { home.useProject("P.ITA", "M.MDL"); }
     QString model() const { return home.path() + "/DATA/P.ITA/M.MDL/"; }
     QString work() const { return appState().WorkFolder; }
 
@@ -178,8 +164,8 @@ protected:
         EXPECT_EQ(readFile(model() + "KIRIxITAv3.DAT"), readFile(work() + "KIRIxITAv3.DAT"));
     }
 
-    testsupport::TempDir home;
-    RecordingObserver observer;
+    testsupport::ProgramFolder home;
+    RecordingOptimiserObserver observer;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -654,11 +640,11 @@ TEST_F(RunDrivers, ASectionOfMoreThan32767SheetsIsRefused)
 // fails the run with a message; nothing it wrote reads as a result.
 TEST_F(RunDrivers, RunningOutOfMemoryFailsTheRun)
 {
-    struct Throwing : RecordingObserver {
+    struct Throwing : RecordingOptimiserObserver {
         int throwAt = 0;
         void letEventsRun() override
         {
-            RecordingObserver::letEventsRun();
+            RecordingOptimiserObserver::letEventsRun();
             if (eventsLetRun == throwAt)
                 throw std::bad_alloc();
         }

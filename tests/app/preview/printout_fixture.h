@@ -1,7 +1,8 @@
 #pragma once
 // What the printout tests share: a print document with the portrait A4 margins of a preview
-// build, a host whose forms hold grids given as rows of texts, a recording observer, a
-// temporary WorkFolder and TableFolder, and look-ups of the drawn lines and texts of a page.
+// build, a host whose forms hold grids given as rows of texts, a recording observer, a program
+// folder (program_folder.h) for WORK/ and TABLE/, and look-ups of the drawn lines and texts of
+// a page.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,13 @@
 #include <QPointF>
 #include <vector>
 
+#include "../core/recording_observer.h"
 #include "app_state.h"
-#include "core_observer.h"
 #include "cutting_conditions_file.h"
 #include "drawing_primitives.h"
 #include "preview_build.h"
 #include "print_document.h"
+#include "program_folder.h"
 #include "test_support.h"
 
 namespace printouttest {
@@ -22,28 +24,9 @@ namespace printouttest {
 using Op = PrintDocument::Op;
 using Rows = std::vector<QStringList>;
 
-struct RecordingObserver : CoreObserver {
-    struct Message {
-        QString text, title;
-        Icon icon;
-    };
-    std::vector<Message> messages;
-    void message(const QString& text, const QString& title, Icon icon) override
-    {
-        messages.push_back({text, title, icon});
-    }
-};
-
 class PrintoutFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetApplicationState();
-        appState().WorkFolder = work.path() + QStringLiteral("/");
-        appState().TableFolder = table.path() + QStringLiteral("/");
-        usePaper(PrintDocument::PaperA4, 0);
-    }
-    void TearDown() override { resetApplicationState(); }
+    void SetUp() override { usePaper(PrintDocument::PaperA4, 0); }
 
     // Paper and orientation on the document, and the margins the preview sets for them.
     void usePaper(int code, int orientation)
@@ -167,10 +150,13 @@ protected:
         return x;
     }
 
-    testsupport::TempDir work, table;
+    // WORK/ without the final "/".
+    QString work() const { return home.file(QStringLiteral("WORK")); }
+
+    testsupport::ProgramFolder home;
     PrintDocument doc;
     CuttingConditions conditions;
-    RecordingObserver observer;
+    RecordingCoreObserver observer;
     QMap<QString, Rows> grids;
     QStringList captions;
     int closed = 0;

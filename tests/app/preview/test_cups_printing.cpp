@@ -18,6 +18,7 @@
 #include "form.h"
 #include "frm_ana3.h"
 #include "frm_printer_set.h"
+#include "gui_fixture.h"
 #include "message_box.h"
 #include "preview_build.h"
 #include "print_document.h"
@@ -62,7 +63,7 @@ public:
     }
 };
 
-class CupsPrinting : public ::testing::Test {
+class CupsPrinting : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
@@ -72,9 +73,8 @@ protected:
         cups = std::make_unique<CupsScheduler>(QStringList{"Office", "Annex", "Closed", "Held"});
         ASSERT_TRUE(cups->start()) << cups->log().toStdString();
 
-        resetApplicationState();
+        GuiFixture::SetUp();
         appState().PrnDeviceName = QStringLiteral("Office");
-        msgbox::setService(&boxes);
         filedialogs::setHandler([this](filedialogs::Kind, const filedialogs::Request&) -> std::optional<QString> {
             pdfAskedAfterBoxes << int(boxes.shown.size());
             return pdfPath;
@@ -82,21 +82,16 @@ protected:
         printoutput::installPaperQuery();
         registerPreviewForms();
         registerPreviewPrintouts();
-        forms::registerForm(QStringLiteral("frmInpDef2"), [] { return new PlateSizes(130); });
+        testForms << QStringLiteral("frmAna3") << QStringLiteral("frmPrinterSet");
+        registerStandIn(QStringLiteral("frmInpDef2"), [] { return new PlateSizes(130); });
     }
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->unload();
-        drain();
-        for (const char* n : {"frmAna3", "frmPrinterSet", "frmInpDef2"})
-            forms::unregisterForm(QString::fromLatin1(n));
+        unloadForms(5);
+        GuiFixture::TearDown();
         previewPrintouts() = PreviewPrintouts();
         PrintDocument::setPaperQuery(nullptr);
         printoutput::setPrinterSource({});
-        filedialogs::setHandler(nullptr);
-        msgbox::setService(nullptr);
-        resetApplicationState();
         cups.reset();
     }
 
@@ -122,8 +117,6 @@ protected:
     }
 
     std::unique_ptr<CupsScheduler> cups;
-    msgbox::ScriptedMessageBoxes boxes;
-    testsupport::TempDir dir;
     QString pdfPath;
     QList<int> pdfAskedAfterBoxes;   // per PDF file dialog: the boxes shown before it
 };
@@ -231,7 +224,7 @@ TEST_F(CupsPrinting, WithTheServerDownPrintAllNamesThePrinterBeforeAnyPdfFile)
     EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
 
     boxes.answer(msgbox::IdYes);   // はい: the PDF file instead
-    pdfPath = dir.file(QStringLiteral("instead.pdf"));
+    pdfPath = home.file(QStringLiteral("instead.pdf"));
     QTest::mouseClick(f->Ok, Qt::LeftButton);
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(pdfAskedAfterBoxes, QList<int>{2});

@@ -239,7 +239,7 @@ TEST_F(CutListPrintouts, APdfOfACutListHasItsJapaneseTextExtractable)
     PreviewHost h = host();
     PrintPlateInput(h, page, true);
     doc.EndDoc();
-    const QString path = writePdfFile(doc, work.path(), QStringLiteral("cut-list.pdf"));
+    const QString path = writePdfFile(doc, work(), QStringLiteral("cut-list.pdf"));
     ASSERT_FALSE(path.isEmpty());
     const QString t = pdfText(path);
     for (const char* s : {"板取り入力データ", "切り板マーク", "Ｘ(a)寸法 (mm)", "必要枚数", "天板-01", "側板-02", "Page:"})

@@ -14,6 +14,7 @@
 #include "form.h"
 #include "frm_ana3.h"
 #include "frm_printer_set.h"
+#include "gui_fixture.h"
 #include "gui_support.h"
 #include "message_box.h"
 #include "optimiser_forms.h"
@@ -113,36 +114,29 @@ struct TestReport {
     }
 };
 
-class Preview : public ::testing::Test {
+class Preview : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
-        resetApplicationState();
-        appState().WorkFolder = dir.path() + QStringLiteral("/");
+        GuiFixture::SetUp();
         appState().PrnDeviceName.clear();   // no printer: printing offers a PDF file
-        msgbox::setService(&boxes);
-        clipboard::setBackend(&memory);
         registerPreviewForms();
-        forms::registerForm(QStringLiteral("frmMenu"), [this] { return new Probe(QStringLiteral("frmMenu"), &menuShown); });
+        registerStandIn(QStringLiteral("frmMenu"), [this] { return new Probe(QStringLiteral("frmMenu"), &menuShown); });
+        // Dropped at the end too: the preview's forms and those some tests register.
+        for (const char* n : {"frmAna3", "frmPrinterSet", "frmInpDef1", "frmInpDef2", "frmInpDef3", "frmInp3", "frmInp4",
+                              "frmInp5", "frmZanRes"})
+            testForms << QString::fromLatin1(n);
         previewPrintouts().PrintStockTypeTable = testTable;
         previewPrintouts().PrintPlateResult = [this](PreviewHost& h, int16_t& p) { plate(h, p); };
         previewPrintouts().PrintBarResult = [this](PreviewHost& h, int16_t& p) { bar(h, p); };
     }
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->unload();
-        drain();
-        for (const char* n : {"frmAna3", "frmMenu", "frmPrinterSet", "frmInpDef1", "frmInpDef2", "frmInpDef3", "frmInp3",
-                              "frmInp4", "frmInp5", "frmZanRes"})
-            forms::unregisterForm(QString::fromLatin1(n));
+        unloadForms(5);
+        GuiFixture::TearDown();
         previewPrintouts() = PreviewPrintouts();
         PrintDocument::setPaperQuery(nullptr);
         printoutput::setPrinterSource({});
-        filedialogs::setHandler(nullptr);
-        clipboard::setBackend(nullptr);
-        msgbox::setService(nullptr);
-        resetApplicationState();
     }
 
     // Opens the preview for a print kind and lets its first activation build it.
@@ -158,7 +152,7 @@ protected:
     FakeView* loadView(const char* name, const QStringList& row)
     {
         const QString n = QString::fromLatin1(name);
-        forms::registerForm(n, [n] { return new FakeView(n); });
+        registerStandIn(n, [n] { return new FakeView(n); });
         auto* view = static_cast<FakeView*>(forms::load(n));
         for (int c = 0; c < row.size(); ++c)
             view->Grid->setTextMatrix(1, c + 1, row[c]);
@@ -175,9 +169,6 @@ protected:
         return out;
     }
 
-    testsupport::TempDir dir;
-    msgbox::ScriptedMessageBoxes boxes;
-    clipboard::MemoryClipboard memory;
     int menuShown = 0;
     TestReport plate, bar;
 };
@@ -223,7 +214,7 @@ TEST_F(Preview, TablePrintoutOpensFittedPagesWithTheScrollBarAndCopiesThePageSho
 
     // Copy: the page shown (3) as an A4 portrait picture.
     QTest::mouseClick(f->PrintClipB, Qt::LeftButton);
-    const QImage copied = memory.image();
+    const QImage copied = clip.image();
     ASSERT_FALSE(copied.isNull());
     EXPECT_NEAR(double(copied.height()) / copied.width(), 16838.0 / 11906.0, 0.01);
 
@@ -329,7 +320,7 @@ TEST_F(Preview, BarModelBuildsTheBarReportAndAnEmptyCountLeavesAnEmptyPreview)
     EXPECT_EQ(f->HScroll1->maximum(), 0);
     EXPECT_EQ(f->Label1->text(), QStringLiteral("0"));
     QTest::mouseClick(f->PrintClipB, Qt::LeftButton);   // nothing to copy, nothing happens
-    EXPECT_TRUE(memory.image().isNull());
+    EXPECT_TRUE(clip.image().isNull());
     QTest::mouseClick(f->Ok, Qt::LeftButton);            // nothing to print, no question asked
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -385,7 +376,7 @@ TEST_F(Preview, PrintAllAndPrintPageWithoutAPrinterWriteTheChosenPdfFile)
     };
     const bool havePdfInfo = !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 
-    path = dir.file(QStringLiteral("all.pdf"));
+    path = home.file(QStringLiteral("all.pdf"));
     QTest::mouseClick(f->Ok, Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(path));
     if (havePdfInfo) {
@@ -393,7 +384,7 @@ TEST_F(Preview, PrintAllAndPrintPageWithoutAPrinterWriteTheChosenPdfFile)
     }
 
     f->HScroll1->setValue(2);
-    path = dir.file(QStringLiteral("page.pdf"));
+    path = home.file(QStringLiteral("page.pdf"));
     QTest::mouseClick(f->PrintPage, Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(path));
     if (havePdfInfo) {
@@ -401,7 +392,7 @@ TEST_F(Preview, PrintAllAndPrintPageWithoutAPrinterWriteTheChosenPdfFile)
     }
 
     // A file that cannot be written: the component says so; the preview stays.
-    path = dir.file(QStringLiteral("missing/folder/x.pdf"));
+    path = home.file(QStringLiteral("missing/folder/x.pdf"));
     QTest::mouseClick(f->Ok, Qt::LeftButton);
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(forms::find(QStringLiteral("frmAna3")), nullptr);
@@ -414,7 +405,7 @@ TEST_F(Preview, PrinterSettingsConfirmedRebuildWithTheNewSettingsAndCancelledDoN
     ASSERT_EQ(f->document().Orientation(), 0);
     int dialogShown = 0;
     bool confirm = true;
-    forms::registerForm(QStringLiteral("frmPrinterSet"), [&] {
+    registerStandIn(QStringLiteral("frmPrinterSet"), [&] {
         return new Probe(QStringLiteral("frmPrinterSet"), &dialogShown, [&](Probe* dialog) {
             if (confirm) {
                 appState().PrnLandscape = 1;
@@ -500,7 +491,6 @@ TEST_F(Preview, EachGridPrintoutReadsTheGridOfItsFormAndAMissingFormPrintsTheHea
 TEST_F(Preview, TheRealListsAndEditorsAreFoundByTheirGridsName)
 {
     registerPreviewPrintouts();
-    appState().TableFolder = dir.path() + QStringLiteral("/");   // the editor reads its tables there
     registerOptimiserForms();
     registerCutListForms();
     struct Case { const char* form; int16_t kind; };
@@ -554,7 +544,7 @@ TEST_F(Preview, WithoutPrintersTheSettingsOfferThePdfFileAndLandscapeRebuildsThe
 
     // 全印刷 on the PDF file asks for the file.
     int asked = 0;
-    const QString path = dir.file(QStringLiteral("remnants.pdf"));
+    const QString path = home.file(QStringLiteral("remnants.pdf"));
     filedialogs::setHandler([&](filedialogs::Kind, const filedialogs::Request&) -> std::optional<QString> {
         ++asked;
         return path;

@@ -6,6 +6,7 @@
 #include "app_state.h"
 #include "form.h"
 #include "frm_printer_set.h"
+#include "gui_fixture.h"
 #include "message_box.h"
 #include "print_document.h"
 #include "print_output.h"
@@ -41,26 +42,22 @@ struct FakePrinters {
     }
 };
 
-class PrinterSet : public ::testing::Test {
+class PrinterSet : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
-        resetApplicationState();
-        msgbox::setService(&boxes);
+        GuiFixture::SetUp();
         registerPrinterSetForm();
+        testForms << QStringLiteral("frmPrinterSet");
         fakes.install();
         printoutput::installPaperQuery();
     }
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->unload();
-        drain();
-        forms::unregisterForm(QStringLiteral("frmPrinterSet"));
+        unloadForms(5);
+        GuiFixture::TearDown();
         PrintDocument::setPaperQuery(nullptr);
         printoutput::setPrinterSource({});
-        msgbox::setService(nullptr);
-        resetApplicationState();
     }
 
     frmPrinterSet* open()
@@ -83,7 +80,6 @@ protected:
         return f->Picture1->pixmap().toImage() == frmPrinterSet::orientationPicture(image, f->Picture1->size()).toImage();
     }
 
-    msgbox::ScriptedMessageBoxes boxes;
     FakePrinters fakes;
 };
 

@@ -170,8 +170,8 @@ TEST_F(ModelInputPrintout, KindsOptionsAndMissingFilesChangeOnlyTheirLines)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        QDir(work.path()).removeRecursively();
-        QDir().mkpath(work.path());
+        QDir(work()).removeRecursively();
+        QDir().mkpath(work());
         doc.clear();
         appState().ModelKind = k.modelKind;
         appState().RemnantOption = k.remnantOption;
@@ -293,7 +293,7 @@ TEST_F(ModelInputPrintout, APdfOfTheAllInputPrintoutHasItsJapaneseTextExtractabl
     writeConditions();
     writeList(false, 3);
     ASSERT_EQ(print(), 0);
-    const QString path = writePdfFile(doc, work.path(), QStringLiteral("all-input.pdf"));
+    const QString path = writePdfFile(doc, work(), QStringLiteral("all-input.pdf"));
     ASSERT_FALSE(path.isEmpty());
     const QString t = pdfText(path);
     for (const char* s : {"板取り入力データ", "【 作 業 名 】", "第一工場", "（定板種類）", "SS400[鋼板]", "残材使用：する",

@@ -10,6 +10,7 @@
 #include "app_state.h"
 #include "form.h"
 #include "frm_start.h"
+#include "gui_fixture.h"
 #include "lock_fixture.h"
 #include "message_box.h"
 #include "project_forms.h"
@@ -43,32 +44,18 @@ public:
     ModelScreenProbe() : Form(QStringLiteral("frmInp1")) {}
 };
 
-class ProjectForms : public ::testing::Test {
+// The program folder lies one level inside the temporary folder, so that a name climbing out of
+// WORK/ twice would land beside the program folder, still inside the test's folder.
+class ProjectForms : public testsupport::GuiFixture<> {
 protected:
+    ProjectForms() : GuiFixture(QStringLiteral("prog")) {}
     void SetUp() override
     {
-        QDir().mkpath(prog());
-        qputenv("VOKT_HOME", prog().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
+        GuiFixture::SetUp();
         registerCoreForms();
         registerProjectForms();
-        msgbox::setService(&boxes);
-        forms::setEndHandler([](int) {});
     }
-    void TearDown() override
-    {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        forms::unregisterForm("frmInp1");
-        msgbox::setService(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
-    }
-    // The program folder lies one level inside the temporary folder, so that a name climbing
-    // out of WORK/ twice would land beside the program folder, still inside the test's folder.
-    QString prog(const QString& rel = QString()) const { return top.path() + "/prog/" + rel; }
+    QString prog(const QString& rel = QString()) const { return home.file(rel); }
     QString data(const QString& rel = QString()) const { return prog("DATA/") + rel; }
     void folder(const QString& rel) { ASSERT_TRUE(QDir().mkpath(data(rel))); }
     void setIni(const QString& project, const QString& model = QString())
@@ -134,9 +121,6 @@ protected:
         QTimer::singleShot(0, step);
         return SelectModel(caller);
     }
-
-    testsupport::TempDir top;
-    msgbox::ScriptedMessageBoxes boxes;
 };
 
 // ---- Project list -------------------------------------------------------------------------
@@ -270,7 +254,7 @@ TEST_F(ProjectForms, RefusedNamesTouchNoFileAndKeepThePanelOpen)
 {
     // Files a name test through files could have hit: beside WORK/ and beside the program.
     ASSERT_TRUE(writeFile(prog("victim.ITA"), "keep"));
-    ASSERT_TRUE(writeFile(top.path() + "/victim.ITA", "keep"));
+    ASSERT_TRUE(writeFile(home.top() + "/victim.ITA", "keep"));
     folder("abc.ITA");
     auto* f = shown<SetJobName>("SetJobName");
     struct Case { QString typed; const char* message; };
@@ -305,7 +289,7 @@ TEST_F(ProjectForms, RefusedNamesTouchNoFileAndKeepThePanelOpen)
     }
     EXPECT_EQ(f->Text->text(), QString(300, 'x'));
     EXPECT_EQ(readFile(prog("victim.ITA")), "keep");
-    EXPECT_EQ(readFile(top.path() + "/victim.ITA"), "keep");
+    EXPECT_EQ(readFile(home.top() + "/victim.ITA"), "keep");
     EXPECT_EQ(QDir(data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"abc.ITA"}));
     EXPECT_TRUE(QDir(prog("WORK")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_EQ(appState().ProjectName, "");
@@ -649,7 +633,7 @@ TEST_F(ProjectForms, CancelAndTheCloseBoxHandBackNothingAndWriteTheSettings)
 TEST_F(ProjectForms, ANewModelMarksTheModelScreenOnlyWhenItIsTheCaller)
 {
     folder("P.ITA/abc.MDL");
-    forms::registerForm("frmInp1", [] { return new ModelScreenProbe; });
+    registerStandIn("frmInp1", [] { return new ModelScreenProbe; });
     forms::Form* screen = forms::load("frmInp1");
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(writeFile(prog("WORK/KANRIv3.DAT"), "work"));

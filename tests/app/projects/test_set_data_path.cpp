@@ -8,6 +8,7 @@
 
 #include "app_state.h"
 #include "form.h"
+#include "gui_fixture.h"
 #include "message_box.h"
 #include "project_forms.h"
 #include "set_data_path.h"
@@ -32,22 +33,19 @@ QStringList childTexts(const QTreeWidgetItem* node)
     return out;
 }
 
-class DataPathTree : public ::testing::Test {
+// The program folder lies inside the temporary folder, beside the volumes.
+class DataPathTree : public testsupport::GuiFixture<> {
 protected:
+    DataPathTree() : GuiFixture(QStringLiteral("prog")) {}
     void SetUp() override
     {
-        QDir().mkpath(top.path() + "/prog");
-        qputenv("VOKT_HOME", (top.path() + "/prog/").toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
+        GuiFixture::SetUp();
         registerCoreForms();
         registerProjectForms();
-        msgbox::setService(&boxes);
-        forms::setEndHandler([](int) {});
         for (const char* rel : {"vol/DATA/SUB/deep", "vol/DATA/b", "vol/DATA/A", "vol/.hidden", "ram"})
             QDir().mkpath(path(rel));
         ASSERT_TRUE(writeFile(path("vol/DATA/file.txt"), "not a folder"));
-        const QString t = top.path();
+        const QString t = home.top();
         volumes::setSource([t] {
             return QList<volumes::Volume>{{"/", "", "HD"},
                                           {t + "/cd/", "", "CD"},   // no disc: cannot be listed
@@ -57,15 +55,10 @@ protected:
     }
     void TearDown() override
     {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
+        GuiFixture::TearDown();
         volumes::setSource(nullptr);
-        msgbox::setService(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
-    QString path(const QString& rel) const { return top.path() + "/" + rel; }
+    QString path(const QString& rel) const { return home.top() + "/" + rel; }
     void saveDataPath(const QString& dataPath)
     {
         appState().DataPath = dataPath;
@@ -98,9 +91,6 @@ protected:
         forms::show("SetDataPath", forms::ShowMode::Modal);
         appState().BrowseMode = 0;
     }
-
-    testsupport::TempDir top;
-    msgbox::ScriptedMessageBoxes boxes;
 };
 
 TEST_F(DataPathTree, OpensDownToTheDataPathWithVolumesAndSortedFolders)

@@ -1,11 +1,11 @@
 #pragma once
-// A model with hand-made result files for the report tests: a program folder with
-// TABLE/ and WORK/, a project and model under DATA/, VOKT.INI pointing at them, and writers
-// for the title, the cut list, METDxPRM.OUT, the piece files and the layout files.
+// A model with hand-made result files for the report tests: a program folder
+// (program_folder.h) with a project and model under DATA/, VOKT.INI pointing at them, and
+// writers for the title, the cut list, METDxPRM.OUT, the piece files and the layout files.
 
+#include "../core/recording_observer.h"
 #include "app_state.h"
 #include "bar_result_report.h"
-#include "core_observer.h"
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
 #include "drawing_primitives.h"
@@ -14,6 +14,7 @@
 #include "plate_result_report.h"
 #include "preview_build.h"
 #include "print_document.h"
+#include "program_folder.h"
 #include "result_param_file.h"
 #include "result_piece_file.h"
 #include "settings_file.h"
@@ -29,15 +30,21 @@
 
 namespace reportfixture {
 
-struct RecordingObserver : CoreObserver {
-    QStringList messages;   // "title|text"
-    int eventsLetRun = 0;
+// The reports' observer: every message they show is a warning.
+struct ReportObserver : RecordingCoreObserver {
     void message(const QString& text, const QString& title, Icon icon) override
     {
         EXPECT_EQ(icon, Icon::Warning);
-        messages << title + "|" + text;
+        RecordingCoreObserver::message(text, title, icon);
     }
-    void letEventsRun() override { ++eventsLetRun; }
+    // The messages as "title|text".
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const Message& m : messages)
+            out << m.title + "|" + m.text;
+        return out;
+    }
 };
 
 // A number printed in a total, the text around it taken off; NaN when no text has the form.
@@ -105,14 +112,8 @@ class ReportFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", dir.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
         ApplicationState& s = appState();
-        s.DataPath = dir.path() + "/DATA/";
-        s.ProjectName = QStringLiteral("工事A.ITA");
-        s.ModelName = QStringLiteral("M1.MDL");
-        QDir().mkpath(modelFolder());
+        home.useProject(QStringLiteral("工事A.ITA"), QStringLiteral("M1.MDL"));
         ReadWriteIni(1);
         // VOKT.INI is what the report goes by; the state is cleared to show it.
         s.ProjectName.clear();
@@ -121,14 +122,9 @@ protected:
         registerPlateResultReport();
         registerBarResultReport();
     }
-    void TearDown() override
-    {
-        previewPrintouts() = PreviewPrintouts();
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
-    }
+    void TearDown() override { previewPrintouts() = PreviewPrintouts(); }
 
-    QString modelFolder() const { return dir.path() + QStringLiteral("/DATA/工事A.ITA/M1.MDL/"); }
+    QString modelFolder() const { return home.path() + QStringLiteral("/DATA/工事A.ITA/M1.MDL/"); }
 
     void writeTitle(const QString& title, const QString& company)
     {
@@ -224,10 +220,10 @@ protected:
         return nullptr;
     }
 
-    testsupport::TempDir dir;
+    testsupport::ProgramFolder home;
     PrintDocument doc;
     CuttingConditions conditions;
-    RecordingObserver observer;
+    ReportObserver observer;
 };
 
 }  // namespace reportfixture

@@ -1,17 +1,18 @@
 #pragma once
-// The preview around a result report: the model of ReportFixture with frmAna3 registered,
-// message boxes answered from a script, the cutting conditions the preview reads (the model's
-// stock kind, a stock trim of 5 mm) and a cut list of one piece. Each report's test hands over
-// its stock kind, its piece and its model kind.
+// The preview around a result report: the model of ReportFixture with the GUI fixture's
+// services (gui_fixture.h) and frmAna3 registered, the cutting conditions the preview reads
+// (the model's stock kind, a stock trim of 5 mm) and a cut list of one piece. Each report's test
+// hands over its stock kind, its piece and its model kind.
 
 #include "form.h"
 #include "frm_ana3.h"
+#include "gui_fixture.h"
 #include "message_box.h"
 #include "report_fixture.h"
 
 namespace reportfixture {
 
-class ReportPreviewFixture : public ReportFixture {
+class ReportPreviewFixture : public ReportFixture, public testsupport::GuiServices {
 protected:
     ReportPreviewFixture(const char* stockKind, const CutPieceRecord& piece, int16_t modelKind)
         : m_stockKind(QString::fromUtf8(stockKind)), m_piece(piece), m_modelKind(modelKind)
@@ -21,8 +22,9 @@ protected:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        msgbox::setService(&boxes);
+        installServices();
         registerPreviewForms();
+        testForms << QStringLiteral("frmAna3");
         CuttingConditions c;
         c.StockKind = m_stockKind;
         c.StockTrim = 5;
@@ -33,11 +35,8 @@ protected:
     }
     void TearDown() override
     {
-        for (forms::Form* f : forms::loadedForms())
-            f->unload();
-        testsupport::drain(5);
-        forms::unregisterForm(QStringLiteral("frmAna3"));
-        msgbox::setService(nullptr);
+        unloadForms(5);
+        removeServices();
         ReportFixture::TearDown();
     }
     // The preview of the model's result report (print kind 0).
@@ -49,8 +48,6 @@ protected:
         testsupport::drain(5);
         return static_cast<frmAna3*>(forms::find(QStringLiteral("frmAna3")));
     }
-
-    msgbox::ScriptedMessageBoxes boxes;
 
 private:
     QString m_stockKind;

@@ -98,7 +98,7 @@ protected:
         appState().ModelName.clear();
         ReadWriteCuttingConditions(0, conditions);
         build(previewKind);
-        ASSERT_TRUE(observer.messages.isEmpty()) << observer.messages.join('\n').toStdString();
+        ASSERT_TRUE(observer.messages.empty()) << observer.lines().join('\n').toStdString();
     }
 
     // The types of a pattern over its first passes; a pass has at most five stages.

@@ -187,7 +187,7 @@ protected:
     // The text of the report's PDF as poppler extracts it; "" when poppler-utils is missing.
     QString pdfText()
     {
-        const QString pdf = dir.path() + QStringLiteral("/report.pdf");
+        const QString pdf = home.path() + QStringLiteral("/report.pdf");
         QString error;
         EXPECT_TRUE(printrender::writePdf(doc, pdf, &error)) << error.toStdString();
         QProcess p;

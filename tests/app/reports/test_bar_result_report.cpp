@@ -106,8 +106,8 @@ TEST_F(BarReport, TwoPatternsFillOneLayoutPageAfterTheList)
 {
     writeModel();
     build(3);
-    EXPECT_TRUE(observer.messages.isEmpty()) << observer.messages.join('\n').toStdString();
-    EXPECT_GT(observer.eventsLetRun, 0);
+    EXPECT_TRUE(observer.messages.empty()) << observer.lines().join('\n').toStdString();
+    EXPECT_GT(observer.eventRuns, 0);
     ASSERT_EQ(doc.PageCount(), 3);
     EXPECT_FALSE(doc.isDocumentOpen());
     EXPECT_EQ(texts(1), (QStringList{"", "タイトル名： 棒取りテスト", "物 件 名: 工事A", "モデル名: M1", "棒 取 り 結 果",
@@ -178,7 +178,7 @@ TEST_F(BarReport, TheListPageShowsConditionsEntriesAndTables)
     other.patterns = {bar(2, 3, {1, 1})};
     writeResults({remnants, standard, other}, {0, 0});
     build(3);
-    ASSERT_TRUE(observer.messages.isEmpty()) << observer.messages.join('\n').toStdString();
+    ASSERT_TRUE(observer.messages.empty()) << observer.lines().join('\n').toStdString();
     const QDate d = QDate::currentDate();
     const QString today = d.toString("yyyy") + "年" + d.toString("MM") + "月" + d.toString("dd") + "日";
     const QString pageLabel = QStringLiteral("Page:  1/%1").arg(doc.PageCount() - 1, 3);
@@ -238,7 +238,7 @@ TEST_F(BarReport, PieceListsAndTheExclusionLength)
                   piece("B-4", "3.2*60.5", 0, 500, 0, 6, 7, 7), piece("A-4", "3.2*60.5", 0, 300, 0, 1, 0, 8)});
     writeResults({pipes()}, {0, 2, 1, 2, 1, 5, 6});
     build(3);
-    ASSERT_TRUE(observer.messages.isEmpty()) << observer.messages.join('\n').toStdString();
+    ASSERT_TRUE(observer.messages.empty()) << observer.lines().join('\n').toStdString();
     ASSERT_EQ(doc.PageCount(), 5);
     const QStringList heads{"切棒番号", "切棒マーク", "断面サイズ(mm)"};
     const QStringList notCut = QStringList{"棒取り結果リスト", "Page:  2/  4",
@@ -298,7 +298,7 @@ TEST_F(BarReport, AReportThatCannotPrintShowsItsBoxOnceAndAnEmptyPreview)
         }
         observer.messages.clear();
         build(3);
-        EXPECT_EQ(observer.messages, QStringList{c.title + "|" + c.text});
+        EXPECT_EQ(observer.lines(), QStringList{c.title + "|" + c.text});
         EXPECT_EQ(doc.PageCount(), 0);
     }
 }
@@ -330,7 +330,7 @@ TEST_F(BarReport, BadIndexesInTheResultFilesGiveTheFailureBox)
         rewrite({s}, {0, 0});
         observer.messages.clear();
         build(3);
-        EXPECT_EQ(observer.messages, QStringList{barreport::kBadFileTitle + "|" + barreport::kBadFileText});
+        EXPECT_EQ(observer.lines(), QStringList{barreport::kBadFileTitle + "|" + barreport::kBadFileText});
         EXPECT_EQ(doc.PageCount(), 0);
     }
 
@@ -340,7 +340,7 @@ TEST_F(BarReport, BadIndexesInTheResultFilesGiveTheFailureBox)
     rewrite({s}, {0, 0});
     observer.messages.clear();
     build(3);
-    EXPECT_TRUE(observer.messages.isEmpty());
+    EXPECT_TRUE(observer.messages.empty());
     EXPECT_EQ(doc.PageCount(), 3);
 }
 
@@ -420,7 +420,7 @@ TEST_F(BarReport, PatternsComeByEntryTwoAPageAndEverySectionOnANewPage)
     b.patterns = {bar(1, 7, {2, 1002, -2, 0, 1})};
     writeResults({a, b}, {0, 0});
     build(3);
-    ASSERT_TRUE(observer.messages.isEmpty());
+    ASSERT_TRUE(observer.messages.empty());
     ASSERT_EQ(doc.PageCount(), 5);   // cover, list, two pages of section 1, one of section 2
     auto repeats = [&](int page) {
         QStringList out;
@@ -480,7 +480,7 @@ TEST_F(BarReport, ManyPieceTypesKeepEveryRowInsideItsBlock)
         s.patterns = {r, bar(1, 1, {1})};
         rewrite({s}, {0, 0});
         build(3);
-        ASSERT_TRUE(observer.messages.isEmpty());
+        ASSERT_TRUE(observer.messages.empty());
         const Frame f = frame();
         const double TY = f.T + MmToTwips(50);
         const double TB = TY + ((f.B - f.T) / 2 - MmToTwips(50)) - MmToTwips(10);
@@ -511,7 +511,7 @@ TEST_F(BarReport, APageWithoutRoomForARowStopsTheRowFontAtOnePoint)
     doc.setPaperHeight(T + 2 * ruled + MmToTwips(15));
     writeModel();
     build(3);
-    ASSERT_TRUE(observer.messages.isEmpty());
+    ASSERT_TRUE(observer.messages.empty());
     ASSERT_EQ(doc.PageCount(), 3);
     const Op* row = text(3, "A-1");
     ASSERT_TRUE(row);
@@ -559,7 +559,7 @@ TEST_F(BarReport, ALongConditionsBlockBreaksPagesInsideTheFrameInBothPasses)
     }
     writeResults(sections, {0, 0});
     build(3);
-    ASSERT_TRUE(observer.messages.isEmpty());
+    ASSERT_TRUE(observer.messages.empty());
     const int pages = doc.PageCount();
     EXPECT_TRUE(text(pages, QStringLiteral("Page:%1/%1").arg(pages - 1, 3)));
 
@@ -605,7 +605,7 @@ TEST_F(BarReport, TheHeadingAndEachTableStartWithTheirFirstRowOnOnePage)
         SectionFiles standard = pipes();
         rewrite({remnants, standard}, {0, 0});
         build(3);
-        ASSERT_TRUE(observer.messages.isEmpty());
+        ASSERT_TRUE(observer.messages.empty());
         for (int page = 2; page <= doc.PageCount(); ++page) {
             const QStringList t = texts(page);
             for (const char* start : {"【 棒取り結果 】 ", "（残材必要枚数）", "（定尺必要本数）"}) {

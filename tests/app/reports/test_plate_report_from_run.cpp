@@ -67,7 +67,7 @@ TEST_F(PlateReportFromRun, EveryPatternIsDrawnWhereTheLayoutFilePutsItsPieces)
     ReadWriteResultParams(1, n, before, k, remaining);
 
     build();
-    ASSERT_TRUE(observer.messages.isEmpty()) << observer.messages.join('\n').toStdString();
+    ASSERT_TRUE(observer.messages.empty()) << observer.lines().join('\n').toStdString();
 
     // The pages: the list page, then one page per pattern of section 1, then of section 2.
     std::vector<std::pair<int, LayoutRecord>> patterns;

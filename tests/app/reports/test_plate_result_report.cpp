@@ -70,8 +70,8 @@ TEST_F(PlateReport, TheDocumentIsACoverAndNumberedPages)
 {
     writeModel();
     build();
-    EXPECT_TRUE(observer.messages.isEmpty()) << observer.messages.join('\n').toStdString();
-    EXPECT_GT(observer.eventsLetRun, 0);
+    EXPECT_TRUE(observer.messages.empty()) << observer.lines().join('\n').toStdString();
+    EXPECT_GT(observer.eventRuns, 0);
     ASSERT_EQ(doc.PageCount(), 6);
     EXPECT_FALSE(doc.isDocumentOpen());
     for (const QString& t : texts(1))
@@ -289,14 +289,14 @@ TEST_F(PlateReport, AnEmptyCutListShowsItsBoxOnceAndBuildsNothing)
     writeCutList({});
     writeModel();
     build();
-    EXPECT_EQ(observer.messages, QStringList{platereport::kNoPiecesTitle + "|" + platereport::kNoPiecesText});
+    EXPECT_EQ(observer.lines(), QStringList{platereport::kNoPiecesTitle + "|" + platereport::kNoPiecesText});
     EXPECT_EQ(doc.PageCount(), 0);
 }
 
 TEST_F(PlateReport, NoResultFilesShowTheSecondBoxOnce)
 {
     build();   // a cut list, no METDxPRM.OUT
-    EXPECT_EQ(observer.messages, QStringList{platereport::kNothingCutTitle + "|" + platereport::kNothingCutText});
+    EXPECT_EQ(observer.lines(), QStringList{platereport::kNothingCutTitle + "|" + platereport::kNothingCutText});
     EXPECT_EQ(doc.PageCount(), 0);
 
     // A drawing pass that reaches the box keeps what it drew: cover, list, exclusion list.
@@ -305,7 +305,7 @@ TEST_F(PlateReport, NoResultFilesShowTheSecondBoxOnce)
     int16_t pages = 9;
     PrintPlateResult(host, pages);
     EXPECT_EQ(pages, 9);
-    EXPECT_EQ(observer.messages.size(), 1);
+    EXPECT_EQ(observer.messages.size(), 1u);
     EXPECT_FALSE(doc.isDocumentOpen());
     ASSERT_EQ(doc.PageCount(), 3);
     EXPECT_TRUE(text(2, "使用しない"));
@@ -341,7 +341,7 @@ TEST_F(PlateReport, BadIndexesInTheResultFilesGiveTheFailureBox)
         writeResults({s}, {0, 0, 1, 1, 5});
         observer.messages.clear();
         build();
-        EXPECT_EQ(observer.messages, QStringList{platereport::kBadFileTitle + "|" + platereport::kBadFileText});
+        EXPECT_EQ(observer.lines(), QStringList{platereport::kBadFileTitle + "|" + platereport::kBadFileText});
         EXPECT_EQ(doc.PageCount(), 0);
     }
 }
@@ -352,7 +352,7 @@ TEST_F(PlateReport, ShortRemainingCountsAndLostRowNumbersAreTolerated)
     s.pieces[1].RowNumber = 99;   // A-1 points nowhere in the cut list
     writeResults({s}, {0, 0, 1});   // no remaining counts for records 4 and 5
     build();
-    EXPECT_TRUE(observer.messages.isEmpty());
+    EXPECT_TRUE(observer.messages.empty());
     ASSERT_EQ(doc.PageCount(), 6);
     // Record 3 is still listed uncut; 4 and 5 carry no remaining count and are not.
     EXPECT_TRUE(text(3, "C-3"));
@@ -384,7 +384,7 @@ TEST_F(PlateReport, SectionsWithoutBothFilesAndTheOlderLayoutFile)
     empty.pieces.clear();
     writeResults({onlyPieces, onlyLayout, older, empty}, {0, 0, 0, 0, 0});
     build();
-    EXPECT_TRUE(observer.messages.isEmpty());
+    EXPECT_TRUE(observer.messages.empty());
     EXPECT_EQ(appState().PieceNumberBase, 1000);
     // List page (standard entries of sections 3 and 4: "(  1)" for 9 mm, "(  2)" for 12 mm),
     // exclusion list, one layout page (section 4's empty piece file gives none).
@@ -422,7 +422,7 @@ TEST_F(PlateReport, LongListsBreakPagesInsideTheFrameInBothPasses)
     s.patterns = {pattern(60, 1, {1, 1, 1, 1, 1}, {1, 0, 0, 0, 0, 0})};
     writeResults({s}, remaining);
     build();
-    ASSERT_TRUE(observer.messages.isEmpty());
+    ASSERT_TRUE(observer.messages.empty());
     const int pages = doc.PageCount();
     ASSERT_GT(pages, 6);
     // The counting pass counted what the drawing pass drew: the last page says n/n.
@@ -463,7 +463,7 @@ TEST_F(PlateReport, AStandardLineThatWrapsPastTheFrameDropsTheTitleForGood)
     b.name = "12";
     writeResults({a, b}, {0, 0, 1, 1, 5});
     build();
-    ASSERT_TRUE(observer.messages.isEmpty());
+    ASSERT_TRUE(observer.messages.empty());
     const int pages = doc.PageCount();
     EXPECT_TRUE(text(2, "板取り結果リスト"));
     EXPECT_TRUE(text(2, "(  1)"));
@@ -486,7 +486,7 @@ TEST_F(PlateReport, ManyRemnantEntriesContinueTheConditionsOnANewUntitledPage)
     s.patterns = {pattern(151, 1, {1, 1, 1, 1, 1}, {2, 0, 0, 0, 0, 0})};
     writeResults({s}, {0, 0, 1, 1, 5});
     build();
-    ASSERT_TRUE(observer.messages.isEmpty());
+    ASSERT_TRUE(observer.messages.empty());
     const int pages = doc.PageCount();
     EXPECT_TRUE(text(pages, QStringLiteral("Page:%1/%1").arg(pages - 1, 3)));
 
@@ -534,7 +534,7 @@ TEST_F(PlateReport, AStandardTableStartingAtTheFootOfAPageTakesItsTitleAndHeadsT
         QDir().mkpath(modelFolder());
         writeResults({s}, {0, 0, 1, 1, 5});
         build();
-        ASSERT_TRUE(observer.messages.isEmpty());
+        ASSERT_TRUE(observer.messages.empty());
         const int pages = doc.PageCount();
         EXPECT_TRUE(text(pages, QStringLiteral("Page:%1/%1").arg(pages - 1, 3)));
 
@@ -663,7 +663,7 @@ TEST_F(PlateReport, ManyTypesShrinkTheRowsAndTheirFontOnA4)
         QDir().mkpath(modelFolder());
         writeResults({s}, {0, 0, 1, 1, 5});
         build();
-        ASSERT_TRUE(observer.messages.isEmpty());
+        ASSERT_TRUE(observer.messages.empty());
         const int page = doc.PageCount();
         const Op* first = text(page, "T1");
         const Op* last = text(page, QStringLiteral("T%1").arg(c.types));

@@ -106,7 +106,7 @@ TEST_F(ResultReportFiles, ADamagedResultFileIsRefusedBeforeAnyPage)
             PreviewHost host{document, conditions, {}, {}, &observer};
             int16_t pages = before;
             c.print(host, pages);
-            EXPECT_EQ(observer.messages, QStringList{resultreport::kBadFileTitle + "|" + resultreport::kCannotPrintText})
+            EXPECT_EQ(observer.lines(), QStringList{resultreport::kBadFileTitle + "|" + resultreport::kCannotPrintText})
                 << "pages " << before;
             EXPECT_EQ(pages, before);
             EXPECT_EQ(document.PageCount(), 0) << "pages " << before;

@@ -22,6 +22,7 @@
 #include "frm_start.h"
 #include "frm_table_menu.h"
 #include "frm_version.h"
+#include "gui_fixture.h"
 #include "message_box.h"
 #include "picture_box.h"
 #include "print_output.h"
@@ -55,35 +56,23 @@ private:
     QStringList* m_log;
 };
 
-class CoreForms : public ::testing::Test {
+class CoreForms : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
+        GuiFixture::SetUp();
         registerCoreForms();
-        msgbox::setService(&boxes);
         forms::setEndHandler([this](int code) { ended = code; });
     }
     void TearDown() override
     {
-        forms::setEndHandler([](int) {});
-        forms::endProgram(0);   // drops what is left without running its handlers
-        drain();
-        forms::setEndHandler(nullptr);
-        for (const QString& name : probes)
-            forms::unregisterForm(name);
-        msgbox::setService(nullptr);
+        GuiFixture::TearDown();
         desktopopen::setHandler(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
-    QString program(const QString& rel = QString()) const { return home.path() + "/" + rel; }
+    QString program(const QString& rel = QString()) const { return home.file(rel); }
     void registerProbe(const QString& name, bool unloadOnActivate = false)
     {
-        probes << name;
-        forms::registerForm(name, [this, name, unloadOnActivate] {
+        registerStandIn(name, [this, name, unloadOnActivate] {
             auto* p = new Probe(name, &log);
             p->unloadOnActivate = unloadOnActivate;
             return p;
@@ -99,12 +88,8 @@ protected:
     // The current project and model with their folders, written to VOKT.INI.
     void openModel()
     {
-        ApplicationState& s = appState();
-        s.DataPath = program("DATA/");
-        s.ProjectName = "ABC.ITA";
-        s.ModelName = "M1.MDL";
-        s.LastImportFolder = program("DATA/ABC.ITA/");
-        QDir().mkpath(program("DATA/ABC.ITA/M1.MDL"));
+        home.useProject("ABC.ITA", "M1.MDL");
+        appState().LastImportFolder = program("DATA/ABC.ITA/");
         ReadWriteIni(1);
         ASSERT_TRUE(writeFile(program("WORK/KANRIv3.DAT"), "work"));
         ASSERT_TRUE(writeFile(program("WORK/sub/x.dat"), "work"));
@@ -122,10 +107,7 @@ protected:
                QDir(program("WORK")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
     QStringList log;
-    QStringList probes;
     int ended = -1;
 };
 

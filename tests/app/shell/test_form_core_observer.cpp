@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include "app_state.h"
 #include "event_pump.h"
 #include "form_core_observer.h"
 #include "frame_conversion.h"
+#include "gui_fixture.h"
 #include "member_import.h"
 #include "message_box.h"
 #include "picture_box.h"
@@ -17,24 +16,14 @@ using testsupport::writeFile;
 
 namespace {
 
-class FormCoreObserverTest : public ::testing::Test {
+class FormCoreObserverTest : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
-        resetApplicationState();
-        appState().WorkFolder = dir.path() + "/WORK/";
-        QDir().mkpath(appState().WorkFolder);
-        msgbox::setService(&boxes);
+        GuiFixture::SetUp();
         events::setHandler([this] { ++eventRuns; });
     }
-    void TearDown() override
-    {
-        msgbox::setService(nullptr);
-        events::setHandler({});
-    }
 
-    testsupport::TempDir dir;
-    msgbox::ScriptedMessageBoxes boxes;
     int eventRuns = 0;
 };
 
@@ -42,7 +31,7 @@ TEST_F(FormCoreObserverTest, MessagesBecomeBoxesWithTheirTitleAndIcon)
 {
     FormCoreObserver observer;
     CommaTable types(StockTypeTable::FieldCount);
-    ImportMemberCsv(observer, "SS400[PL]", types, dir.file("missing.csv"));
+    ImportMemberCsv(observer, "SS400[PL]", types, home.file("missing.csv"));
     ConvertFramesToBars(observer);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("ﾌｧｲﾙ名またはドライブ名が不正です。"));
@@ -69,8 +58,8 @@ TEST_F(FormCoreObserverTest, TheProgressPanelShowsWhileTheImportRunsAndEventsAre
     });
     FormCoreObserver observer(panel);
     CommaTable types(StockTypeTable::FieldCount);
-    writeFile(dir.file("m.csv"), sjis("部品番号,総数,材質,板厚,幅,長さ\r\n1,1,SS400,9,1,1\r\n"));
-    EXPECT_TRUE(ImportMemberCsv(observer, "SS400[PL]", types, dir.file("m.csv")));
+    writeFile(home.file("m.csv"), sjis("部品番号,総数,材質,板厚,幅,長さ\r\n1,1,SS400,9,1,1\r\n"));
+    EXPECT_TRUE(ImportMemberCsv(observer, "SS400[PL]", types, home.file("m.csv")));
     EXPECT_TRUE(shownDuringImport);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_GE(eventRuns, 2);
@@ -78,7 +67,7 @@ TEST_F(FormCoreObserverTest, TheProgressPanelShowsWhileTheImportRunsAndEventsAre
 
     // Without a panel the progress calls do nothing.
     FormCoreObserver bare;
-    EXPECT_TRUE(ImportMemberCsv(bare, "SS400[PL]", types, dir.file("m.csv")));
+    EXPECT_TRUE(ImportMemberCsv(bare, "SS400[PL]", types, home.file("m.csv")));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// The fixture of the table editors' GUI tests: a program folder with a project P.ITA (the
-// current one, written to VOKT.INI) and the three tables, the core and table forms registered,
-// message boxes and file dialogs answered by the test, an in-memory clipboard.
+// The fixture of the table editors' GUI tests: the GUI fixture's program folder with a project
+// P.ITA (the current one, written to VOKT.INI) and the three tables, the core and table forms
+// registered.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,9 @@
 #include <functional>
 
 #include "app_state.h"
-#include "clipboard_service.h"
-#include "event_pump.h"
-#include "file_dialogs.h"
 #include "form.h"
 #include "frm_table_menu.h"
+#include "gui_fixture.h"
 #include "gui_support.h"
 #include "message_box.h"
 #include "settings_file.h"
@@ -61,47 +59,22 @@ void whenEditorReady(const char* name, std::function<void(F*)> step)
     });
 }
 
-class TableForms : public ::testing::Test {
+class TableForms : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
+        GuiFixture::SetUp();
         registerCoreForms();
         registerTableForms();
-        msgbox::setService(&boxes);
-        forms::setEndHandler([](int) {});
-        filedialogs::setHandler([this](filedialogs::Kind kind, const filedialogs::Request& request) {
-            dialogs.push_back({kind, request});
-            return dialogAnswer;
-        });
-        clipboard::setBackend(&clip);
 
         ApplicationState& s = appState();
-        s.DataPath = home.path() + "/DATA/";
-        s.ProjectName = "P.ITA";
+        home.useProject("P.ITA");
         s.RemnantOption = 1;
-        QDir().mkpath(projectFolder());
         ReadWriteIni(1);   // the model menu reads the project back when it loads
         testsupport::writeFile(s.TableFolder + "DEF1.TBL", testsupport::sjis(StockTypes));
         testsupport::writeFile(s.TableFolder + "DEF2.TBL", testsupport::sjis(PlateSizes));
         testsupport::writeFile(remnantFile(), testsupport::sjis(Remnants));
     }
-    void TearDown() override
-    {
-        events::setHandler(nullptr);
-        clipboard::setBackend(nullptr);
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        forms::unregisterForm(QStringLiteral("frmAna3"));
-        filedialogs::setHandler(nullptr);
-        msgbox::setService(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
-    }
-
     QString projectFolder() const { return home.path() + "/DATA/P.ITA/"; }
     QString remnantFile() const { return projectFolder() + "Zanzaiv3.DAT"; }
     QString tableFile(const char* name) const { return appState().TableFolder + QString::fromLatin1(name); }
@@ -134,7 +107,6 @@ protected:
             cells << f->Grid->TextMatrix(row, c);
         return cells;
     }
-    QString lastBox() const { return boxes.shown.empty() ? QString() : boxes.shown.back().text; }
 
     // The way through the table menu: its button opens the editor of this name (modal), the
     // step fills it and clicks 登録; no message, the editor gone, the menu active and enabled
@@ -191,16 +163,6 @@ protected:
         EXPECT_EQ(forms::find(f->formName()), f);
         EXPECT_EQ(testsupport::readFile(file), stored);
     }
-
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
-    struct Dialog {
-        filedialogs::Kind kind;
-        filedialogs::Request request;
-    };
-    std::vector<Dialog> dialogs;
-    std::optional<QString> dialogAnswer;
-    clipboard::MemoryClipboard clip;
 };
 
 }  // namespace tablefixture

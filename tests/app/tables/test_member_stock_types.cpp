@@ -22,7 +22,7 @@ const char* const Title = "部品番号,総数,材質,板厚,幅,長さ,材料�
 
 std::vector<Entry> entries(const std::string& lines)
 {
-    RecordingObserver observer;
+    RecordingCoreObserver observer;
     return memberstock::entriesOf(sjis((Title + lines).c_str()), observer);
 }
 
@@ -89,7 +89,7 @@ TEST(MemberStockTypes, OneEntryPerMaterialAndSectionWithItsTypeFromTheName)
 
 TEST(MemberStockTypes, LinesBeforeTheTitlesAndListsWithoutOneOfThemGiveNothing)
 {
-    RecordingObserver observer;
+    RecordingCoreObserver observer;
     EXPECT_TRUE(memberstock::entriesOf(sjis("1,1,SS400,9,0,1,鋼板\r\n部品番号,総数,材質,板厚,長さ,材料名\r\n"
                                             "1,1,SS400,9,1,鋼板\r\n"),
                                        observer)
@@ -107,7 +107,7 @@ TEST(MemberStockTypes, ProgressCountsUsedLinesAgainstTheEstimate)
     EXPECT_EQ(memberstock::estimatedLines(25, 10), 2);   // halves to even
     EXPECT_EQ(memberstock::estimatedLines(35, 10), 4);
 
-    RecordingObserver observer;
+    RecordingCoreObserver observer;
     const QByteArray list = sjis("部品番号,材質,板厚,幅,材料名\r\n1,A,9,0,板\r\n2,A,9,0,板\r\n3,A,12,0,板\r\n");
     const double estimate = memberstock::estimatedLines(list.size(), 10);
     memberstock::entriesOf(list, observer);
@@ -121,7 +121,7 @@ TEST(MemberStockTypes, ProgressCountsUsedLinesAgainstTheEstimate)
 class MemberStockFile : public ::testing::Test {
 protected:
     testsupport::TempDir dir;
-    RecordingObserver observer;
+    RecordingCoreObserver observer;
 };
 
 TEST_F(MemberStockFile, AListIsReadWithTheProgressShown)
@@ -149,7 +149,7 @@ TEST_F(MemberStockFile, UnreadableOrUselessListsAreReportedAndGiveNothing)
         {QString(), " が見つかりません。"},
     };
     for (const auto& [path, reason] : cases) {
-        observer = RecordingObserver();
+        observer = RecordingCoreObserver();
         EXPECT_FALSE(memberstock::StockTypesFromMemberList(observer, path));
         ASSERT_EQ(observer.messages.size(), 1u) << path.toStdString();
         EXPECT_EQ(observer.messages[0].text, "ＣＳＶファイルを読み込めませんでした。\r\n" + reason);
@@ -158,7 +158,7 @@ TEST_F(MemberStockFile, UnreadableOrUselessListsAreReportedAndGiveNothing)
         EXPECT_EQ(observer.calls, QStringList({"message"}));   // no progress panel
     }
 
-    observer = RecordingObserver();
+    observer = RecordingCoreObserver();
     const QString noWidth = dir.file("nowidth.csv");
     testsupport::writeFile(noWidth, sjis("部品番号,材質,板厚,材料名\r\n1,A,9,板\r\n"));
     EXPECT_FALSE(memberstock::StockTypesFromMemberList(observer, noWidth));

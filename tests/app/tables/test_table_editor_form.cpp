@@ -185,8 +185,8 @@ TEST_P(TableFileMenu, SaveAsThenOpenGivesTheSameRows)
 TEST_P(TableFileMenu, SaveAsAndPrintCountWhatIsBeingTypedInACell)
 {
     QStringList log;
-    forms::registerForm(QStringLiteral("frmAna3"),
-                        [&] { return new PreviewProbe(QString::fromLatin1(GetParam().form), &log); });
+    registerStandIn(QStringLiteral("frmAna3"),
+                    [&] { return new PreviewProbe(QString::fromLatin1(GetParam().form), &log); });
     TableEditorForm* f = openEditor();
     ASSERT_NE(f, nullptr);
     goTo(f, 1, 1);
@@ -281,7 +281,7 @@ TEST_P(TableFileMenu, PrintHandsItsKindAndGridToThePreview)
 {
     const FormCase& c = GetParam();
     QStringList log;
-    forms::registerForm(QStringLiteral("frmAna3"), [&] { return new PreviewProbe(QString::fromLatin1(c.form), &log); });
+    registerStandIn(QStringLiteral("frmAna3"), [&] { return new PreviewProbe(QString::fromLatin1(c.form), &log); });
     TableEditorForm* f = openEditor();
     ASSERT_NE(f, nullptr);
     setRow(f, 1, c.row);   // unsaved: printed as the grid shows it

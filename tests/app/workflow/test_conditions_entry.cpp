@@ -9,6 +9,7 @@
 #include "conditions_entry.h"
 #include "cut_list_file.h"
 #include "file_limit.h"
+#include "program_folder.h"
 #include "stock_tables.h"
 #include "test_support.h"
 
@@ -46,15 +47,7 @@ QStringList texts(std::initializer_list<const char*> list)
 
 class ConditionsEntryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        resetApplicationState();
-        appState().WorkFolder = dir.path() + "/WORK/";
-        appState().DataPath = dir.path() + "/DATA/";
-        appState().ProjectName = "P.ITA";
-        QDir().mkpath(appState().WorkFolder);
-        QDir().mkpath(appState().DataPath + "P.ITA");
-    }
+    void SetUp() override { home.useProject("P.ITA"); }
 
     // A complete plate entry: stock kind SS400[鉄板] with its first size selected.
     ConditionsEntry plateEntry() const
@@ -71,7 +64,7 @@ protected:
     QString csvInfo() const { return appState().DataPath + "P.ITA/CSVInf.txt"; }
     QString conditionsFile() const { return appState().WorkFolder + "KANRIv3.DAT"; }
 
-    testsupport::TempDir dir;
+    testsupport::ProgramFolder home;
 };
 
 TEST_F(ConditionsEntryTest, ListsOfferWhatTheTablesHoldForTheModelsKind)
@@ -133,8 +126,8 @@ TEST_F(ConditionsEntryTest, NumberBoxesShowAndReadTheirValues)
 
 TEST_F(ConditionsEntryTest, TheCheckReportsTheFirstGapWithTheCaptionAsTitle)
 {
-    writeFile(dir.file("list.csv"), "x");
-    QDir().mkpath(dir.file("folder.csv"));
+    writeFile(home.file("list.csv"), "x");
+    QDir().mkpath(home.file("folder.csv"));
     enum class Want { Ok, NoCuttingKind, NoStockKind, NoSize, BadPath, NoFile };
     struct Case {
         const char* what;
@@ -149,11 +142,11 @@ TEST_F(ConditionsEntryTest, TheCheckReportsTheFirstGapWithTheCaptionAsTitle)
         {"remnants used: no stock needed",
          [](ConditionsEntry& e) { e.stockKind.clear(); e.sizeSelected.clear(); e.useRemnants = true; }, Want::Ok},
         {"empty path", [](ConditionsEntry& e) { e.csvRead = true; e.csvPathText = " \u3000"; }, Want::BadPath},
-        {"path of no file", [&](ConditionsEntry& e) { e.csvRead = true; e.csvPathText = dir.file("none.csv"); }, Want::NoFile},
-        {"a pattern is no file", [&](ConditionsEntry& e) { e.csvRead = true; e.csvPathText = dir.file("*.csv"); }, Want::NoFile},
-        {"a folder is no file", [&](ConditionsEntry& e) { e.csvRead = true; e.csvPathText = dir.file("folder.csv"); }, Want::NoFile},
-        {"trimmed path of a file", [&](ConditionsEntry& e) { e.csvRead = true; e.csvPathText = " " + dir.file("list.csv") + "\t"; }, Want::Ok},
-        {"not read: not checked", [&](ConditionsEntry& e) { e.csvPathText = dir.file("none.csv"); }, Want::Ok},
+        {"path of no file", [&](ConditionsEntry& e) { e.csvRead = true; e.csvPathText = home.file("none.csv"); }, Want::NoFile},
+        {"a pattern is no file", [&](ConditionsEntry& e) { e.csvRead = true; e.csvPathText = home.file("*.csv"); }, Want::NoFile},
+        {"a folder is no file", [&](ConditionsEntry& e) { e.csvRead = true; e.csvPathText = home.file("folder.csv"); }, Want::NoFile},
+        {"trimmed path of a file", [&](ConditionsEntry& e) { e.csvRead = true; e.csvPathText = " " + home.file("list.csv") + "\t"; }, Want::Ok},
+        {"not read: not checked", [&](ConditionsEntry& e) { e.csvPathText = home.file("none.csv"); }, Want::Ok},
         {"size checked before path", [](ConditionsEntry& e) { e.sizeSelected = {}; e.csvRead = true; }, Want::NoSize},
         {"window frames: the hidden choice is not checked",
          [&](ConditionsEntry& e) { e.cuttingKind = 1; e.csvRead = true; e.csvPathText = ""; }, Want::Ok},
@@ -252,7 +245,7 @@ TEST_F(ConditionsEntryTest, ANewPlateModelIsSavedLineForLineAndReadBack)
 
 TEST_F(ConditionsEntryTest, SavingTakesTwentySizesAndTheCsvChoiceOnlyWithAFile)
 {
-    writeFile(dir.file("list.csv"), "x");
+    writeFile(home.file("list.csv"), "x");
     ConditionsEntry e = plateEntry();
     e.sizeEntries.clear();
     for (int i = 1; i <= 25; ++i)
@@ -272,13 +265,13 @@ TEST_F(ConditionsEntryTest, SavingTakesTwentySizesAndTheCsvChoiceOnlyWithAFile)
         int16_t choice;
         QString savedPath;
     };
-    const QString file = dir.file("list.csv");
+    const QString file = home.file("list.csv");
     const Case cases[] = {
         {"read, file found", 0, true, " " + file + " ", 1, file},
         {"not read, file found: path kept", 0, false, file, 0, file},
-        {"file missing: saved empty", 0, true, dir.file("none.csv"), 0, ""},
-        {"a pattern is taken literally", 0, true, dir.file("*.csv"), 0, ""},
-        {"window frames keep the hidden choice", 1, true, dir.file("none.csv"), 1, dir.file("none.csv")},
+        {"file missing: saved empty", 0, true, home.file("none.csv"), 0, ""},
+        {"a pattern is taken literally", 0, true, home.file("*.csv"), 0, ""},
+        {"window frames keep the hidden choice", 1, true, home.file("none.csv"), 1, home.file("none.csv")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -24,9 +24,9 @@ protected:
         makeCurrent("B.MDL");
         ASSERT_TRUE(LoadModelIntoWork());
         // The input of the list editor, not yet saved.
-        writeFile(home.path("WORK/KIRIxITAv3.DAT"), "new pieces");
-        modelB = Home::contents(home.model("B.MDL"));
-        modelC = Home::contents(home.model("C.MDL"));
+        writeFile(home.file("WORK/KIRIxITAv3.DAT"), "new pieces");
+        modelB = ProjectHome::contents(home.model("B.MDL"));
+        modelC = ProjectHome::contents(home.model("C.MDL"));
     }
     frmAna1* open()
     {
@@ -48,7 +48,7 @@ TEST_F(SaveDialog, ShowsTheModelBeingSaved)
     frmAna1* d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), QString("【入力全データ保存】"));
-    EXPECT_EQ(d->Label3(0)->text(), home.path("DATA/"));
+    EXPECT_EQ(d->Label3(0)->text(), home.file("DATA/"));
     EXPECT_EQ(d->Label3(1)->text(), QString("P"));
     EXPECT_EQ(d->Label3(4)->text(), QString("B"));
     EXPECT_EQ(d->Label3(5)->text(), QString("棒取り"));
@@ -66,7 +66,7 @@ TEST_F(SaveDialog, ShowsTheModelBeingSaved)
     drain();
 
     // Without a title file: 板取り and empty texts.
-    QFile::remove(home.path("WORK/TITLEv3.DAT"));
+    QFile::remove(home.file("WORK/TITLEv3.DAT"));
     d = open();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Label3(5)->text(), QString("板取り"));
@@ -78,7 +78,7 @@ TEST_F(SaveDialog, SaveAndOverwriteCopyWorkIntoTheModel)
 {
     for (int way : {0, 1}) {
         DeleteTree(home.model("B.MDL"));
-        modelfiles::copyFiles(home.path("DATA/P.ITA/C.MDL"), home.model("B.MDL"), {"TITLEv3.DAT"});
+        modelfiles::copyFiles(home.file("DATA/P.ITA/C.MDL"), home.model("B.MDL"), {"TITLEv3.DAT"});
         frmAna1* d = open();
         ASSERT_NE(d, nullptr);
         if (way == 0)
@@ -86,7 +86,7 @@ TEST_F(SaveDialog, SaveAndOverwriteCopyWorkIntoTheModel)
         else
             d->mniFile(1)->trigger();
         drain();
-        EXPECT_EQ(Home::contents(home.model("B.MDL")), home.work()) << way;
+        EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), home.work()) << way;
         EXPECT_TRUE(home.work().contains("KIRIxITAv3.DAT")) << way;   // WORK/ is kept
         EXPECT_FALSE(dialogThere()) << way;
         EXPECT_TRUE(menuShown()) << way;
@@ -124,7 +124,7 @@ TEST_F(SaveDialog, CancelAsksOnlyAfterChanges)
             d->Command2(2)->click();
         drain();
         EXPECT_EQ(boxTexts(), c.changed ? QStringList{ChangedQuestion} : QStringList{}) << at;
-        EXPECT_EQ(Home::contents(home.model("B.MDL")), c.saved ? home.work() : modelB) << at;
+        EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), c.saved ? home.work() : modelB) << at;
         EXPECT_TRUE(home.work().contains("KIRIxITAv3.DAT")) << at;
         EXPECT_FALSE(dialogThere()) << at;
         EXPECT_TRUE(menuShown()) << at;
@@ -144,7 +144,7 @@ TEST_F(SaveDialog, SaveAsCancelledInTheListRestoresTheModelShown)
     EXPECT_EQ(appState().ModelName, "B.MDL");
     EXPECT_EQ(home.ini().value(2), "\"B.MDL\"");
     EXPECT_TRUE(dialogThere());
-    EXPECT_EQ(Home::contents(home.model("B.MDL")), modelB);
+    EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), modelB);
 }
 
 TEST_F(SaveDialog, SaveAsIntoAModelJustCreated)
@@ -156,8 +156,8 @@ TEST_F(SaveDialog, SaveAsIntoAModelJustCreated)
     d->mniFile(2)->trigger();
     drain();
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(Home::contents(home.model("N.MDL")), home.work());
-    EXPECT_EQ(Home::contents(home.model("B.MDL")), modelB);
+    EXPECT_EQ(ProjectHome::contents(home.model("N.MDL")), home.work());
+    EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), modelB);
     EXPECT_EQ(appState().ModelName, "N.MDL");
     EXPECT_FALSE(dialogThere());
     EXPECT_TRUE(menuShown());
@@ -174,7 +174,7 @@ TEST_F(SaveDialog, SaveAsThroughTheRealModelList)
     });
     d->mniFile(2)->trigger();
     drain();
-    EXPECT_EQ(Home::contents(home.model("N.MDL")), home.work());
+    EXPECT_EQ(ProjectHome::contents(home.model("N.MDL")), home.work());
     EXPECT_EQ(appState().ModelName, "N.MDL");
     EXPECT_EQ(home.ini().value(2), "\"N.MDL\"");
     EXPECT_TRUE(menuShown());
@@ -191,7 +191,7 @@ TEST_F(SaveDialog, SaveAsOntoAnotherModelWithFilesAsksFirst)
     ASSERT_EQ(boxTexts(), QStringList({"モデル<<C>>には既にデータが存在します。上書きしますか？"}));
     EXPECT_EQ(boxes.shown[0].buttons, msgbox::Buttons::YesNo);
     EXPECT_EQ(boxes.shown[0].icon, msgbox::Icon::Warning);
-    EXPECT_EQ(Home::contents(home.model("C.MDL")), modelC);
+    EXPECT_EQ(ProjectHome::contents(home.model("C.MDL")), modelC);
     EXPECT_EQ(appState().ModelName, "B.MDL");
     EXPECT_EQ(home.ini().value(2), "\"B.MDL\"");
     EXPECT_TRUE(dialogThere());
@@ -199,7 +199,7 @@ TEST_F(SaveDialog, SaveAsOntoAnotherModelWithFilesAsksFirst)
     boxes.answer(msgbox::IdYes);
     d->mniFile(2)->trigger();
     drain();
-    EXPECT_EQ(Home::contents(home.model("C.MDL")), home.work());
+    EXPECT_EQ(ProjectHome::contents(home.model("C.MDL")), home.work());
     EXPECT_EQ(appState().ModelName, "C.MDL");
     EXPECT_FALSE(dialogThere());
 
@@ -213,7 +213,7 @@ TEST_F(SaveDialog, SaveAsOntoAnotherModelWithFilesAsksFirst)
     d->mniFile(2)->trigger();
     drain();
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(Home::contents(home.model("B.MDL")), home.work());
+    EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), home.work());
 }
 
 TEST_F(SaveDialog, AModelWhoseFolderIsGoneIsDroppedAndSaveAsIsOffered)
@@ -238,7 +238,7 @@ TEST_F(SaveDialog, AModelWhoseFolderIsGoneIsDroppedAndSaveAsIsOffered)
     boxes.answer(msgbox::IdYes);
     d->Command2(0)->click();
     drain();
-    EXPECT_EQ(Home::contents(home.model("N.MDL")), work);
+    EXPECT_EQ(ProjectHome::contents(home.model("N.MDL")), work);
     EXPECT_EQ(appState().ModelName, "N.MDL");
     EXPECT_FALSE(dialogThere());
     EXPECT_TRUE(menuShown());

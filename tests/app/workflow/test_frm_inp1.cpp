@@ -82,7 +82,7 @@ TEST_F(ModelScreen, EachModeShowsItsCaptionButtonsAndNotice)
         } else {
             makeCurrent("");
         }
-        writeFile(home.path("WORK/stale.dat"), "from before");
+        writeFile(home.file("WORK/stale.dat"), "from before");
         frmInp1* f = open(c.mode);
         ASSERT_NE(f, nullptr) << at;
         EXPECT_EQ(f->windowTitle(), QString(c.caption)) << at;
@@ -104,7 +104,7 @@ TEST_F(ModelScreen, EachModeShowsItsCaptionButtonsAndNotice)
         EXPECT_EQ(!f->Frame2->isHidden(), c.mode != 1 || c.parts != 0) << at;
 
         // The panel shows the model's title file; WORK/ holds the model's files.
-        EXPECT_EQ(f->Label2(0)->text(), home.path("DATA/")) << at;
+        EXPECT_EQ(f->Label2(0)->text(), home.file("DATA/")) << at;
         EXPECT_EQ(f->Label2(1)->text(), QString("P")) << at;
         EXPECT_EQ(f->Label2(2)->text(), QString(c.parts ? "B" : "")) << at;
         const bool titled = c.parts & Title;
@@ -113,7 +113,7 @@ TEST_F(ModelScreen, EachModeShowsItsCaptionButtonsAndNotice)
         EXPECT_EQ(f->Text1(1)->text(), QString(titled ? "タイトルB" : "")) << at;
         EXPECT_EQ(f->Text1(2)->text(), QString(titled ? "C-B" : "")) << at;
         if (c.parts) {
-            EXPECT_EQ(home.work(), Home::contents(home.model("B.MDL"))) << at;
+            EXPECT_EQ(home.work(), ProjectHome::contents(home.model("B.MDL"))) << at;
         } else {
             EXPECT_TRUE(home.work().contains("stale.dat")) << at;
         }
@@ -166,11 +166,11 @@ TEST_F(ModelScreen, InputSurvivesTheWayBackFromTheConditionsForm)
     forms::unload("frmInp2");
 
     // Back with unsaved input: no reload, the typed title comes from WORK/.
-    writeFile(home.path("WORK/KIRIxITAv3.DAT"), "typed pieces");
+    writeFile(home.file("WORK/KIRIxITAv3.DAT"), "typed pieces");
     f = open(1);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Text1(1)->text(), QString("TX"));
-    EXPECT_EQ(readFile(home.path("WORK/KIRIxITAv3.DAT")), QByteArray("typed pieces"));
+    EXPECT_EQ(readFile(home.file("WORK/KIRIxITAv3.DAT")), QByteArray("typed pieces"));
     EXPECT_EQ(appState().DataChanged, -1);
 }
 
@@ -181,7 +181,7 @@ TEST_F(ModelScreen, TheSaveQuestionAtTheMenuButton)
     for (const Case& c : cases) {
         home.makeModel("B.MDL", Title | Conditions, 0, "T");
         makeCurrent("B.MDL");
-        const auto model = Home::contents(home.model("B.MDL"));
+        const auto model = ProjectHome::contents(home.model("B.MDL"));
         frmInp1* f = open(1);
         ASSERT_NE(f, nullptr);
         if (c.changed)
@@ -206,7 +206,7 @@ TEST_F(ModelScreen, TheSaveQuestionAtTheMenuButton)
             EXPECT_TRUE(home.workIsEmpty());
             EXPECT_EQ(home.ini().value(2), "\"B.MDL\"");
         } else if (c.answer == msgbox::IdNo) {
-            EXPECT_EQ(Home::contents(home.model("B.MDL")), model);
+            EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), model);
             EXPECT_TRUE(home.workIsEmpty());
             EXPECT_EQ(home.ini().value(2), "\"\"");
         } else {
@@ -267,8 +267,8 @@ TEST_F(ModelScreen, AFailedSaveIsReportedAndKeepsWorkAndTheScreen)
         EXPECT_TRUE(boxes.shown[1].text.startsWith("入力データを保存できませんでした。\r\n")) << way;
         EXPECT_TRUE(screenThere()) << way;
         EXPECT_FALSE(menuShown()) << way;
-        EXPECT_EQ(readFile(home.path("WORK/TITLEv3.DAT")), QByteArray(" 0 \r\nT2\r\nC-B\r\n")) << way;
-        EXPECT_TRUE(QFileInfo::exists(home.path("WORK/KANRIv3.DAT"))) << way;
+        EXPECT_EQ(readFile(home.file("WORK/TITLEv3.DAT")), QByteArray(" 0 \r\nT2\r\nC-B\r\n")) << way;
+        EXPECT_TRUE(QFileInfo::exists(home.file("WORK/KANRIv3.DAT"))) << way;
         EXPECT_EQ(appState().ModelName, "B.MDL");
     }
     EXPECT_TRUE(log.isEmpty());   // the model list was never shown
@@ -283,7 +283,7 @@ TEST_F(ModelScreen, TextCp932CannotHoldIsRefusedInItsBox)
     probe("frmInp2", Probe::Then::Stay);
     frmInp1* f = open(1);
     ASSERT_NE(f, nullptr);
-    const QByteArray title = readFile(home.path("WORK/TITLEv3.DAT"));
+    const QByteArray title = readFile(home.file("WORK/TITLEv3.DAT"));
     struct Case { int box; const char* text; const char* message; };
     const Case cases[] = {
         {1, "Jürgen", "タイトル名に使用できない文字「ü」が含まれています！！！"},
@@ -304,7 +304,7 @@ TEST_F(ModelScreen, TextCp932CannotHoldIsRefusedInItsBox)
             EXPECT_EQ(boxes.shown.back().text, QString::fromUtf8(c.message)) << way;
             EXPECT_EQ(QApplication::focusWidget(), f->Text1(c.box)) << c.text << way;
             EXPECT_TRUE(screenThere());
-            EXPECT_EQ(readFile(home.path("WORK/TITLEv3.DAT")), title);
+            EXPECT_EQ(readFile(home.file("WORK/TITLEv3.DAT")), title);
             EXPECT_TRUE(log.isEmpty());
         }
         f->Text1(c.box)->setText(QStringLiteral("ok"));
@@ -373,7 +373,7 @@ TEST_F(ModelScreen, TheRealModelListCreatesAndPicksModels)
     EXPECT_EQ(appState().ModelName, "C.MDL");
     EXPECT_EQ(f->Text1(1)->text(), QString("タイトルC"));
     EXPECT_FALSE(f->Combo1->isEnabled());
-    EXPECT_EQ(home.work(), Home::contents(home.model("C.MDL")));
+    EXPECT_EQ(home.work(), ProjectHome::contents(home.model("C.MDL")));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -386,7 +386,7 @@ TEST_F(ModelScreen, CancellingTheListKeepsTheModelShown)
         frmInp1* f = open(1);
         ASSERT_NE(f, nullptr);
         type(f->Text1(1), "x");
-        writeFile(home.path("WORK/KIRIxITAv3.DAT"), "typed");
+        writeFile(home.file("WORK/KIRIxITAv3.DAT"), "typed");
         const auto work = home.work();
         boxes.answer(msgbox::IdNo);
         f->Command1(0)->click();
@@ -409,7 +409,7 @@ TEST_F(ModelScreen, AVoktIniThatCannotBeWrittenIsShownOncePerAction)
 {
     home.makeModel("B.MDL", Title | Conditions);
     makeCurrent("B.MDL");
-    const QString ini = home.path("VOKT.INI");
+    const QString ini = home.file("VOKT.INI");
     const QByteArray iniBytes = readFile(ini);
     struct Case {
         const char* name;
@@ -465,7 +465,7 @@ TEST_F(ModelScreen, PickingAModelInResultsModeFollowsItsResultFiles)
     EXPECT_FALSE(f->CmdZAN->isEnabled());
     EXPECT_FALSE(f->Label3->isHidden());
     EXPECT_EQ(f->Label3->text(), QString("先に解析実行を行ってください！"));
-    EXPECT_EQ(home.work(), Home::contents(home.model("C.MDL")));
+    EXPECT_EQ(home.work(), ProjectHome::contents(home.model("C.MDL")));
 
     modelList("B.MDL");
     f->Command1(0)->click();
@@ -642,7 +642,7 @@ TEST_F(BatchScreen, AModelThatCannotBeCopiedIsReportedAtTheEnd)
 // restore): the closing box says so once.
 TEST_F(BatchScreen, AVoktIniThatCannotBeWrittenIsShownOnceAtTheEnd)
 {
-    const QString ini = home.path("VOKT.INI");
+    const QString ini = home.file("VOKT.INI");
     ASSERT_TRUE(QFile::setPermissions(ini, QFile::ReadOwner));
     const QByteArray iniBytes = readFile(ini);
     boxes.answer(msgbox::IdOk);

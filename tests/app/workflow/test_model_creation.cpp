@@ -11,6 +11,7 @@
 #include "cutting_conditions_file.h"
 #include "model_creation.h"
 #include "model_title_file.h"
+#include "program_folder.h"
 #include "recording_observer.h"
 #include "stock_tables.h"
 #include "test_support.h"
@@ -48,13 +49,13 @@ std::map<QString, QByteArray> snapshot(const QString& folder)
     return files;
 }
 
-// The observer of the model screen: records like RecordingObserver, and runs a hook whenever
+// The observer of the model screen: records like RecordingCoreObserver, and runs a hook whenever
 // events are let run (the test's ESC key).
-class ScreenObserver : public RecordingObserver {
+class ScreenObserver : public RecordingCoreObserver {
 public:
     void letEventsRun() override
     {
-        RecordingObserver::letEventsRun();
+        RecordingCoreObserver::letEventsRun();
         if (onEvents)
             onEvents();
     }
@@ -65,14 +66,7 @@ class ModelCreationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
-        ApplicationState& s = appState();
-        s.DataPath = home.path() + "/DATA/";
-        s.ProjectName = "P.ITA";
-        s.ModelName = "M.MDL";
-        QDir().mkpath(project() + "M.MDL");
+        home.useProject("P.ITA", "M.MDL");
         CommaTable types = Types;
         CommaTable sizes = Sizes;
         ReadWriteStockTypes(1, types);
@@ -89,11 +83,6 @@ protected:
                                   "2,3,SS400,12,300,400,板材\r\n"
                                   "3,4,SS400,,25,1500,丸棒\r\n"
                                   "4,1,SUS304,12,50,60,板材\r\n"));
-    }
-    void TearDown() override
-    {
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
     QString project() const { return home.path() + "/DATA/P.ITA/"; }
     QString work(const QString& name = QString()) const { return appState().WorkFolder + name; }
@@ -112,7 +101,7 @@ protected:
         return records;
     }
 
-    testsupport::TempDir home;
+    testsupport::ProgramFolder home;
 };
 
 TEST_F(ModelCreationTest, KeysComePlateRowsFirstEachOnceWithTheirSizes)
@@ -150,7 +139,7 @@ TEST_F(ModelCreationTest, FolderNamesSkipEveryNameInUseAndOnlyMoveForward)
     QDir().mkpath(project() + "MAT1.MDL");
     QDir().mkpath(project() + "MAT3.MDL");
     writeFile(project() + "MAT5.MDL", "a file of that name");
-    RecordingObserver o;
+    RecordingCoreObserver o;
     int counter = 0;
     EXPECT_EQ(mc::nextModelFolderName(project(), counter, o), "MAT2.MDL");
     EXPECT_EQ(mc::nextModelFolderName(project(), counter, o), "MAT4.MDL");

@@ -34,10 +34,6 @@ protected:
         sizes(3, 1) = "2438";
         ReadWriteStockSizes(1, sizes);
         writeFile(csv(), sjis("部品番号,総数,材質,板厚,幅,長さ\r\n1,2,SS400,9,100,200\r\n2,1,SS400,,25,900\r\n"));
-        filedialogs::setHandler([this](filedialogs::Kind, const filedialogs::Request& r) {
-            asked = r;
-            return chosen;
-        });
 
         home.makeModel("B.MDL", Title | Conditions);
         makeCurrent("B.MDL");
@@ -49,24 +45,18 @@ protected:
         screen->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
     }
-    void TearDown() override
-    {
-        filedialogs::setHandler({});
-        WorkflowForms::TearDown();
-    }
-    QString csv() const { return home.path("members.csv"); }
+    QString csv() const { return home.file("members.csv"); }
     QStringList models() const { return QDir(home.project()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
     frmInp1* screen = nullptr;
-    std::optional<QString> chosen;
-    filedialogs::Request asked;
 };
 
 TEST_F(CreationOnScreen, ModelsAreMadeWhileTheScreenWaitsAndItsWorkingCopyStays)
 {
     // Cancelled: nothing happens.
     screen->CmndCSV->click();
-    EXPECT_EQ(asked.title, QString::fromUtf8("ＣＳＶファイルを指定してください"));
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs.back().request.title, QString::fromUtf8("ＣＳＶファイルを指定してください"));
     EXPECT_EQ(models(), QStringList({"B.MDL"}));
     EXPECT_TRUE(boxes.shown.empty());
 
@@ -83,7 +73,7 @@ TEST_F(CreationOnScreen, ModelsAreMadeWhileTheScreenWaitsAndItsWorkingCopyStays)
                     .arg(screen->Command2(0)->isEnabled())
                     .arg(screen->StatusBar->isVisibleTo(screen));
     });
-    chosen = csv();
+    dialogAnswer = csv();
     screen->CmndCSV->click();
     events::setHandler(nullptr);
 
@@ -112,7 +102,7 @@ TEST_F(CreationOnScreen, EscStopsAfterTheModelBeingMade)
         }
     });
     boxes.answer(msgbox::IdYes);
-    chosen = csv();
+    dialogAnswer = csv();
     screen->CmndCSV->click();
     events::setHandler(nullptr);
 

@@ -18,13 +18,7 @@ namespace {
 
 class ModelFiles : public ::testing::Test {
 protected:
-    void SetUp() override { home.setUp(); }
-    void TearDown() override
-    {
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
-    }
-    Home home;
+    ProjectHome home;
 };
 
 TEST_F(ModelFiles, FolderTestsOfTheCurrentModel)
@@ -82,15 +76,15 @@ TEST_F(ModelFiles, LoadModelIntoWorkReplacesTheWorkingCopy)
     home.makeModel("A.MDL", Title | Conditions | Results);
     QDir().mkpath(home.model("A.MDL") + "sub");
     writeFile(home.model("A.MDL") + "sub/inner.dat", "not copied");
-    writeFile(home.path("WORK/KIRIxITAv3.DAT"), "stale");
-    writeFile(home.path("WORK/old/x.dat"), "stale");
+    writeFile(home.file("WORK/KIRIxITAv3.DAT"), "stale");
+    writeFile(home.file("WORK/old/x.dat"), "stale");
     appState().ModelName = "A.MDL";
 
     QString why;
     ASSERT_TRUE(LoadModelIntoWork(&why)) << why.toStdString();
-    EXPECT_EQ(home.work(), Home::contents(home.model("A.MDL")));
+    EXPECT_EQ(home.work(), ProjectHome::contents(home.model("A.MDL")));
     EXPECT_EQ(home.work().keys(), QStringList({"KANRIv3.DAT", "METSxN1.OUT", "TITLEv3.DAT"}));
-    EXPECT_FALSE(QFileInfo::exists(home.path("WORK/old")));
+    EXPECT_FALSE(QFileInfo::exists(home.file("WORK/old")));
 
     // A model folder that has gone leaves WORK/ empty and says so.
     appState().ModelName = "GONE.MDL";
@@ -107,10 +101,10 @@ TEST_F(ModelFiles, SavingTheWorkingCopyWritesTheTitleFirstAndKeepsWorkOnFailure)
     QString why;
     ASSERT_TRUE(SaveWorkingCopy(1, "タイトル", "会社", &why)) << why.toStdString();
     EXPECT_EQ(readFile(home.model("A.MDL") + "TITLEv3.DAT"), testsupport::sjis(" 1 \r\nタイトル\r\n会社\r\n"));
-    EXPECT_EQ(home.work(), Home::contents(home.model("A.MDL")));
+    EXPECT_EQ(home.work(), ProjectHome::contents(home.model("A.MDL")));
 
     // A folder in the model where a file should go: the copy fails, WORK/ stays whole.
-    writeFile(home.path("WORK/KIRIxITAv3.DAT"), "pieces");
+    writeFile(home.file("WORK/KIRIxITAv3.DAT"), "pieces");
     QDir().mkpath(home.model("A.MDL") + "KIRIxITAv3.DAT");
     const auto before = home.work();
     EXPECT_FALSE(SaveWorkingCopy(0, "T2", "C2", &why));

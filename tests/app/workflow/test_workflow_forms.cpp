@@ -19,6 +19,7 @@
 #include "form.h"
 #include "frm_inp2.h"
 #include "frm_inp_item.h"
+#include "gui_fixture.h"
 #include "gui_support.h"
 #include "message_box.h"
 #include "picture_box.h"
@@ -50,24 +51,16 @@ private:
     QStringList* m_log;
 };
 
-class WorkflowForms : public ::testing::Test {
+class WorkflowForms : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
-        qputenv("VOKT_HOME", home.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
+        GuiFixture::SetUp();
         registerWorkflowForms();
-        msgbox::setService(&boxes);
-        forms::setEndHandler([](int) {});
         for (const char* name : {"frmInp1", "frmInp3", "frmInp4", "frmInp5"})
-            forms::registerForm(name, [this, name] { return new Probe(name, &log); });
+            registerStandIn(name, [this, name] { return new Probe(name, &log); });
 
-        ApplicationState& s = appState();
-        s.DataPath = home.path() + "/DATA/";
-        s.ProjectName = "P.ITA";
-        s.ModelName = "M.MDL";
-        QDir().mkpath(project() + "M.MDL");
+        home.useProject("P.ITA", "M.MDL");
         CommaTable types = commaTable(StockTypeTable::FieldCount, {
             {"SS400", "鉄板", "①板", "9", "", "70.65"},
             {"SS400", "鉄板", "①板", "12", "", "94.2"},
@@ -84,19 +77,6 @@ protected:
         ReadWriteStockSizes(1, sizes);
         ReadWriteRemnants(1, remnants);
         writeFile(work("TITLEv3.DAT"), " 0 \r\nT\r\n\r\n");
-    }
-    void TearDown() override
-    {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        for (const char* name : {"frmInp1", "frmInp3", "frmInp4", "frmInp5"})
-            forms::unregisterForm(name);
-        filedialogs::setHandler({});
-        events::setHandler(nullptr);
-        msgbox::setService(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
     QString project() const { return home.path() + "/DATA/P.ITA/"; }
     QString work(const QString& name = QString()) const { return appState().WorkFolder + name; }
@@ -124,8 +104,6 @@ protected:
         f->List1->item(0)->setSelected(true);
     }
 
-    testsupport::TempDir home;
-    msgbox::ScriptedMessageBoxes boxes;
     QStringList log;
 };
 
@@ -502,7 +480,7 @@ TEST_F(WorkflowForms, NextReadsTheMemberListAskingFirstWhenAListExists)
     QPointer<frmInp2> form(f);
     std::optional<bool> panelShown;
     forms::unload("frmInp3");   // the editor opened above: loaded afresh below
-    forms::registerForm("frmInp3", [this, &form, &panelShown] {
+    registerStandIn("frmInp3", [this, &form, &panelShown] {
         if (form)
             panelShown = form->StatusBar->isVisible();
         return new Probe("frmInp3", &log);

@@ -1,6 +1,6 @@
 #pragma once
 // Fixture projects for the workflow tests, made by the program's own writers: a program
-// folder with WORK/ and DATA/P.ITA, and models with any of their files.
+// folder (program_folder.h) with project P.ITA current, and models with any of their files.
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +12,7 @@
 #include "cutting_conditions_file.h"
 #include "model_files.h"
 #include "model_title_file.h"
+#include "program_folder.h"
 #include "test_support.h"
 #include "work_folder.h"
 
@@ -22,25 +23,16 @@ namespace workflowfixture {
 
 enum Part : int { Title = 1, Conditions = 2, CutList = 4, Results = 8 };
 
-struct Home {
-    testsupport::TempDir dir;
-
-    QString path(const QString& rel = QString()) const { return dir.path() + "/" + rel; }
-    QString project() const { return path("DATA/P.ITA/"); }
-    QString model(const QString& name) const { return project() + name + "/"; }
-
-    // Points the application state at this program folder, with project P.ITA current.
-    void setUp()
+// The program folder with project P.ITA current, DataPath and the last import folder at DATA/.
+struct ProjectHome : testsupport::ProgramFolder {
+    ProjectHome()
     {
-        qputenv("VOKT_HOME", dir.path().toUtf8());
-        resetApplicationState();
-        appfolders::setUp();
-        ApplicationState& s = appState();
-        s.DataPath = path("DATA/");
-        s.ProjectName = "P.ITA";
-        s.LastImportFolder = s.DataPath;
-        QDir().mkpath(project());
+        useProject("P.ITA");
+        appState().LastImportFolder = appState().DataPath;
     }
+
+    QString project() const { return file("DATA/P.ITA/"); }
+    QString model(const QString& name) const { return project() + name + "/"; }
 
     // A model folder holding the parts asked for, written through WORK/ by the file writers;
     // WORK/ is empty afterwards. kind and title go into TITLEv3.DAT (the company is "C-" and
@@ -97,7 +89,7 @@ struct Home {
     QStringList ini() const
     {
         QStringList lines;
-        for (const QByteArray& l : testsupport::readFile(path("VOKT.INI")).split('\n'))
+        for (const QByteArray& l : testsupport::readFile(file("VOKT.INI")).split('\n'))
             if (!l.trimmed().isEmpty())
                 lines << QString::fromUtf8(l.trimmed());
         return lines;

@@ -1,8 +1,7 @@
 #pragma once
-// The shared fixture of the workflow's form tests: a fixture program folder, the real forms
-// (model menu, run window, model screen, save dialog) and probe forms for the screens of other
-// subsystems (model list, conditions form, preview, remnant list), message boxes answered
-// from a script.
+// The shared fixture of the workflow's form tests: the GUI fixture on a fixture program folder,
+// the real forms (model menu, run window, model screen, save dialog) and probe forms for the
+// screens of other subsystems (model list, conditions form, preview, remnant list).
 
 #include <gtest/gtest.h>
 
@@ -11,10 +10,10 @@
 #include <functional>
 
 #include "app_state.h"
-#include "event_pump.h"
 #include "form.h"
 #include "frm_ana2.h"
 #include "frm_inp1.h"
+#include "gui_fixture.h"
 #include "gui_support.h"
 #include "message_box.h"
 #include "optimiser_forms.h"
@@ -67,36 +66,25 @@ private:
     bool m_done = false;
 };
 
-class WorkflowForms : public ::testing::Test {
+class WorkflowForms : public testsupport::GuiFixture<ProjectHome> {
 protected:
     void SetUp() override
     {
-        home.setUp();
+        GuiFixture::SetUp();
         registerCoreForms();
         registerOptimiserForms();
         registerWorkflowForms();
-        msgbox::setService(&boxes);
-        forms::setEndHandler([](int) {});
     }
     void TearDown() override
     {
-        forms::endProgram(0);
-        drain();
-        forms::setEndHandler(nullptr);
-        for (const QString& name : probes)
-            forms::unregisterForm(name);
+        GuiFixture::TearDown();
         frmAna2::setRunDrivers(nullptr, nullptr);
         frmInp1::setModelCreator(nullptr);
-        events::setHandler(nullptr);
-        msgbox::setService(nullptr);
-        resetApplicationState();
-        qunsetenv("VOKT_HOME");
     }
 
     void probe(const QString& name, Probe::Then then, std::function<void(Probe&)> action = {})
     {
-        probes << name;
-        forms::registerForm(name, [this, name, then, action] { return new Probe(name, &log, then, action); });
+        registerStandIn(name, [this, name, then, action] { return new Probe(name, &log, then, action); });
     }
 
     // The model list: hands back the model the test names ("" cancels), as the list does,
@@ -121,7 +109,7 @@ protected:
     // that the next click starts.
     void actOnModelList(std::function<void(SelectProject*)> act)
     {
-        probes << "SetJobName" << "SelectProject" << "SetDataPath";
+        testForms << "SetJobName" << "SelectProject" << "SetDataPath";
         registerProjectForms();
         testsupport::whenShown<SelectProject>("SelectProject", std::move(act));
     }
@@ -133,18 +121,7 @@ protected:
         ReadWriteIni(1);
     }
 
-    QStringList boxTexts() const
-    {
-        QStringList out;
-        for (const msgbox::Request& r : boxes.shown)
-            out << r.text;
-        return out;
-    }
-
-    Home home;
-    msgbox::ScriptedMessageBoxes boxes;
     QStringList log;
-    QStringList probes;
 };
 
 }  // namespace workflowfixture
