@@ -143,7 +143,7 @@ void ResultReport::load()
     ReadWriteCutList(0, m_n, m_cut);
     if (int(m_cut.size()) <= m_n)
         m_n = int16_t(m_cut.empty() ? 0 : m_cut.size() - 1);
-    ReadWriteResultParams(0, m_sectionCount, m_sections, m_k, m_remaining);
+    ReadWriteResultParams(0, m_sectionCount, m_sections, m_k, m_remaining, nullptr, &m_paramsCutShort);
     if (int(m_sections.size()) <= m_sectionCount)
         m_sectionCount = int16_t(m_sections.empty() ? 0 : m_sections.size() - 1);
 
@@ -459,6 +459,8 @@ void ResultReport::exclusionList()
 
 bool ResultReport::readPieceFilesAndCheck()
 {
+    if (m_paramsCutShort)
+        return false;
     const QString folder = modelFolder();
     for (UsedSection& used : m_used) {
         ReadWriteResultPieces(0, resultPieceFilePath(folder, used.number), used.pieceCount, used.pieces);
