@@ -4,7 +4,8 @@
 //    with its piece file and a layout file whose one pattern is cut from the first entry;
 //  - damaged: the same piece and layout files, and a METDxPRM.OUT of the same size whose one
 //    section has a name that fills the file and announces 32767 entries the file does not hold,
-//    so the entry its pattern is cut from reads empty.
+//    so the entry its pattern is cut from reads empty;
+//  - cut short: as damaged, but the file holds that entry whole and ends after it.
 // Prints the time of reading METDxPRM.OUT alone and of both passes of the report (counting and
 // drawing, as the preview runs them), the pages built and the box shown.
 //
@@ -146,19 +147,30 @@ qint64 writeValid(const Kind& kind, qint64 size)
     return QFileInfo(paramsPath()).size();
 }
 
-// The damaged file of the same size, beside the first section's piece and layout files.
-void writeDamaged(const Kind& kind, qint64 size)
+// The damaged file of the same size (the name takes what the other lines leave), beside the
+// first section's piece and layout files; with wholeFirst it holds entry 1 and ends there.
+void writeDamaged(const Kind& kind, qint64 size, bool wholeFirst)
 {
     QDir(modelFolder()).removeRecursively();
     QDir().mkpath(modelFolder());
     writeSectionFiles(kind, 1, 1);
-    TextLineWriter w;
-    w.numberLine(int32_t(1));
-    const QByteArray around = " 1 \r\n\r\n 78.5 \r\n 32767 \r\n";
-    w.textLine(QString(int(size - around.size()), QChar('9')));
-    w.numberLine(78.5f);
-    w.numberLine(int32_t(32767));
-    w.commit(paramsPath());
+    const auto write = [&](qint64 nameLength) {
+        TextLineWriter w;
+        w.numberLine(int32_t(1));
+        w.textLine(QString(int(nameLength), QChar('9')));
+        w.numberLine(78.5f);
+        w.numberLine(int32_t(32767));
+        if (wholeFirst) {
+            const StockEntry e = kind.entry(1);
+            w.numberLine(e.X);
+            w.numberLine(e.Y);
+            w.numberLine(int32_t(e.Count));
+            w.textLine(e.Label);
+        }
+        w.commit(paramsPath());
+    };
+    write(0);
+    write(size - QFileInfo(paramsPath()).size());
 }
 
 struct Outcome {
@@ -213,10 +225,10 @@ int main(int argc, char** argv)
         sizes = {qint64(40) * 1024, qint64(1024) * 1024};
 
     const Kind kinds[] = {{"plate", 0, "9"}, {"bar", 1, "3.2*60.5"}};
-    std::printf("%-6s %-8s %10s %12s %12s %6s  %s\n", "report", "file", "bytes", "read ms", "report ms", "pages",
+    std::printf("%-6s %-9s %10s %12s %12s %6s  %s\n", "report", "file", "bytes", "read ms", "report ms", "pages",
                 "box");
     const auto print = [](const Kind& kind, const char* name, const Outcome& o) {
-        std::printf("%-6s %-8s %10lld %12.1f %12.1f %6d  %s\n", kind.name, name,
+        std::printf("%-6s %-9s %10lld %12.1f %12.1f %6d  %s\n", kind.name, name,
                     static_cast<long long>(QFileInfo(paramsPath()).size()), o.readMs, o.reportMs, o.pages,
                     o.shown.isEmpty() ? "-" : o.shown.toUtf8().constData());
         std::fflush(stdout);
@@ -227,8 +239,10 @@ int main(int argc, char** argv)
         for (const qint64 target : sizes) {
             const qint64 size = writeValid(kind, target);
             print(kind, "valid", measure(kind));
-            writeDamaged(kind, size);
+            writeDamaged(kind, size, false);
             print(kind, "damaged", measure(kind));
+            writeDamaged(kind, size, true);
+            print(kind, "cut short", measure(kind));
         }
     }
     return 0;

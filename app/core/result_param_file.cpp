@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 #include "app_state.h"
 #include "number_text.h"
@@ -56,10 +57,12 @@ int countOf(std::optional<double> v) { return std::max<int>(numtext::toInt16(v.v
 }  // namespace
 
 bool ReadWriteResultParams(int16_t mode, int16_t& n, std::vector<CuttingSection>& sections, int16_t& k,
-                           std::vector<int16_t>& remaining, QString* error)
+                           std::vector<int16_t>& remaining, QString* error, bool* cutShort)
 {
     if (error)
         error->clear();
+    if (cutShort)
+        *cutShort = false;
     const QString path = modelFile();
     if (mode != 0) {
         write(n, sections, k, remaining, path, error);
@@ -69,7 +72,7 @@ bool ReadWriteResultParams(int16_t mode, int16_t& n, std::vector<CuttingSection>
     if (!QFileInfo::exists(path))
         return true;
     TextLineReader r;
-    r.load(path, error);
+    const bool loaded = r.load(path, error);
 
     // Every reading below gives nullopt once the file has ended, so a short file leaves the
     // rest empty or 0 without reading past it.
@@ -91,10 +94,16 @@ bool ReadWriteResultParams(int16_t mode, int16_t& n, std::vector<CuttingSection>
             e.Label = r.textItem().value_or(QString());
         }
     }
-    const int recordCount = countOf(r.numberItem());
+    // k and the remaining counts are the last lines: a file that ends before any line its
+    // counts announce lacks them too. (A file that cannot be read at all reads as empty.)
+    const std::optional<double> kLine = r.numberItem();
+    const int recordCount = countOf(kLine);
     remaining.assign(size_t(recordCount) + 1, 0);
-    for (int i = 1; i <= recordCount && !r.atEnd(); ++i)
-        remaining[size_t(i)] = numtext::toInt16(r.numberItem().value_or(0));
+    int read = 0;
+    for (; read < recordCount && !r.atEnd(); ++read)
+        remaining[size_t(read) + 1] = numtext::toInt16(r.numberItem().value_or(0));
+    if (cutShort)
+        *cutShort = loaded && (!kLine || read < recordCount);
 
     n = int16_t(sectionCount);
     k = int16_t(recordCount);

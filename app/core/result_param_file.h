@@ -59,6 +59,8 @@ struct CuttingSection {
 //   not read staying empty or 0 (the arrays keep the sizes their counts announced).
 // Any other mode writes sections 1 ... n and remaining 1 ... k (n and k bounded to the arrays),
 // replacing the file through a temporary file; the result is false.
-// error, when given, is set to the reason of a failure ("" otherwise).
+// error, when given, is set to the reason of a failure ("" otherwise). cutShort, when given, is
+// set to whether the file ends before a line its counts announce (a damaged file: a run writes
+// every line), false otherwise (also for a missing file or one that cannot be read).
 bool ReadWriteResultParams(int16_t mode, int16_t& n, std::vector<CuttingSection>& sections, int16_t& k,
-                           std::vector<int16_t>& remaining, QString* error = nullptr);
+                           std::vector<int16_t>& remaining, QString* error = nullptr, bool* cutShort = nullptr);

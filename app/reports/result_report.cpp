@@ -143,7 +143,8 @@ void ResultReport::load()
     ReadWriteCutList(0, m_result.n, m_result.cut);
     if (int(m_result.cut.size()) <= m_result.n)
         m_result.n = int16_t(m_result.cut.empty() ? 0 : m_result.cut.size() - 1);
-    ReadWriteResultParams(0, m_result.sectionCount, m_result.sections, m_result.k, m_result.remaining);
+    ReadWriteResultParams(0, m_result.sectionCount, m_result.sections, m_result.k, m_result.remaining, nullptr,
+                          &m_result.paramsCutShort);
     if (int(m_result.sections.size()) <= m_result.sectionCount)
         m_result.sectionCount = int16_t(m_result.sections.empty() ? 0 : m_result.sections.size() - 1);
 
@@ -460,6 +461,8 @@ void ResultReport::exclusionList()
 
 bool ResultReport::readPieceFilesAndCheck()
 {
+    if (m_result.paramsCutShort)
+        return false;
     const QString folder = modelFolder();
     for (UsedSection& used : m_result.used) {
         ReadWriteResultPieces(0, resultPieceFilePath(folder, used.number), used.pieceCount, used.pieces);

@@ -132,6 +132,7 @@ struct LoadedResult {
     std::vector<CuttingSection> sections;
     int16_t k = 0;                          // remaining counts 1 ... k
     std::vector<int16_t> remaining;
+    bool paramsCutShort = false;            // METDxPRM.OUT ends before all it announces
     std::vector<UsedSection> used;
     bool anyPieceFile = false;
     int remnantEntryCount = 0;
@@ -202,7 +203,8 @@ protected:
     void exclusionList();
     // Reads the used sections' piece files and checks every index of their layout files (stock
     // entries, code counts, piece types) against them and METDxPRM.OUT; false at the first bad
-    // value. Done before any page.
+    // value, and for a METDxPRM.OUT that ends before all it announces (the lists would go over
+    // every entry it claims). Done before any page.
     bool readPieceFilesAndCheck();
 
     // The layout pages' piece table: the font of its rows (from 9 points down in steps of 0.3

@@ -119,6 +119,7 @@ TEST_F(ResultParamFileTest, MoreThanAHundredEntriesAreHeld)
     EXPECT_EQ(back[1].entry(150).Label, "L150");
 }
 
+// A file cut short reads what it holds and says so (cutShort); bad counts in a whole file do not.
 TEST_F(ResultParamFileTest, BadCountsAndShortFilesReadCleanly)
 {
     struct Case {
@@ -127,21 +128,27 @@ TEST_F(ResultParamFileTest, BadCountsAndShortFilesReadCleanly)
         int n;
         int m1;  // entries of section 1 (-1: no section 1)
         int k;
+        bool cutShort;
     };
     const Case cases[] = {
-        {"negative n", {"-2", " 3 ", " 1 ", " 2 ", " 9 "}, 0, -1, 3},  // the next line is k
-        {"negative m and k", {" 1 ", "9", " 7.85 ", "-4", "-1"}, 1, 0, 0},
-        {"ends in the names", {" 3 ", "9", " 7.85 ", "12"}, 3, 0, 0},
-        {"ends in the entries", {" 1 ", "9", " 7.85 ", " 2 ", " 800 ", " 600 "}, 1, 2, 0},
-        {"ends in the remaining counts", {" 0 ", " 4 ", " 1 "}, 0, -1, 4},
-        {"empty file", {}, 0, -1, 0},
+        {"negative n", {"-2", " 3 ", " 1 ", " 2 ", " 9 "}, 0, -1, 3, false},  // the next line is k
+        {"negative m and k", {" 1 ", "9", " 7.85 ", "-4", "-1"}, 1, 0, 0, false},
+        {"whole", {" 1 ", "9", " 7.85 ", " 1 ", " 800 ", " 600 ", " 2 ", "R-1", " 1 ", " 0 "}, 1, 1, 1, false},
+        {"ends in the names", {" 3 ", "9", " 7.85 ", "12"}, 3, 0, 0, true},
+        {"ends in the entries", {" 1 ", "9", " 7.85 ", " 2 ", " 800 ", " 600 "}, 1, 2, 0, true},
+        {"ends after an entry", {" 1 ", "9", " 7.85 ", " 2 ", " 800 ", " 600 ", " 2 ", "R-1"}, 1, 2, 0, true},
+        {"ends before k", {" 1 ", "9", " 7.85 ", " 1 ", " 800 ", " 600 ", " 2 ", "R-1"}, 1, 1, 0, true},
+        {"ends in the remaining counts", {" 0 ", " 4 ", " 1 "}, 0, -1, 4, true},
+        {"empty file", {}, 0, -1, 0, true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(writeFile(file(), c.lines.isEmpty() ? QByteArray() : lines(c.lines)));
         int16_t n = 77, k = 77;
         std::vector<CuttingSection> sections;
         std::vector<int16_t> remaining;
-        EXPECT_FALSE(ReadWriteResultParams(0, n, sections, k, remaining)) << c.name;
+        bool cutShort = !c.cutShort;
+        EXPECT_FALSE(ReadWriteResultParams(0, n, sections, k, remaining, nullptr, &cutShort)) << c.name;
+        EXPECT_EQ(cutShort, c.cutShort) << c.name;
         EXPECT_EQ(n, c.n) << c.name;
         EXPECT_EQ(sections.size(), size_t(c.n) + 1) << c.name;
         EXPECT_EQ(k, c.k) << c.name;

@@ -68,7 +68,9 @@ class ResultReportFiles : public ReportFixture {};
 // reading, not pages for all that it claims. A drawing pass (which the preview makes only after
 // a counting pass that printed, but the files may change in between) therefore starts no
 // document, draws nothing and leaves the page count; the box is the damaged file's, also when
-// the cut list is empty (whose box came after the list pages).
+// the cut list is empty (whose box came after the list pages). A METDxPRM.OUT that ends before
+// all the entries it announces is damaged too, also when the entry its pattern is cut from is
+// whole: the lists would go over every entry it claims.
 TEST_F(ResultReportFiles, ADamagedResultFileIsRefusedBeforeAnyPage)
 {
     struct Case {
@@ -76,6 +78,7 @@ TEST_F(ResultReportFiles, ADamagedResultFileIsRefusedBeforeAnyPage)
         void (*print)(PreviewHost&, int16_t&);
         SectionFiles section;
         bool emptyCutList;
+        int keptLines = 0;   // METDxPRM.OUT cut to its first lines (0: whole)
     };
     SectionFiles plates;
     plates.name = "9";
@@ -87,11 +90,21 @@ TEST_F(ResultReportFiles, ADamagedResultFileIsRefusedBeforeAnyPage)
     bars.entries = {{6000, 0, 32767, "鋼管[6000]"}, {0, 0, 0, ""}};   // an entry the file lost
     bars.pieces = {piece("A-1", "3.2*60.5", 0, 2421, 0, 4, 0, 1)};
     bars.patterns = {pattern(2, 1, {1, 1, 1, 1, 1}, {1, 1})};
+    // Sound patterns on entry 1 of two; the file is cut after entry 1 (n, name, weight, m and
+    // its four lines).
+    SectionFiles platesCut = plates;
+    platesCut.entries = {{1000, 500, 2, "R01[1000*500]"}, {900, 500, 1, "R02[900*500]"}};
+    platesCut.patterns = {pattern(1, 1, {1, 1, 1, 1, 1}, {1, 0, 0, 0, 0, 0})};
+    SectionFiles barsCut = bars;
+    barsCut.entries = {{6000, 0, 32767, "鋼管[6000]"}, {5000, 0, 32767, "鋼管[5000]"}};
+    barsCut.patterns = {pattern(1, 1, {1, 1, 1, 1, 1}, {1, 0, 0, 0, 0, 0})};
     const Case cases[] = {
         {"plate", PrintPlateResult, plates, false},
         {"bar", PrintBarResult, bars, false},
         {"plate, empty cut list", PrintPlateResult, plates, true},
         {"bar, empty cut list", PrintBarResult, bars, true},
+        {"plate, METDxPRM.OUT cut short", PrintPlateResult, platesCut, false, 8},
+        {"bar, METDxPRM.OUT cut short", PrintBarResult, barsCut, false, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +113,12 @@ TEST_F(ResultReportFiles, ADamagedResultFileIsRefusedBeforeAnyPage)
         writeTitle("T", "C");
         writeCutList(c.emptyCutList ? std::vector<CutPieceRecord>{} : c.section.pieces);
         writeResults({c.section}, {0, 0});
+        if (c.keptLines > 0) {
+            const QString params = modelFolder() + resultparamfile::FileName;
+            const QList<QByteArray> lines = testsupport::readFile(params).split('\n');
+            ASSERT_GT(lines.size(), c.keptLines + 1);
+            ASSERT_TRUE(testsupport::writeFile(params, lines.mid(0, c.keptLines).join('\n') + '\n'));
+        }
         for (const int16_t before : {int16_t(0), int16_t(9)}) {
             PrintDocument document;
             observer.messages.clear();
