@@ -71,7 +71,7 @@ protected:
     {
         GuiFixture::SetUp();
         clipboard::setBackend(&countingClip);
-        registerCoreForms();
+        registerShellForms();
         registerOptimiserForms();
         home.useProject("P.ITA", "M.MDL");
     }

@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        registerCoreForms();
+        registerShellForms();
         registerOptimiserForms();
         registerWorkflowForms();
     }
