@@ -14,7 +14,7 @@
 
 void registerProgramParts()
 {
-    registerCoreForms();
+    registerShellForms();
     registerOptimiserForms();
     registerPreviewForms();
     registerCutListForms();

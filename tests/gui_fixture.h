@@ -2,7 +2,7 @@
 // The fixture of the GUI tests: a program folder of the test's own (program_folder.h), message
 // boxes answered from a script, file dialogs answered by the test, an in-memory clipboard, and
 // the program's end seen without ending. A test registers the program's forms it needs itself
-// (registerCoreForms(), ...) and its stand-ins through registerStandIn(). At the end every form
+// (registerShellForms(), ...) and its stand-ins through registerStandIn(). At the end every form
 // still loaded is dropped without running its handlers, the stand-ins are unregistered and
 // every service is the program's own again.
 

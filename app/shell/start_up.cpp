@@ -22,7 +22,7 @@
 #include "print_output.h"
 #include "work_folder.h"
 
-void registerCoreForms()
+void registerShellForms()
 {
     forms::registerForm(QStringLiteral("frmStart"), [] { return new frmStart; });
     forms::registerForm(QStringLiteral("frmMenu"), [] { return new frmMenu; });

@@ -4,7 +4,7 @@
 
 // Registers the shell's forms by name (frmStart, frmMenu, frmTableMenu, frmVersion, frmSplash,
 // frmIcon).
-void registerCoreForms();
+void registerShellForms();
 
 struct StartOptions {
     int splashMillis = 3000;   // how long the start screen stays (tests pass 0)

@@ -8,7 +8,7 @@
 #include "file_limit.h"
 #include "frame_conversion.h"
 #include "program_folder.h"
-#include "recording_observer.h"
+#include "recording_core_observer.h"
 #include "test_support.h"
 #include "trim_text.h"
 

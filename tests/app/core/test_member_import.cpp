@@ -7,7 +7,7 @@
 #include "cut_list_file.h"
 #include "file_limit.h"
 #include "member_import.h"
-#include "recording_observer.h"
+#include "recording_core_observer.h"
 #include "stock_tables.h"
 #include "test_support.h"
 #include "trim_text.h"

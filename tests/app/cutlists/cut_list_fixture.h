@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        registerCoreForms();
+        registerShellForms();
         registerCutListForms();
         for (const char* name : {"frmInp2", "frmAna1", "frmAna3"})
             registerStandIn(name, [this, name] { return new Probe(name, &log); });

@@ -12,7 +12,7 @@
 #include "frm_inp4.h"
 #include "member_import.h"
 #include "model_title_file.h"
-#include "recording_observer.h"
+#include "recording_optimiser_observer.h"
 #include "result_piece_file.h"
 #include "run_drivers.h"
 #include "trim_text.h"

@@ -69,7 +69,7 @@ protected:
         ReadWriteIni(1);
         makeModel("P.ITA", "M.MDL", "M.CSV", "Mの題");
         makeModel("P.ITA", "N.MDL", nullptr, "N");
-        registerCoreForms();
+        registerShellForms();
         registerImporterForms();
         registerStandIn("SetDataPath", [this] { return new PickerProbe(&answers, &pickerLog); });
     }

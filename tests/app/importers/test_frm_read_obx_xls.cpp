@@ -49,7 +49,7 @@ protected:
         GuiFixture::SetUp();
         msgbox::setService(&hooked);
         appState().ObxOption = 1;
-        registerCoreForms();
+        registerShellForms();
         registerImporterForms();
     }
     void TearDown() override

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "../core/recording_observer.h"
+#include "../core/recording_core_observer.h"
 #include "yield_fixture.h"
 #include "yield_workbook_conversion.h"
 

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "../core/file_limit.h"
-#include "../core/recording_observer.h"
+#include "../core/recording_core_observer.h"
 #include "atomic_file.h"
 #include "cp932.h"
 #include "folder_lists.h"

@@ -102,7 +102,7 @@ protected:
         appState().DataPath = home.path() + "/DATA/";
         testsupport::writeFile(home.path() + "/TABLE/OptionTable1/YIELDPRD.TXT",
                                readFile(QStringLiteral(VOKT_SOURCE_DIR "/app/TABLE/OptionTable1/YIELDPRD.TXT")));
-        registerCoreForms();
+        registerShellForms();
         registerImporterForms();
     }
     void TearDown() override

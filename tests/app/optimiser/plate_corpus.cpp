@@ -3,7 +3,7 @@
 #include "app_state.h"
 #include "atomic_file.h"
 #include "cut_list_file.h"
-#include "recording_observer.h"
+#include "recording_optimiser_observer.h"
 #include "reference_bar_sections.h"
 #include "reference_plate_sections.h"
 

@@ -5,7 +5,7 @@
 #include "bar_sections.h"
 #include "layout_file.h"
 #include "plate_corpus.h"
-#include "recording_observer.h"
+#include "recording_optimiser_observer.h"
 #include "result_piece_file.h"
 #include "test_support.h"
 

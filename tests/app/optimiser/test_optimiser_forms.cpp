@@ -22,7 +22,7 @@
 #include "model_title_file.h"
 #include "optimiser_forms.h"
 #include "picture_box.h"
-#include "recording_observer.h"
+#include "recording_optimiser_observer.h"
 #include "result_param_file.h"
 #include "run_drivers.h"
 #include "settings_file.h"
@@ -71,7 +71,7 @@ protected:
     {
         GuiFixture::SetUp();
         clipboard::setBackend(&countingClip);
-        registerCoreForms();
+        registerShellForms();
         registerOptimiserForms();
         home.useProject("P.ITA", "M.MDL");
     }

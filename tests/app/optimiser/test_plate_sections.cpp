@@ -4,7 +4,7 @@
 #include "plate_corpus.h"
 #include "plate_sections.h"
 #include "layout_file.h"
-#include "recording_observer.h"
+#include "recording_optimiser_observer.h"
 #include "result_piece_file.h"
 #include "app_state.h"
 #include "test_support.h"

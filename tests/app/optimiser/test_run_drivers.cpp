@@ -10,7 +10,7 @@
 #include "layout_file.h"
 #include "model_title_file.h"
 #include "program_folder.h"
-#include "recording_observer.h"
+#include "recording_optimiser_observer.h"
 #include "result_param_file.h"
 #include "result_piece_file.h"
 #include "run_drivers.h"

@@ -10,7 +10,7 @@
 #include <QPointF>
 #include <vector>
 
-#include "../core/recording_observer.h"
+#include "../core/recording_core_observer.h"
 #include "app_state.h"
 #include "cutting_conditions_file.h"
 #include "drawing_primitives.h"

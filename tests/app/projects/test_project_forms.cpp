@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        registerCoreForms();
+        registerShellForms();
         registerProjectForms();
     }
     QString prog(const QString& rel = QString()) const { return home.file(rel); }

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        registerCoreForms();
+        registerShellForms();
         registerProjectForms();
         for (const char* rel : {"vol/DATA/SUB/deep", "vol/DATA/b", "vol/DATA/A", "vol/.hidden", "ram"})
             QDir().mkpath(path(rel));

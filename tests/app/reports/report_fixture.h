@@ -3,7 +3,7 @@
 // (program_folder.h) with a project and model under DATA/, VOKT.INI pointing at them, and
 // writers for the title, the cut list, METDxPRM.OUT, the piece files and the layout files.
 
-#include "../core/recording_observer.h"
+#include "../core/recording_core_observer.h"
 #include "app_state.h"
 #include "bar_result_report.h"
 #include "cut_list_file.h"

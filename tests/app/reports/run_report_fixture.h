@@ -9,17 +9,11 @@
 #include <map>
 #include <vector>
 
-#include "optimiser_observer.h"
+#include "../optimiser/recording_optimiser_observer.h"
 #include "report_fixture.h"
 #include "run_drivers.h"
 
 namespace reportfixture {
-
-// The run window's observer as far as the run goes: the warnings it would show.
-struct RunWarnings : OptimiserObserver {
-    QStringList warnings;
-    void warning(const QString& text, const QString& title) override { warnings << title + ": " + text; }
-};
 
 // METDxPRM.OUT and the cut list as a run left them.
 struct RunResult {
@@ -59,7 +53,7 @@ protected:
     // Runs the prepared model on two threads; the run window is warned of nothing.
     static void runModel()
     {
-        RunWarnings runWindow;
+        RecordingOptimiserObserver runWindow;
         ASSERT_TRUE(runPreparedModel(&runWindow, 2));
         ASSERT_TRUE(runWindow.warnings.isEmpty()) << runWindow.warnings.join('\n').toStdString();
     }

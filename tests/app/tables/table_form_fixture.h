@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        registerCoreForms();
+        registerShellForms();
         registerTableForms();
 
         ApplicationState& s = appState();

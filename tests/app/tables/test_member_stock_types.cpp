@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "../core/recording_observer.h"
+#include "../core/recording_core_observer.h"
 #include "member_stock_types.h"
 #include "test_support.h"
 

@@ -3,8 +3,8 @@
 #include <QMenuBar>
 
 #include "frm_ana1.h"
+#include "project_workflow_fixture.h"
 #include "twips.h"
-#include "workflow_forms_fixture.h"
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -14,11 +14,11 @@ namespace {
 
 const QString ChangedQuestion = "データは変更されています。保存しますか？";
 
-class SaveDialog : public WorkflowForms {
+class SaveDialog : public ProjectWorkflow {
 protected:
     void SetUp() override
     {
-        WorkflowForms::SetUp();
+        ProjectWorkflow::SetUp();
         home.makeModel("B.MDL", Title | Conditions, 1, "タイトルB");
         home.makeModel("C.MDL", Title | Conditions | CutList, 0, "タイトルC");
         makeCurrent("B.MDL");

@@ -9,8 +9,8 @@
 #include "frm_inp1.h"
 #include "frm_menu.h"
 #include "picture_box.h"
+#include "project_workflow_fixture.h"
 #include "twips.h"
-#include "workflow_forms_fixture.h"
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -21,7 +21,7 @@ namespace {
 const QString SaveQuestion = "入力中のモデルを保存しますか？";
 const QString StopQuestion = "モデルデータ自動作成中です。中断しますか？";
 
-class ModelScreen : public WorkflowForms {
+class ModelScreen : public ProjectWorkflow {
 protected:
     frmInp1* open(int mode)
     {

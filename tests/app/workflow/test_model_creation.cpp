@@ -12,7 +12,7 @@
 #include "model_creation.h"
 #include "model_title_file.h"
 #include "program_folder.h"
-#include "recording_observer.h"
+#include "recording_core_observer.h"
 #include "stock_tables.h"
 #include "test_support.h"
 

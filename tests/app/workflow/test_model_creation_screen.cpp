@@ -7,8 +7,8 @@
 #include "file_dialogs.h"
 #include "frm_inp1.h"
 #include "picture_box.h"
+#include "project_workflow_fixture.h"
 #include "stock_tables.h"
-#include "workflow_forms_fixture.h"
 
 using testsupport::sjis;
 using testsupport::writeFile;
@@ -18,11 +18,11 @@ namespace {
 
 // The model creation as the model screen runs it: the creator installed at start-up, the file
 // dialog answered by the test.
-class CreationOnScreen : public WorkflowForms {
+class CreationOnScreen : public ProjectWorkflow {
 protected:
     void SetUp() override
     {
-        WorkflowForms::SetUp();
+        ProjectWorkflow::SetUp();
         CommaTable types = commaTable(StockTypeTable::FieldCount, {{"SS400", "鉄板", "①板", "9"},
                                                                    {"SUS304", "鉄板", "①板", "3"},
                                                                    {"SS400", "丸棒", "②棒", ""}});

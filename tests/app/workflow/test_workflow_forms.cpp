@@ -51,7 +51,9 @@ private:
     QStringList* m_log;
 };
 
-class WorkflowForms : public testsupport::GuiFixture<> {
+// The conditions form on model M.MDL of project P.ITA, with stock tables and a title file, and
+// probes for the screens before and after it.
+class ConditionsForm : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
@@ -109,7 +111,7 @@ protected:
 
 // ---- frmInp2 ----
 
-TEST_F(WorkflowForms, PlateFlavourMovesTheFramesByEdition)
+TEST_F(ConditionsForm, PlateFlavourMovesTheFramesByEdition)
 {
     struct Case {
         int remnant;
@@ -164,7 +166,7 @@ TEST_F(WorkflowForms, PlateFlavourMovesTheFramesByEdition)
     }
 }
 
-TEST_F(WorkflowForms, BarFlavourFixesTheDirectionAndHidesTheSecondExclusionBox)
+TEST_F(ConditionsForm, BarFlavourFixesTheDirectionAndHidesTheSecondExclusionBox)
 {
     appState().ModelKind = 1;
     frmInp2* f = openConditions();
@@ -197,7 +199,7 @@ TEST_F(WorkflowForms, BarFlavourFixesTheDirectionAndHidesTheSecondExclusionBox)
     EXPECT_TRUE(f->Frame7->isVisibleTo(f));
 }
 
-TEST_F(WorkflowForms, ANewPlateModelIsSavedLineForLineAndReadBackIntoTheForm)
+TEST_F(ConditionsForm, ANewPlateModelIsSavedLineForLineAndReadBackIntoTheForm)
 {
     frmInp2* f = openConditions();
     ASSERT_NE(f, nullptr);
@@ -253,7 +255,7 @@ TEST_F(WorkflowForms, ANewPlateModelIsSavedLineForLineAndReadBackIntoTheForm)
     EXPECT_EQ(f->changedFlag(), 0);
 }
 
-TEST_F(WorkflowForms, ValidationMessagesAreTitledByTheCaptionAndFocusTheControl)
+TEST_F(ConditionsForm, ValidationMessagesAreTitledByTheCaptionAndFocusTheControl)
 {
     writeFile(home.file("list.csv"), "x");
     frmInp2* f = openConditions();
@@ -299,7 +301,7 @@ TEST_F(WorkflowForms, ValidationMessagesAreTitledByTheCaptionAndFocusTheControl)
     EXPECT_EQ(log, QStringList({"frmInp3"}));
 }
 
-TEST_F(WorkflowForms, NumberBoxesTakeDigitsAndPointsAndMoveOnWithEnter)
+TEST_F(ConditionsForm, NumberBoxesTakeDigitsAndPointsAndMoveOnWithEnter)
 {
     frmInp2* f = openConditions();
     ASSERT_NE(f, nullptr);
@@ -341,7 +343,7 @@ TEST_F(WorkflowForms, NumberBoxesTakeDigitsAndPointsAndMoveOnWithEnter)
 
 // Tab and Shift+Tab walk the whole tab order, through the number boxes too (their filter of
 // typed characters never sees the key); the disabled remnant controls are passed over.
-TEST_F(WorkflowForms, TabAndShiftTabWalkTheTabOrderThroughTheNumberBoxes)
+TEST_F(ConditionsForm, TabAndShiftTabWalkTheTabOrderThroughTheNumberBoxes)
 {
     frmInp2* f = openConditions();
     ASSERT_NE(f, nullptr);
@@ -369,7 +371,7 @@ TEST_F(WorkflowForms, TabAndShiftTabWalkTheTabOrderThroughTheNumberBoxes)
     EXPECT_EQ(f->Text2(2)->text(), "         0");
 }
 
-TEST_F(WorkflowForms, BackWithIncompleteEntriesAsksAndTheCloseBoxFollowsTheAnswer)
+TEST_F(ConditionsForm, BackWithIncompleteEntriesAsksAndTheCloseBoxFollowsTheAnswer)
 {
     frmInp2* f = openConditions();
     ASSERT_NE(f, nullptr);
@@ -404,7 +406,7 @@ TEST_F(WorkflowForms, BackWithIncompleteEntriesAsksAndTheCloseBoxFollowsTheAnswe
     EXPECT_EQ(appState().DataChanged, 0);
 }
 
-TEST_F(WorkflowForms, BackWithCompleteEntriesSavesWithoutReadingTheList)
+TEST_F(ConditionsForm, BackWithCompleteEntriesSavesWithoutReadingTheList)
 {
     writeFile(home.file("list.csv"), sjis("部品番号,総数,材質,板厚,幅,長さ\r\n1,1,SS400,9,10,20\r\n"));
     frmInp2* f = openConditions();
@@ -425,7 +427,7 @@ TEST_F(WorkflowForms, BackWithCompleteEntriesSavesWithoutReadingTheList)
     EXPECT_FALSE(QFileInfo::exists(work("KIRIxITAv3.DAT")));
 }
 
-TEST_F(WorkflowForms, NextReadsTheMemberListAskingFirstWhenAListExists)
+TEST_F(ConditionsForm, NextReadsTheMemberListAskingFirstWhenAListExists)
 {
     const QString csv = home.file("list.csv");
     writeFile(csv, sjis("部品番号,総数,材質,板厚,幅,長さ\r\n7,2,SS400,9,100,200\r\n"));
@@ -494,7 +496,7 @@ TEST_F(WorkflowForms, NextReadsTheMemberListAskingFirstWhenAListExists)
     EXPECT_FALSE(*panelShown);
 }
 
-TEST_F(WorkflowForms, BarModelsGoOnToTheirEditorAndFramesIgnoreTheHiddenCsvChoice)
+TEST_F(ConditionsForm, BarModelsGoOnToTheirEditorAndFramesIgnoreTheHiddenCsvChoice)
 {
     const QString csv = home.file("list.csv");
     writeFile(csv, sjis("部品番号,総数,材質,板厚,幅,長さ\r\n7,2,SS400,,25,1500\r\n"));
@@ -527,7 +529,7 @@ TEST_F(WorkflowForms, BarModelsGoOnToTheirEditorAndFramesIgnoreTheHiddenCsvChoic
     }
 }
 
-TEST_F(WorkflowForms, RemnantUseFollowsTheStockKind)
+TEST_F(ConditionsForm, RemnantUseFollowsTheStockKind)
 {
     CuttingConditions c;
     c.StockKind = u("SUS304[鉄板]");
@@ -562,7 +564,7 @@ TEST_F(WorkflowForms, RemnantUseFollowsTheStockKind)
     EXPECT_TRUE(f->Option2(0)->isChecked());
 }
 
-TEST_F(WorkflowForms, BrowseTakesOnlyAnExistingFile)
+TEST_F(ConditionsForm, BrowseTakesOnlyAnExistingFile)
 {
     writeFile(home.file("list.csv"), "x");
     frmInp2* f = openConditions();
@@ -593,7 +595,7 @@ TEST_F(WorkflowForms, BrowseTakesOnlyAnExistingFile)
     EXPECT_EQ(f->changedFlag(), -1);
 }
 
-TEST_F(WorkflowForms, AFailedSaveIsReportedAndTheFormStays)
+TEST_F(ConditionsForm, AFailedSaveIsReportedAndTheFormStays)
 {
     frmInp2* f = openConditions();
     ASSERT_NE(f, nullptr);
@@ -612,7 +614,7 @@ TEST_F(WorkflowForms, AFailedSaveIsReportedAndTheFormStays)
 
 // A header item or CSV path CP932 cannot hold is refused at 次画面 with the focus in its box;
 // KANRIv3.DAT is not written.
-TEST_F(WorkflowForms, TextCp932CannotHoldIsRefusedInItsBox)
+TEST_F(ConditionsForm, TextCp932CannotHoldIsRefusedInItsBox)
 {
     frmInp2* f = openConditions();
     ASSERT_NE(f, nullptr);
@@ -640,7 +642,8 @@ TEST_F(WorkflowForms, TextCp932CannotHoldIsRefusedInItsBox)
 
 // ---- frmInpItem ----
 
-class ItemEditor : public WorkflowForms {
+// The item-names editor, on the same program folder.
+class ItemEditor : public ConditionsForm {
 protected:
     QString param() const { return appState().TableFolder + "PARAM1.TBL"; }
     static QByteArray namesFile(const std::vector<const char*>& names)

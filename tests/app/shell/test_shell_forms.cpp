@@ -56,12 +56,12 @@ private:
     QStringList* m_log;
 };
 
-class CoreForms : public testsupport::GuiFixture<> {
+class ShellForms : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        registerCoreForms();
+        registerShellForms();
         forms::setEndHandler([this](int code) { ended = code; });
     }
     void TearDown() override
@@ -111,7 +111,7 @@ protected:
     int ended = -1;
 };
 
-TEST_F(CoreForms, MainWindowLaysItsButtonsOutByEdition)
+TEST_F(ShellForms, MainWindowLaysItsButtonsOutByEdition)
 {
     struct Case { int marlo; int obx; QList<int> tops; int frame; const char* importer; };
     const Case cases[] = {
@@ -145,7 +145,7 @@ TEST_F(CoreForms, MainWindowLaysItsButtonsOutByEdition)
     }
 }
 
-TEST_F(CoreForms, MainWindowShowsEveryMenuTitleInEveryEdition)
+TEST_F(ShellForms, MainWindowShowsEveryMenuTitleInEveryEdition)
 {
     // With the importer's title the bar is wider than the design width; no title may end up
     // behind the bar's overflow button, and the frame and buttons keep their margins.
@@ -173,7 +173,7 @@ TEST_F(CoreForms, MainWindowShowsEveryMenuTitleInEveryEdition)
     }
 }
 
-TEST_F(CoreForms, MenuButtonsUseTheirFontAndSize)
+TEST_F(ShellForms, MenuButtonsUseTheirFontAndSize)
 {
     struct Case { const char* form; const char* family; double points; };
     const Case cases[] = {
@@ -195,7 +195,7 @@ TEST_F(CoreForms, MenuButtonsUseTheirFontAndSize)
     }
 }
 
-TEST_F(CoreForms, MainWindowOpensTheImporterOfItsEditionByName)
+TEST_F(ShellForms, MainWindowOpensTheImporterOfItsEditionByName)
 {
     registerProbe("frmReadMarloCSV");
     registerProbe("frmReadOBXXLS");
@@ -211,7 +211,7 @@ TEST_F(CoreForms, MainWindowOpensTheImporterOfItsEditionByName)
 
 // The guard behind every opening by name (start-up registers every screen): the box names the
 // screen by its caption, never by the form's internal name.
-TEST_F(CoreForms, ScreenNotThereSaysSoByItsCaptionAndTheOpenerStays)
+TEST_F(ShellForms, ScreenNotThereSaysSoByItsCaptionAndTheOpenerStays)
 {
     auto* f = shown<frmStart>("frmStart");
     f->Command1(0)->click();
@@ -227,7 +227,7 @@ TEST_F(CoreForms, ScreenNotThereSaysSoByItsCaptionAndTheOpenerStays)
     EXPECT_EQ(boxes.shown[1].text, "この画面はまだ用意されていません。");
 }
 
-TEST_F(CoreForms, MainWindowCopiesMissingTablesFromTheEditionsFolder)
+TEST_F(ShellForms, MainWindowCopiesMissingTablesFromTheEditionsFolder)
 {
     struct Case { int obx; const char* source; };
     for (const Case& c : {Case{0, "DefaultTable"}, Case{1, "OptionTable1"}}) {
@@ -245,7 +245,7 @@ TEST_F(CoreForms, MainWindowCopiesMissingTablesFromTheEditionsFolder)
     }
 }
 
-TEST_F(CoreForms, ExitEmptiesWorkAndForgetsProjectAndModel)
+TEST_F(ShellForms, ExitEmptiesWorkAndForgetsProjectAndModel)
 {
     enum How { Button, Menu, CloseBox };
     for (How how : {Button, Menu, CloseBox}) {
@@ -273,7 +273,7 @@ TEST_F(CoreForms, ExitEmptiesWorkAndForgetsProjectAndModel)
     }
 }
 
-TEST_F(CoreForms, MainWindowSnapsBackToItsHeight)
+TEST_F(ShellForms, MainWindowSnapsBackToItsHeight)
 {
     auto* f = shown<frmStart>("frmStart");
     const QSize before = f->geometry().size();
@@ -286,7 +286,7 @@ TEST_F(CoreForms, MainWindowSnapsBackToItsHeight)
     EXPECT_EQ(f->geometry().height(), before.height());
 }
 
-TEST_F(CoreForms, ModelMenuFollowsTheRemnantOption)
+TEST_F(ShellForms, ModelMenuFollowsTheRemnantOption)
 {
     struct Case { int remnant; int backTop; int frame; };
     for (const Case& c : {Case{1, 5280, 6580}, Case{0, 4080, 5380}}) {
@@ -303,7 +303,7 @@ TEST_F(CoreForms, ModelMenuFollowsTheRemnantOption)
     }
 }
 
-TEST_F(CoreForms, ModelMenuShowsTheProjectWhileItsFolderExists)
+TEST_F(ShellForms, ModelMenuShowsTheProjectWhileItsFolderExists)
 {
     openModel();
     auto* f = shown<frmMenu>("frmMenu");
@@ -316,7 +316,7 @@ TEST_F(CoreForms, ModelMenuShowsTheProjectWhileItsFolderExists)
     EXPECT_EQ(f->Label2(1)->text(), "");
 }
 
-TEST_F(CoreForms, ModelMenuCloseBoxActsAsBack)
+TEST_F(ShellForms, ModelMenuCloseBoxActsAsBack)
 {
     for (bool closeBox : {false, true}) {
         openModel();
@@ -340,7 +340,7 @@ TEST_F(CoreForms, ModelMenuCloseBoxActsAsBack)
     }
 }
 
-TEST_F(CoreForms, ModelMenuHandsOverByNameWithTheScreenMode)
+TEST_F(ShellForms, ModelMenuHandsOverByNameWithTheScreenMode)
 {
     registerProbe("frmInp1");
     registerProbe("frmInpDef3");
@@ -357,7 +357,7 @@ TEST_F(CoreForms, ModelMenuHandsOverByNameWithTheScreenMode)
     }
 }
 
-TEST_F(CoreForms, TableMenuBringsBackTheMainWindowHoweverItCloses)
+TEST_F(ShellForms, TableMenuBringsBackTheMainWindowHoweverItCloses)
 {
     for (bool closeBox : {false, true}) {
         auto* start = shown<frmStart>("frmStart");
@@ -380,7 +380,7 @@ TEST_F(CoreForms, TableMenuBringsBackTheMainWindowHoweverItCloses)
     }
 }
 
-TEST_F(CoreForms, TableMenuShowsItsEditorsModalAndStays)
+TEST_F(ShellForms, TableMenuShowsItsEditorsModalAndStays)
 {
     registerProbe("frmInpDef1", true);
     auto* menu = shown<frmTableMenu>("frmTableMenu");
@@ -395,7 +395,7 @@ TEST_F(CoreForms, TableMenuShowsItsEditorsModalAndStays)
     EXPECT_EQ(forms::find("frmTableMenu"), menu);
 }
 
-TEST_F(CoreForms, AboutBoxAndStartScreenShowTheVersion)
+TEST_F(ShellForms, AboutBoxAndStartScreenShowTheVersion)
 {
     auto* start = shown<frmStart>("frmStart");
     QString seen;
@@ -417,7 +417,7 @@ TEST_F(CoreForms, AboutBoxAndStartScreenShowTheVersion)
     EXPECT_EQ(splash->windowTitle(), "VOKT For Windows");
 }
 
-TEST_F(CoreForms, ManualOpensWithTheDesktopViewerOrSaysWhy)
+TEST_F(ShellForms, ManualOpensWithTheDesktopViewerOrSaysWhy)
 {
     QStringList opened;
     bool viewer = true;
@@ -441,7 +441,7 @@ TEST_F(CoreForms, ManualOpensWithTheDesktopViewerOrSaysWhy)
     EXPECT_EQ(boxes.shown[1].title, "ＶＯＫＴ For Windows");
 }
 
-TEST_F(CoreForms, CaptionOfAFormShowsProjectAndModelOnce)
+TEST_F(ShellForms, CaptionOfAFormShowsProjectAndModelOnce)
 {
     appState().ProjectName = "工事A.ITA";
     appState().ModelName = "M1.MDL";
@@ -462,7 +462,7 @@ int darkPixels(const QImage& image, int fromX, int toX)
     return n;
 }
 
-TEST_F(CoreForms, ProgressBarInvertsTheTextUnderIt)
+TEST_F(ShellForms, ProgressBarInvertsTheTextUnderIt)
 {
     PictureBox picture;
     picture.resize(200, 24);
@@ -510,7 +510,7 @@ TEST_F(CoreForms, ProgressBarInvertsTheTextUnderIt)
     EXPECT_GT(darkPixels(picture.image(), 0, 200), 0);
 }
 
-TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
+TEST_F(ShellForms, MainPreparesTheFoldersAndShowsTheMainWindow)
 {
     QDir(program("WORK")).removeRecursively();
     ASSERT_TRUE(writeFile(program("WORK/left-over.dat"), "x"));
@@ -547,7 +547,7 @@ TEST_F(CoreForms, MainPreparesTheFoldersAndShowsTheMainWindow)
 
 // Past the file-size limit a write fails and says so, like one on a full disk: the program
 // is not ended by the signal the system sends.
-TEST_F(CoreForms, MainLetsAWriteBeyondTheFileSizeLimitFailInsteadOfEndingTheProgram)
+TEST_F(ShellForms, MainLetsAWriteBeyondTheFileSizeLimitFailInsteadOfEndingTheProgram)
 {
     std::signal(SIGXFSZ, SIG_DFL);
     resetApplicationState();
@@ -573,7 +573,7 @@ TEST_F(CoreForms, MainLetsAWriteBeyondTheFileSizeLimitFailInsteadOfEndingTheProg
 
 // Under a window manager the start screen is mapped only after the first round of events: it
 // is painted then, while the wait goes on, and stays for its whole time.
-TEST_F(CoreForms, TheStartScreenIsPaintedWhenExposedLate)
+TEST_F(ShellForms, TheStartScreenIsPaintedWhenExposedLate)
 {
     struct PaintCounter : QObject {
         int* paints;
@@ -609,7 +609,7 @@ TEST_F(CoreForms, TheStartScreenIsPaintedWhenExposedLate)
 
 // WORK/ as a link to a folder of the user's: the start says so and ends, and the folder keeps
 // every file (the link is left too).
-TEST_F(CoreForms, MainRefusesAWorkFolderThatIsALink)
+TEST_F(ShellForms, MainRefusesAWorkFolderThatIsALink)
 {
     testsupport::TempDir mine;
     ASSERT_TRUE(writeFile(mine.file("keep.txt"), "mine"));

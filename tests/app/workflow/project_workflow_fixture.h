@@ -1,7 +1,8 @@
 #pragma once
-// The shared fixture of the workflow's form tests: the GUI fixture on a fixture program folder,
-// the real forms (model menu, run window, model screen, save dialog) and probe forms for the
-// screens of other subsystems (model list, conditions form, preview, remnant list).
+// The fixture of the tests that walk through a project's models on the real forms (model menu,
+// model screen, run window, save dialog): the GUI fixture on a program folder with project P.ITA
+// current, and probe forms for the screens of other subsystems (model list, conditions form,
+// preview, remnant list).
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,12 @@ private:
     bool m_done = false;
 };
 
-class WorkflowForms : public testsupport::GuiFixture<ProjectHome> {
+class ProjectWorkflow : public testsupport::GuiFixture<ProjectHome> {
 protected:
     void SetUp() override
     {
         GuiFixture::SetUp();
-        registerCoreForms();
+        registerShellForms();
         registerOptimiserForms();
         registerWorkflowForms();
     }
