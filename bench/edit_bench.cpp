@@ -4,11 +4,11 @@
 //
 //   edit_bench            (runs offscreen unless QT_QPA_PLATFORM is set)
 #include <QApplication>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
 
+#include "bench_support.h"
 #include "edit_commands.h"
 #include "flex_grid.h"
 
@@ -16,13 +16,6 @@ namespace {
 
 constexpr int kRows = 6000;
 constexpr int kCols = 6;
-
-double timed(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 void fill(FlexGrid& grid, const std::function<QString(int row)>& key, const std::function<QString(int row)>& mark)
 {
@@ -38,8 +31,7 @@ void fill(FlexGrid& grid, const std::function<QString(int row)>& key, const std:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessAsked();
     QApplication app(argc, argv);
     FlexGrid grid;
     grid.setCols(kCols + 1);
@@ -69,17 +61,17 @@ int main(int argc, char** argv)
     };
     for (const Case& c : cases) {
         fill(grid, c.key, c.mark);
-        const double ms = timed([&] { editcmd::sortRows(c.rule, cell, write, kRows, kCols); });
+        const double ms = bench::timed([&] { editcmd::sortRows(c.rule, cell, write, kRows, kCols); });
         std::printf("sort %-40s %8.1f ms\n", c.name, ms);
     }
 
     fill(grid, [](int r) { return QString::number(r); }, [](int r) { return QString("P%1").arg(r); });
     grid.setTextMatrix(kRows, 1, QString());
-    const double insertMs = timed([&] {
+    const double insertMs = bench::timed([&] {
         editcmd::insertRow(editcmd::planInsert(cell, kRows, 1), cell, write, kCols);
     });
     std::printf("insert at row 1 of %d rows                     %8.1f ms\n", kRows - 1, insertMs);
-    const double deleteMs = timed([&] {
+    const double deleteMs = bench::timed([&] {
         editcmd::deleteRows(editcmd::planDelete(cell, kRows, 1, 1), cell, write, kCols);
     });
     std::printf("delete row 1 of %d rows                        %8.1f ms\n", kRows - 1, deleteMs);

@@ -14,13 +14,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 #include "app_state.h"
 #include "bar_result_report.h"
+#include "bench_support.h"
 #include "core_observer.h"
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
@@ -65,13 +64,6 @@ struct Observer : CoreObserver {
     QString shown;
     void message(const QString& text, const QString& title, Icon) override { shown = title + "|" + text; }
 };
-
-double timed(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 QString modelFolder()
 {
@@ -186,13 +178,13 @@ Outcome measure(const Kind& kind)
     int16_t n = 0, k = 0;
     std::vector<CuttingSection> sections;
     std::vector<int16_t> remaining;
-    out.readMs = timed([&] { ReadWriteResultParams(0, n, sections, k, remaining); });
+    out.readMs = bench::timed([&] { ReadWriteResultParams(0, n, sections, k, remaining); });
 
     PrintDocument doc;
     CuttingConditions conditions;
     Observer observer;
     PreviewHost host{doc, conditions, {}, {}, &observer};
-    out.reportMs = timed([&] { buildDocument(kind.modelKind == 0 ? 2 : 3, host); });
+    out.reportMs = bench::timed([&] { buildDocument(kind.modelKind == 0 ? 2 : 3, host); });
     out.pages = doc.PageCount();
     out.shown = observer.shown;
     return out;
@@ -202,8 +194,7 @@ Outcome measure(const Kind& kind)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessAsked();
     QGuiApplication app(argc, argv);
     QTemporaryDir home;
     qputenv("VOKT_HOME", home.path().toUtf8());

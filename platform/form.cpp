@@ -132,9 +132,8 @@ bool isFocusMoveKey(const QKeyEvent* event)
 bool hasOtherTabStop(const QWidget* window, const QWidget* focused)
 {
     const QList<QWidget*> controls = window->findChildren<QWidget*>();
-    return std::any_of(controls.begin(), controls.end(), [&](const QWidget* w) {
-        return w != focused && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window);
-    });
+    return std::any_of(controls.begin(), controls.end(),
+                       [&](const QWidget* w) { return w != focused && takesTabFocus(w, window); });
 }
 
 }  // namespace
@@ -464,6 +463,11 @@ QList<Form*> loadedForms()
 }
 
 Form* activeForm() { return Runtime::get().lastActivated; }
+
+bool takesTabFocus(const QWidget* control, const QWidget* window)
+{
+    return (control->focusPolicy() & Qt::TabFocus) && control->isEnabled() && control->isVisibleTo(window);
+}
 
 void endProgram(int code)
 {

@@ -176,6 +176,11 @@ QList<Form*> loadedForms();
 // The form that last received Form_Activate (nullptr when none is loaded).
 Form* activeForm();
 
+// Whether a control takes the focus by Tab in its window: it accepts the tab focus, is enabled
+// and is shown there. Tab and Shift+Tab reach KeyPreview while no other control of the window
+// does; the grid forms' tab order (FocusNextControl) passes over the controls that do not.
+bool takesTabFocus(const QWidget* control, const QWidget* window);
+
 // Ends the program at once: every form is hidden and dropped without further events and the
 // desktop loop (and any modal loop) ends with the code. The caller returns straight away.
 void endProgram(int code = 0);

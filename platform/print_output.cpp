@@ -112,7 +112,10 @@ std::optional<QStringList> queryPrinters()
 
 QStringList installedPrinters()
 {
-    return queryPrinters().value_or(QStringList());
+    // Whether an empty list is an answer matters to the printer settings alone (queryPrinters):
+    // the server is not asked again here.
+    const PrinterSource& s = printerSource();
+    return s.names ? s.names().value_or(QStringList()) : QPrinterInfo::availablePrinterNames();
 }
 
 QString defaultPrinterName()

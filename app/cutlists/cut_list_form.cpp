@@ -214,7 +214,7 @@ void CutListForm::cellCommitted(int row, int col, CommitBy by)
     ReclassifyRow(row);
 }
 
-void CutListForm::recolourRows(int first, int last)
+void CutListForm::rowsChanged(int first, int last)
 {
     const int end = std::min(last, Grid->Rows() - 1);
     for (int row = std::max(first, Grid->FixedRows()); row <= end; ++row) {
@@ -222,8 +222,6 @@ void CutListForm::recolourRows(int first, int last)
         setRowNumberColour(row, piece ? fitClassOfRow(row) : int16_t(0));
     }
 }
-
-void CutListForm::rowsChanged(int first, int last) { recolourRows(first, last); }
 
 // ---- checking, saving and leaving --------------------------------------------------------
 

@@ -162,6 +162,8 @@ protected:
     void Form_Resize() override;
 
     void cellCommitted(int row, int col, CommitBy by) override;
+    // Colours the numbers of rows first ... last (within the data rows) by what the rows hold
+    // now: a row with a mark by its fit class, any other (no piece) in the window-text colour.
     void rowsChanged(int first, int last) override;
 
 private:
@@ -172,9 +174,6 @@ private:
     void setRowNumberColour(int row, int16_t fitClass);
     // The fit class of a row as its cells read.
     int16_t fitClassOfRow(int row) const;
-    // Colours the numbers of rows first ... last (within the data rows) by what the rows hold
-    // now: a row with a mark by its fit class, any other (no piece) in the window-text colour.
-    void recolourRows(int first, int last);
 
     FitColumns m_fit;
     CutListWindow m_window;

@@ -193,8 +193,7 @@ void FocusNextControl()
     std::vector<QWidget*> controls = gridedit::indexedControls(form);
     std::vector<gridrules::TabStop> stops;
     for (QWidget* w : controls)
-        stops.push_back({gridedit::tabIndexOf(w),
-                         (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(form)});
+        stops.push_back({gridedit::tabIndexOf(w), forms::takesTabFocus(w, form)});
 
     // The active control is the focused one, or the control it belongs to (the text field of
     // a combo box belongs to the combo box).

@@ -16,7 +16,7 @@ const ruledlist::Layout& plateLayout()
 {
     static const ruledlist::Layout layout = [] {
         ruledlist::Layout l;
-        l.title = QStringLiteral("板取り入力データ");
+        l.title = printoutTitle(13, 0);
         l.columns = {{10, Place::Centre}, {55, Place::Left}, {20, Place::Centre}, {20, Place::Centre},
                      {25, Place::Right},  {25, Place::Right}, {18, Place::Right}};
         l.headerRows = 2;
@@ -43,7 +43,7 @@ const ruledlist::Layout& plateLayout()
 const ruledlist::Layout& barLayout()
 {
     static const ruledlist::Layout layout = ruledlist::oneRowLayout(
-        QStringLiteral("棒取り入力データ"),
+        printoutTitle(14, 1),
         {{10, Place::Centre}, {55, Place::Left}, {20, Place::Centre}, {30, Place::Right}, {18, Place::Right}},
         {QStringLiteral("番号"), QStringLiteral("棒取りマーク"), QStringLiteral("断面サイズ"),
          QStringLiteral("棒長(mm)"), QStringLiteral("必要本数")});
@@ -54,7 +54,7 @@ const ruledlist::Layout& frameLayout()
 {
     static const ruledlist::Layout layout = [] {
         ruledlist::Layout l;
-        l.title = QStringLiteral("窓枠取り入力データ");
+        l.title = printoutTitle(15, 1);
         l.columns = {{10, Place::Centre}, {55, Place::Left}, {20, Place::Left},
                      {25, Place::Right},  {25, Place::Right}, {18, Place::Right}};
         l.headerRows = 2;

@@ -110,7 +110,7 @@ void PrintModelInput(PreviewHost& host, int16_t& result)
     PrintPageNumber(prn, page);
 
     prn.setFontSize(16);
-    const QString title = s.ModelKind != 0 ? QStringLiteral("棒取り入力データ") : QStringLiteral("板取り入力データ");
+    const QString title = printoutTitle(20, s.ModelKind);
     const double middle = m.PageMarginLeft + (prn.PageWidth() - m.PageMarginLeft - m.PageMarginRight) / 2;
     PrnText(prn, middle, m.PageMarginTop + MmToTwips(10), title, 0, 1, 0);
 

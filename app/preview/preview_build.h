@@ -75,8 +75,8 @@ inline bool isResultReport(int16_t previewKind) { return previewKind < 10; }
 // runs just before the orientation is set (the form lets pending events run there).
 void applyPrinterSettings(PrintDocument& prn, const std::function<void()>& beforeOrientation = {});
 
-// The title of the printout of a preview kind, as its pages head it (the all-input printout's
-// by the model kind).
+// The title of the printout of a preview kind (the all-input printout's by the model kind): the
+// printouts head their pages with it and their print jobs are named after it.
 QString printoutTitle(int16_t previewKind, int16_t modelKind);
 
 // The name the print jobs of a printout carry: "VOKT - ", the printout's title and the project

@@ -30,7 +30,7 @@ const TablePrintout& stockTypeTable()
 {
     static const TablePrintout printout = [] {
         ruledlist::Layout l;
-        l.title = QStringLiteral("定板種別定義");
+        l.title = printoutTitle(10, 0);
         l.columns = {{10, Place::Centre}, {40, Place::Left}, {30, Place::Left}, {20, Place::Centre},
                      {18, Place::Right},  {18, Place::Right}, {18, Place::Right}};
         l.headerRows = 2;
@@ -58,7 +58,7 @@ const TablePrintout& stockTypeTable()
 const TablePrintout& plateSizeTable()
 {
     static const TablePrintout printout{
-        ruledlist::oneRowLayout(QStringLiteral("定板サイズ定義"),
+        ruledlist::oneRowLayout(printoutTitle(11, 0),
                                 {{10, Place::Centre}, {40, Place::Left}, {30, Place::Right}, {30, Place::Right}},
                                 {QStringLiteral("番号"), QStringLiteral("材料名"), QStringLiteral("Ｘ寸法(mm)"),
                                  QStringLiteral("Ｙ寸法(mm)")}),
@@ -69,14 +69,14 @@ const TablePrintout& plateSizeTable()
 const TablePrintout& remnantRegistry()
 {
     static const TablePrintout printout =
-        remnantTable(QStringLiteral("残材登録データ"), QStringLiteral("枚数(本数)"), QStringLiteral("frmInpDef3"));
+        remnantTable(printoutTitle(12, 0), QStringLiteral("枚数(本数)"), QStringLiteral("frmInpDef3"));
     return printout;
 }
 
 const TablePrintout& remnantStockList()
 {
     static const TablePrintout printout =
-        remnantTable(QStringLiteral("残材の残り一覧表"), QStringLiteral("残り枚数(本数)"), QStringLiteral("frmZanRes"));
+        remnantTable(printoutTitle(30, 0), QStringLiteral("残り枚数(本数)"), QStringLiteral("frmZanRes"));
     return printout;
 }
 

@@ -25,7 +25,7 @@ resultreport::ReportTexts barTexts()
         {15, QStringLiteral("切棒番号")}, {30, QStringLiteral("切棒マーク")}, {70, QStringLiteral("断面サイズ(mm)")}};
     resultreport::ReportTexts t;
     t.coverHeading = QStringLiteral("棒 取 り 結 果");
-    t.listTitle = QStringLiteral("棒取り結果リスト");
+    t.listTitle = printoutTitle(3, 1);
     t.noPiecesTitle = kNoPiecesTitle;
     t.nothingCutTitle = kNothingCutTitle;
     t.resultTables.standardTitle = QStringLiteral("（定尺必要本数）");

@@ -24,7 +24,7 @@ resultreport::ReportTexts plateTexts()
         {85, QStringLiteral("Ｘ寸法(mm)")}, {105, QStringLiteral("Ｙ寸法(mm)")}};
     resultreport::ReportTexts t;
     t.coverHeading = QStringLiteral("板 取 り 結 果");
-    t.listTitle = QStringLiteral("板取り結果リスト");
+    t.listTitle = printoutTitle(2, 0);
     t.noPiecesTitle = kNoPiecesTitle;
     t.nothingCutTitle = kNothingCutTitle;
     t.resultTables.standardTitle = QStringLiteral("（定板必要枚数）");
