@@ -13,6 +13,20 @@
 
 namespace testsupport {
 
+QProcessEnvironment killAfterRenames(int renames, const QString& match)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILL_AFTER_RENAME_SHIM));
+    environment.insert(QStringLiteral("VOKT_KILL_AFTER_RENAMES"), QString::number(renames));
+    if (!match.isEmpty())
+        environment.insert(QStringLiteral("VOKT_KILL_RENAME_MATCH"), match);
+    // A sanitized build loads its runtime first; the preload library comes before it here.
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0"));
+    return environment;
+}
+
 QByteArray hex(const char* text)
 {
     QByteArray digits;

@@ -2,6 +2,7 @@
 // Small helpers shared by the tests: temporary folders, byte fixtures written as hex, files.
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -33,6 +34,11 @@ void drain(int rounds = 3);
 // True when a message text holds a Latin word (two ASCII letters in a row) once the given
 // paths are taken out: the check that a text a user reads is Japanese apart from its paths.
 bool hasLatinWord(const QString& text, const QStringList& paths = {});
+
+// The environment of a program that the kill_after_rename preload library (tests/shims/)
+// ends with SIGKILL right after its renames-th successful rename (only renames whose new name
+// contains match count, when match is given): the test's own environment plus LD_PRELOAD.
+QProcessEnvironment killAfterRenames(int renames, const QString& match = QString());
 
 // A temporary folder that lives as long as the object; path() ends without "/".
 class TempDir {
