@@ -16,6 +16,8 @@
 #include "stock_tables.h"
 #include "trim_text.h"
 
+#include <QDir>
+#include <QFile>
 #include <chrono>
 #include <cmath>
 #include <new>
@@ -162,6 +164,15 @@ bool RunDriver::run()
         return refuse(QStringLiteral("切断データを読み込めませんでした。\n") + workList + QStringLiteral("\n") + error);
     if (!sectionpass::whileEventsRun(m_ob, [&] { return atomicfile::write(modelList, listBytes, &error); }))
         return refuse(QStringLiteral("結果ファイルを書き込めませんでした。\n") + modelList + QStringLiteral("\n") + error);
+
+    // The earlier result goes before the first section file of this run, and its removal is on
+    // the disk before that file can be: a run that does not finish (killed, a power loss) leaves
+    // no METDxPRM.OUT and reads as not run, never as a mix of two runs.
+    sectionpass::whileEventsRun(m_ob, [&] {
+        sectionpass::removeResultFiles(modelFolder);
+        atomicfile::syncFolder(QFile::encodeName(QDir::cleanPath(modelFolder)));
+        return true;
+    });
 
     int16_t result = 0;
     const int remnantSectionCount = int(m_sections.size()) - 1;

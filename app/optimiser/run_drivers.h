@@ -10,6 +10,10 @@
 // offering the model's stock sizes, and runs the standard pass; and writes METDxPRM.OUT last,
 // with the stock counts taken before each pass and the quantity of every cut record still to
 // be cut. The remnant registration is never changed.
+// Once the classified list is in the model folder, the earlier result (METDxPRM.OUT and every
+// METDxN, METHxN and METSxN file) is removed and the folder synced, before the first section
+// file is written: a run that does not finish (killed, a power loss) leaves the model reading as
+// not run, and METDxPRM.OUT, written last, is there only with the whole result of this run.
 //
 // The application state names the model (DataPath, ProjectName, ModelName, WorkFolder,
 // TableFolder) and supplies ModelKind, RemnantOption and BatchRunning; the context holds the

@@ -10,6 +10,7 @@
 
 #include "list_dates.h"
 #include "model_title_file.h"
+#include "result_param_file.h"
 #include "settings_file.h"
 #include "system_error.h"
 #include "text_lines.h"
@@ -73,6 +74,10 @@ std::vector<ListRow> projectRows(const QString& dataPath)
 
 QString findResultFile(const QString& modelFolder)
 {
+    // A run writes METDxPRM.OUT last: section files without it are what a run that did not
+    // finish left, not a result.
+    if (!QFileInfo(withSlash(modelFolder) + QString::fromLatin1(resultparamfile::FileName)).isFile())
+        return {};
     const QDir dir(modelFolder);
     QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     std::stable_sort(names.begin(), names.end(), nameLess);

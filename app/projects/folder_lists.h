@@ -47,7 +47,7 @@ QStringList listFolders(const QString& parent, const QString& suffix);
 std::vector<ListRow> projectRows(const QString& dataPath);
 
 // The first plain file of a model folder whose name contains METDxN, METHxN or METSxN (the
-// result files; exact case), in order of names; "" when there is none.
+// result files; exact case), in order of names; "" when there is none, or no METDxPRM.OUT.
 QString findResultFile(const QString& modelFolder);
 
 // Model rows of a project folder: name, title (second line of TITLEv3.DAT, trimmed), the

@@ -10,6 +10,7 @@
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
 #include "model_title_file.h"
+#include "result_param_file.h"
 #include "settings_file.h"
 #include "system_error.h"
 #include "work_folder.h"
@@ -87,7 +88,9 @@ bool IsInputComplete()
 
 bool HasResultFiles()
 {
-    if (!hasCurrentModel())
+    // A run writes METDxPRM.OUT last: section files without it are what a run that did not
+    // finish left, not a result.
+    if (!hasCurrentModel() || !isFileInModel(resultparamfile::FileName))
         return false;
     // Dot-files are the hidden files here; they do not count.
     for (const QString& name : QDir(currentModelFolder()).entryList(QDir::Files)) {

@@ -2,6 +2,7 @@
 // without any window, and every result file is compared byte for byte with what the patterns
 // worked out by hand give.
 #include "app_state.h"
+#include "atomic_file.h"
 #include "comma_table_rows.h"
 #include "cp932.h"
 #include "cut_list_file.h"
@@ -235,8 +236,8 @@ TEST_F(RunDrivers, BarModelWhosePatternsRepeat)
 {
     stockTypes({{"SS400", "丸鋼", "②棒", "", "25", "3.85"}, {"SS400", "丸鋼", "②棒", "", "32", "6.31"}});
     cutList({piece("P1", "25", 0, 2000, 0, 10, 0, 1), piece("P2", "25", 0, 1500, 0, 3, 0, 2)});
-    // Files of an earlier run: section 2 is taken up again (and has no pieces), section 3 is
-    // beyond this run and stays.
+    // Files of an earlier run, of section 2 (taken up again, without pieces) and of section 3
+    // (beyond this run): none is left.
     for (const char* name : {"METSxN2.OUT", "METDxN2.OUT", "METHxN2.OUT", "METSxN3.OUT"})
         testsupport::writeFile(model() + name, QByteArray(100, '\x11'));
     CuttingConditions c;
@@ -258,7 +259,6 @@ TEST_F(RunDrivers, BarModelWhosePatternsRepeat)
                                      pattern(0, 100, 2, 1, {1, 1, 1, 0, 0, 0, 0, 0}),
                                      pattern(0, 2000.0f / 5500.0f * 100.0f, 1, 1, {1, 0, 0, 0, 0, 0})},
                                     {4, 1})},
-        {"METSxN3.OUT", QByteArray(100, '\x11')},
         {"METDxPRM.OUT", lines({" 2 ", "25", " 3.85 ", "32", " 6.31 ",
                                 " 2 ", " 5500 ", " 0 ", " 32767 ", "丸鋼[5500]", " 6000 ", " 0 ", " 32767 ", "丸鋼[6000]",
                                 " 2 ", " 5500 ", " 0 ", " 32767 ", "丸鋼[5500]", " 6000 ", " 0 ", " 32767 ", "丸鋼[6000]",
@@ -549,6 +549,55 @@ TEST_F(RunDrivers, RefusedRunsLeaveTheModelAsItWas)
         EXPECT_EQ(modelFiles().size(), 1u);
         EXPECT_EQ(readFile(model() + "METDxPRM.OUT"), QByteArray("old"));
     }
+}
+
+// The result files in the model folder each time it is synced.
+std::vector<QStringList>& syncedResults()
+{
+    static std::vector<QStringList> synced;
+    return synced;
+}
+QString syncedModel;
+
+bool recordSync(const QByteArray& folder)
+{
+    if (QFile::decodeName(folder) == syncedModel)
+        syncedResults().push_back(QDir(syncedModel).entryList({"MET*"}, QDir::Files, QDir::Name));
+    return true;
+}
+
+// The earlier result stays while the run can still be refused (here: its cut list cannot be
+// written into the model folder). Once the run goes on, the earlier result is removed and the
+// removal synced before the first section file of the run is written; METDxPRM.OUT comes last.
+TEST_F(RunDrivers, TheEarlierResultGoesAndIsSyncedBeforeTheFirstSectionFile)
+{
+    stockTypes({{"SS400", "丸鋼", "②棒", "", "25", "3.85"}});
+    cutList({piece("P", "25", 0, 1000, 0, 5, 0, 1)});
+    const QStringList old = {"METDxN1.OUT", "METDxN4.OUT", "METDxPRM.OUT", "METHxN3.OUT", "METSxN1.OUT", "METSxN2.OUT"};
+    for (const QString& name : old)
+        testsupport::writeFile(model() + name, "old");
+    CuttingConditions c;
+    c.StockKind = "SS400[丸鋼]";
+    c.StockSizes[1] = "丸鋼[5000]";
+
+    QDir().mkpath(model() + "KIRIxITAv3.DAT");
+    EXPECT_FALSE(run(1, c));
+    ASSERT_EQ(observer.warnings.size(), 1);
+    EXPECT_TRUE(observer.warnings[0].startsWith("棒取り実行失敗: 結果ファイルを書き込めませんでした。\n" + model() + "KIRIxITAv3.DAT"));
+    EXPECT_EQ(QDir(model()).entryList({"MET*"}, QDir::Files, QDir::Name), old);
+    QDir().rmdir(model() + "KIRIxITAv3.DAT");
+
+    syncedModel = QDir::cleanPath(model());
+    syncedResults().clear();
+    atomicfile::setFolderSyncForTests(recordSync);
+    const bool ran = run(1, c);
+    atomicfile::setFolderSyncForTests(nullptr);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(syncedResults(), (std::vector<QStringList>{old,   // the cut list copied
+                                                         {},
+                                                         {"METDxN1.OUT"},
+                                                         {"METDxN1.OUT", "METSxN1.OUT"},
+                                                         {"METDxN1.OUT", "METDxPRM.OUT", "METSxN1.OUT"}}));
 }
 
 // A section whose result file cannot be written (a file-size limit, as on a full disk) fails

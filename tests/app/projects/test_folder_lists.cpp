@@ -95,8 +95,11 @@ TEST_F(FolderLists, ResultFilesAreFoundByTheirExactNames)
     const Case cases[] = {
         {{"METDxPRM.OUT", "KANRIv3.DAT"}, ""},
         {{"METDxPRM.OUT", "METSxN1.OUT", "METDxN1.OUT"}, "METDxN1.OUT"},
-        {{"METHxN2.OUT"}, "METHxN2.OUT"},
-        {{"metsxn1.out"}, ""},
+        {{"METDxPRM.OUT", "METHxN2.OUT"}, "METHxN2.OUT"},
+        {{"METDxPRM.OUT", "metsxn1.out"}, ""},
+        // Section files without METDxPRM.OUT, which a run writes last: a run that did not finish.
+        {{"METHxN2.OUT"}, ""},
+        {{"METDxN1.OUT", "METSxN1.OUT"}, ""},
     };
     int n = 0;
     for (const Case& c : cases) {

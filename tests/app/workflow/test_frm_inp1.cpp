@@ -71,6 +71,8 @@ TEST_F(ModelScreen, EachModeShowsItsCaptionButtonsAndNotice)
         {3, complete, "【結果確認】 <<P[B]>> ", "結果確認", false, false, true, false, true, false, false,
          "先に解析実行を行ってください！"},
         {3, complete | Results, "【結果確認】 <<P[B]>> ", "結果確認", true, false, true, true, true, false, false, nullptr},
+        {3, complete | KilledRun, "【結果確認】 <<P[B]>> ", "結果確認", false, false, true, false, true, false, false,
+         "先に解析実行を行ってください！"},
         {3, 0, "【結果確認】 <<P>> ", "結果確認", false, false, true, false, false, false, false, nullptr},
     };
     for (const Case& c : cases) {

@@ -31,10 +31,13 @@ TEST_F(ModelFiles, FolderTestsOfTheCurrentModel)
         {{"KANRIv3.DAT", "KIRIxBOUv3.DAT"}, {}, true, true, false},   // the older bar list counts
         {{"KIRIxITAv3.DAT"}, {}, false, false, false},
         {{"kanriv3.dat", "KIRIxITAv3.DAT"}, {}, false, false, false},   // names compare exactly
-        {{"METDxN1.OUT"}, {}, false, false, true},
-        {{"old-METHxN12.OUT"}, {}, false, false, true},                  // anywhere in the name
-        {{"METSxN3.OUT"}, {}, false, false, true},
+        {{"METDxPRM.OUT", "METDxN1.OUT"}, {}, false, false, true},
+        {{"METDxPRM.OUT", "old-METHxN12.OUT"}, {}, false, false, true},   // anywhere in the name
+        {{"METDxPRM.OUT", "METSxN3.OUT"}, {}, false, false, true},
         {{"METDxPRM.OUT", "metsxn1.out", ".METSxN1.OUT"}, {"METDxN1.OUT"}, false, false, false},
+        // Section files without METDxPRM.OUT, which a run writes last: a run that did not finish.
+        {{"METDxN1.OUT", "METSxN1.OUT"}, {}, false, false, false},
+        {{"metdxprm.out", "METSxN1.OUT"}, {"METDxPRM.OUT"}, false, false, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -83,7 +86,7 @@ TEST_F(ModelFiles, LoadModelIntoWorkReplacesTheWorkingCopy)
     QString why;
     ASSERT_TRUE(LoadModelIntoWork(&why)) << why.toStdString();
     EXPECT_EQ(home.work(), ProjectHome::contents(home.model("A.MDL")));
-    EXPECT_EQ(home.work().keys(), QStringList({"KANRIv3.DAT", "METSxN1.OUT", "TITLEv3.DAT"}));
+    EXPECT_EQ(home.work().keys(), QStringList({"KANRIv3.DAT", "METDxPRM.OUT", "METSxN1.OUT", "TITLEv3.DAT"}));
     EXPECT_FALSE(QFileInfo::exists(home.file("WORK/old")));
 
     // A model folder that has gone leaves WORK/ empty and says so.

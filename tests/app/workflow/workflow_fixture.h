@@ -21,7 +21,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace workflowfixture {
 
-enum Part : int { Title = 1, Conditions = 2, CutList = 4, Results = 8 };
+// Results: METDxPRM.OUT and a section file, as a run leaves them; KilledRun: section files
+// without METDxPRM.OUT, as a run killed part-way leaves them.
+enum Part : int { Title = 1, Conditions = 2, CutList = 4, Results = 8, KilledRun = 16 };
 
 // The program folder with project P.ITA current, DataPath and the last import folder at DATA/.
 struct ProjectHome : testsupport::ProgramFolder {
@@ -65,7 +67,11 @@ struct ProjectHome : testsupport::ProgramFolder {
         }
         modelfiles::copyFiles(s.WorkFolder, model(name));
         if (parts & Results)
+            testsupport::writeFile(model(name) + "METDxPRM.OUT", "index");
+        if (parts & (Results | KilledRun))
             testsupport::writeFile(model(name) + "METSxN1.OUT", "layout");
+        if (parts & KilledRun)
+            testsupport::writeFile(model(name) + "METDxN1.OUT", "pieces");
         DeleteTree(s.WorkFolder);
     }
 
