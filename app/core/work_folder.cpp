@@ -144,9 +144,3 @@ bool SaveWorkToModel(QString* error)
     }
     return batch.commit(error);
 }
-
-void removeLeftovers(const QString& folder)
-{
-    for (const QString& prefix : {atomicfile::kTemporaryPrefix, kModelBuildPrefix, kWorkAsidePrefix})
-        atomicfile::removeStaleTemporaries(folder, prefix);
-}

@@ -260,6 +260,8 @@ bool WriteYieldModel(const QString& projectFolder, bool aluminium, const YieldPr
         QDir(temporary).removeRecursively();
         return fail(error, why);
     }
+    // Under its own name the model holds its three files only.
+    atomicfile::releaseTemporaryFolder(target);
     return true;
 }
 
@@ -384,6 +386,7 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
         QDir(building).removeRecursively();
         return refuse(QString::fromUtf8(taken ? M3 : M4));
     }
+    atomicfile::releaseTemporaryFolder(project);
 
     setProgress(100);
     QString text = QString::fromUtf8(M5);

@@ -16,7 +16,9 @@
 // The project is built in a hidden temporary folder of the data path and renamed to NAME.ITA
 // once every model is written; each model is written into a temporary folder inside it and
 // renamed to NAME.MDL once its three files are written. So neither a project nor a model is
-// ever seen half written, also after a kill.
+// ever seen half written, also after a kill. Both temporary folders carry the program's marker
+// (atomicfile::makeTemporaryFolder) until they have their names; the one a killed import left
+// goes, once stale, with the next import or new project.
 
 #include <QByteArray>
 #include <QString>

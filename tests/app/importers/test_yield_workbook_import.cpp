@@ -375,7 +375,11 @@ TEST_F(YieldImport, AKilledImportLeavesNoProjectOrAWholeOneAndTheSameImportThenW
         const QStringList left = projectsIn(home.data());
         if (!left.isEmpty()) {
             EXPECT_EQ(left, QStringList{"K.ITA"});
-            EXPECT_EQ(tree(home.data("K.ITA")), project);
+            // A kill right after the rename may leave the marker of the temporary name, which
+            // no list or copy takes and which names another folder.
+            std::map<QString, QByteArray> found = tree(home.data("K.ITA"));
+            found.erase("/.vokt-temporary");
+            EXPECT_EQ(found, project);
             ASSERT_TRUE(QDir(home.data("K.ITA")).removeRecursively());
         }
         partWay += QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) != before ? 1 : 0;
@@ -389,18 +393,38 @@ TEST_F(YieldImport, AKilledImportLeavesNoProjectOrAWholeOneAndTheSameImportThenW
 }
 
 // The temporary folders of killed imports go once stale, with everything in them; a fresh one
-// may belong to an import still running and stays. Neither is a project.
-TEST_F(YieldImport, TheTemporaryOfAKilledImportGoesOnceStale)
+// may belong to an import still running and stays. Neither is a project. A folder of the user's
+// of the same form stays, whatever its age.
+TEST_F(YieldImport, TheTemporaryOfAKilledImportGoesOnceStaleButNoFolderOfTheUsers)
 {
     aluminiumWorkbook(home.office);
-    writeFile(home.data(".vokt-tmp-OLD000/A101-SC.MDL/TITLEv3.DAT"), titleFile("A101-SC"));
-    ASSERT_TRUE(testsupport::makeOld(home.data(".vokt-tmp-OLD000")));
-    writeFile(home.data(".vokt-tmp-NEW000/A101-SC.MDL/TITLEv3.DAT"), titleFile("A101-SC"));
-    ASSERT_EQ(import(home.workbook(), "山田様"), Outcome::Done);
-    EXPECT_FALSE(QFileInfo::exists(home.data(".vokt-tmp-OLD000")));
-    EXPECT_TRUE(QFileInfo::exists(home.data(".vokt-tmp-NEW000/A101-SC.MDL/TITLEv3.DAT")));
-    EXPECT_EQ(QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{".vokt-tmp-NEW000", "山田様.ITA"}));
+    const QString workbook = home.workbook();
+    // Imports killed right after their first model got its name.
+    const auto killedImport = [&] {
+        const QStringList before = QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QProcess killed;
+        killed.setProcessEnvironment(testsupport::killAfterRenames(1, ".MDL"));
+        killed.start(YIELD_IMPORT_PROCESS, {workbook, "K"});
+        killed.waitForFinished(120000);
+        QStringList left = QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& name : before)
+            left.removeAll(name);
+        return killed.exitStatus() == QProcess::CrashExit && left.size() == 1 ? left.first() : QString();
+    };
+    const QString stale = killedImport();
+    const QString fresh = killedImport();
+    ASSERT_TRUE(stale.startsWith(".vokt-tmp-")) << stale.toStdString();
+    ASSERT_TRUE(fresh.startsWith(".vokt-tmp-")) << fresh.toStdString();
+    ASSERT_TRUE(QFileInfo(home.data(stale + "/A101-SC.MDL/TITLEv3.DAT")).isFile());
+    ASSERT_TRUE(testsupport::makeOld(home.data(stale)));
+    writeFile(home.data(".vokt-tmp-mydata/A101-SC.MDL/TITLEv3.DAT"), "mine");
+    ASSERT_TRUE(testsupport::makeOld(home.data(".vokt-tmp-mydata")));
+
+    ASSERT_EQ(import(workbook, "山田様"), Outcome::Done);
+    QStringList expected{fresh, ".vokt-tmp-mydata", "山田様.ITA"};
+    expected.sort();
+    EXPECT_EQ(QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+    EXPECT_EQ(readFile(home.data(".vokt-tmp-mydata/A101-SC.MDL/TITLEv3.DAT")), "mine");
     const std::vector<folderlists::ListRow> rows = folderlists::projectRows(home.data());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].folder, "山田様.ITA");
