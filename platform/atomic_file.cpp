@@ -98,11 +98,6 @@ FolderSync& folderSync()
     return sync;
 }
 
-bool hasTemporaryForm(const QString& name, const QString& prefix)
-{
-    return name.size() == prefix.size() + kTemporarySuffixLength && name.startsWith(prefix);
-}
-
 // The mark of a temporary file: this attribute holding the file's own name.
 constexpr char kFileMarkAttribute[] = "user.vokt.temporary";
 
@@ -164,6 +159,11 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 }  // namespace
+
+bool hasTemporaryForm(const QString& name, const QString& prefix)
+{
+    return name.size() == prefix.size() + kTemporarySuffixLength && name.startsWith(prefix);
+}
 
 bool isTemporaryName(const QString& fileName)
 {

@@ -48,6 +48,10 @@ inline const QString kTemporaryPrefix = QStringLiteral(".vokt-tmp-");
 // The marker file in each temporary folder; its text names the folder.
 inline const QString kFolderMarkerName = QStringLiteral(".vokt-temporary");
 
+// True for a name of prefix and six characters (letter case counting): the form of the names
+// that makeTemporaryFolder() gives with that prefix.
+bool hasTemporaryForm(const QString& name, const QString& prefix);
+
 // Makes a folder in parent named prefix and six random characters, with the permissions of a
 // new folder (0777 less the umask), holding only its marker: a folder that is built there and
 // then moved into place with one rename (filenames::renameNoReplace) once it is whole, and

@@ -144,3 +144,11 @@ bool SaveWorkToModel(QString* error)
     }
     return batch.commit(error);
 }
+
+bool isTemporaryFolderName(const QString& name)
+{
+    for (const QString& prefix : {atomicfile::kTemporaryPrefix, kModelBuildPrefix, kWorkAsidePrefix})
+        if (atomicfile::hasTemporaryForm(name, prefix))
+            return true;
+    return false;
+}

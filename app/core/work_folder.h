@@ -34,3 +34,8 @@ bool SaveWorkToModel(QString* error = nullptr);
 // prefix (".vokt-tmp-") are built in the data path and in project folders.
 inline const QString kModelBuildPrefix = QStringLiteral(".model-");
 inline const QString kWorkAsidePrefix = QStringLiteral("WORK-aside-");
+
+// True for a folder name of the form of one of these temporary folders (".vokt-tmp-", ".model-"
+// or "WORK-aside-" and six characters, letter case counting): no folder is made for the user
+// under such a name.
+bool isTemporaryFolderName(const QString& name);

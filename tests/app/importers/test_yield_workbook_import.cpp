@@ -148,6 +148,7 @@ TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
         {workbook, "a:b", M4, 1},
         {workbook, "Q", M4, 1},   // q.ita exists: a name differing only in case is not made beside it
         {workbook, "p", M4, 1},
+        {workbook, ".vokt-tmp-ab", M4, 1},   // the form of the project being built
     };
     for (const Case& c : cases) {
         observer = RecordingCoreObserver();
