@@ -174,11 +174,7 @@ void ReadYieldSheet(const SheetPass& pass, const YieldModeTable& table, PieceSto
             const int row = map[e].productRow + pass.productOffset;
             if (row < 1 || row > table.rowCount() || size_t(row) >= store.pieces.size())
                 continue;
-            std::vector<CutPieceRecord>& pieces = store.pieces[size_t(row)];
-            if (int(pieces.size()) >= kMostPiecesPerProduct) {
-                ++store.beyondLimit[size_t(row)];
-                continue;
-            }
+            // A quantity that gives no piece is told as such, and never counts against the limit.
             const double rounded = numtext::roundHalfEven(quantity);
             if (rounded > 32767) {
                 ++store.countTooLarge[size_t(row)];
@@ -186,6 +182,11 @@ void ReadYieldSheet(const SheetPass& pass, const YieldModeTable& table, PieceSto
             }
             if (rounded < 1) {   // 0.5 or less: a piece of count 0, which no cut list holds
                 ++store.countZero[size_t(row)];
+                continue;
+            }
+            std::vector<CutPieceRecord>& pieces = store.pieces[size_t(row)];
+            if (int(pieces.size()) >= kMostPiecesPerProduct) {
+                ++store.beyondLimit[size_t(row)];
                 continue;
             }
             CutPieceRecord piece;

@@ -588,6 +588,27 @@ TEST(YieldSheet, KeepsSixThousandPiecesAProductAndCutsMarksAt32Bytes)
     EXPECT_EQ(QByteArray(mark.data(), 32), sjis("1：あいうえおかきくけこさしすせ") + " ");
 }
 
+// A quantity that gives no piece (0.5 or less, above 32767) is told as such also after the
+// 6000th piece of its product: it never counts against the limit.
+TEST(YieldSheet, AQuantityThatGivesNoPieceNeverCountsAgainstTheLimit)
+{
+    const YieldModeTable table = sameProductInEveryRow();
+    testsupport::TempDir dir;
+    const CsvFileNames csv = yieldCsvFileNames(dir.path() + "/");
+    std::vector<QByteArray> lines{csvLine({{2, "物件NO"}}), csvLine({})};
+    for (int i = 1; i <= 6000; ++i)
+        lines.push_back(csvLine({{2, "1"}, {12, "100"}, {13, "1"}}));
+    for (const char* quantity : {"0.5", "40000", "1", "0.4"})
+        lines.push_back(csvLine({{2, "1"}, {12, "100"}, {13, quantity}}));
+    writeFile(csv[1], crlf(lines));
+    yieldimport::PieceStore store(28);
+    yieldimport::ReadYieldSheet(yieldimport::aluminiumFirstPass(csv), table, store);
+    EXPECT_EQ(store.pieces[1].size(), 6000u);
+    EXPECT_EQ(store.beyondLimit[1], 1);
+    EXPECT_EQ(store.countZero[1], 2);
+    EXPECT_EQ(store.countTooLarge[1], 1);
+}
+
 TEST(YieldModel, AModelFolderThatExistsIsLeftAloneAndNothingElseStays)
 {
     testsupport::TempDir dir;
