@@ -28,6 +28,9 @@ const char* const M2 = "物件名は、必ず入力してください";
 const char* const M3 = "既に、指定の物件名が登録されています\r\n物件名を変更してください";
 const char* const M4 = "物件名の登録時にエラーが発生しました\r\n物件名に特殊文字を使用している場合は変更してください";
 const char* const M5 = "取り込みが終了しました";
+// The first line of M4, followed by the system's reason when the project folder could not be
+// made or named for a reason that is not the name.
+const char* const RegistrationFailed = "物件名の登録時にエラーが発生しました";
 
 // The two blank-separated zeros of the conditions file: "0", thirteen blanks, "0".
 const char* const TwoZeros = "0             0";
@@ -344,9 +347,9 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
     // once every model is written: a kill on the way leaves no project that looks whole, only
     // a temporary folder that the next import (or new project) removes.
     const QString project = dataPath + name + folderlists::kProjectSuffix;
-    const QString building = atomicfile::makeTemporaryFolder(dataPath);
+    const QString building = atomicfile::makeTemporaryFolder(dataPath, atomicfile::kTemporaryPrefix, &problem);
     if (building.isEmpty())
-        return refuse(QString::fromUtf8(M4));
+        return refuse(QString::fromUtf8(RegistrationFailed) + QStringLiteral("\r\n") + problem);
     const QString projectFolder = building + QStringLiteral("/");
 
     const YieldModeTable& table = aluminium ? tables.aluminium : tables.wood;
@@ -383,9 +386,10 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
 
     // A project of that name made meanwhile is not replaced.
     bool taken = false;
-    if (!filenames::renameNoReplace(building, project, &taken)) {
+    if (!filenames::renameNoReplace(building, project, &taken, &problem)) {
         QDir(building).removeRecursively();
-        return refuse(QString::fromUtf8(taken ? M3 : M4));
+        return refuse(taken ? QString::fromUtf8(M3)
+                            : QString::fromUtf8(RegistrationFailed) + QStringLiteral("\r\n") + problem.replace(building, project));
     }
     atomicfile::releaseTemporaryFolder(project);
 

@@ -107,7 +107,9 @@ enum class Outcome {
 };
 
 // The import behind 取込, from setting the progress bar on: the workbook path and project name
-// as the form holds them. The boxes, the progress bar (showProgress, drawProgress with the
+// as the form holds them. A project folder that cannot be made or named for a reason other
+// than its name (a data path that has gone, a read-only one) is refused with the first line
+// of M4 and the system's reason. The boxes, the progress bar (showProgress, drawProgress with the
 // value) go through the observer; the conversion's boxes through the conversion's observer.
 // The product tables are read from tablePath.
 Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& projectText, WorkbookConversion& conversion,

@@ -456,6 +456,47 @@ TEST_F(YieldImport, AProjectOfTheNameMadeMeanwhileIsNotReplaced)
     EXPECT_EQ(home.dataTree(), (QStringList{"X.ITA", "X.ITA/mine.txt"}));
 }
 
+// When the project cannot be made or named for a reason other than its name, the box gives
+// the system's reason with the path, not the advice about special characters.
+TEST_F(YieldImport, AProjectThatCannotBeMadeOrNamedIsReportedWithTheReason)
+{
+    // Removes the project being built when the models are written.
+    class Vanishing : public RecordingCoreObserver {
+    public:
+        void drawProgress(double percent, const QString& text) override
+        {
+            RecordingCoreObserver::drawProgress(percent, text);
+            if (percent == 81)
+                for (const QString& name : QDir(dataPath).entryList({".vokt-tmp-*"}, QDir::Dirs | QDir::Hidden))
+                    QDir(dataPath + name).removeRecursively();
+        }
+        QString dataPath;
+    };
+    aluminiumWorkbook(home.office);
+    struct Case {
+        const char* what;
+        QString dataPath;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a data path that has gone", home.file("gone/"), home.file("gone/") + " が見つかりません。"},
+        {"a project gone before its rename", home.data(), home.data("X.ITA") + " が見つかりません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        appState().DataPath = c.dataPath;
+        Vanishing vanishing;
+        vanishing.dataPath = c.dataPath;
+        WorkbookConversion conversion(vanishing);
+        EXPECT_EQ(yieldimport::ImportYieldWorkbookFiles(home.workbook(), "X", conversion, vanishing, home.table()), Outcome::Refused);
+        ASSERT_EQ(vanishing.messages.size(), 1u);
+        EXPECT_EQ(vanishing.messages[0].text, "物件名の登録時にエラーが発生しました\r\n" + c.reason);
+        EXPECT_EQ(vanishing.messages[0].title, kImportTitle);
+        EXPECT_EQ(vanishing.calls.last(), "hide");
+        EXPECT_TRUE(home.dataTree().isEmpty());
+    }
+}
+
 TEST(YieldModel, AProjectFolderThatHasGoneIsNamedInJapanese)
 {
     testsupport::TempDir dir;
