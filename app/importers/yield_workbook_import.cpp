@@ -321,7 +321,7 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
                       CoreObserver::Icon::Warning);
 
     const CsvFileNames csv = yieldCsvFileNames(workFolder());
-    if (!prepareWorkFolder(workFolder(), {csv[1], csv[2], csv[3]}, &problem))
+    if (!prepareWorkFolder(workFolder(), {csv[1], csv[2]}, &problem))
         return refuse(QString::fromUtf8(WorkFolderText) + QStringLiteral("\r\n") + problem, CoreObserver::Icon::Warning);
 
     const QString workbook = yieldcsv::trimBlanks(workbookText);

@@ -95,7 +95,7 @@ bool WriteYieldModel(const QString& projectFolder, bool aluminium, const YieldPr
                      const std::vector<CutPieceRecord>& pieces, QString* error = nullptr);
 
 // The work behind 参照 once a workbook was chosen: the work folder is made when missing and
-// its Tmp1.csv deleted (Tmp2.csv and Tmp3.csv stay); a path that is not an existing ".xls"
+// its Tmp1.csv deleted (Tmp2.csv stays); a path that is not an existing ".xls"
 // file is not converted; otherwise the workbook is converted and, for an aluminium workbook,
 // field 3 of line 4 of Tmp1.csv is the project name it suggests. Returns the suggestion, ""
 // for none.

@@ -55,6 +55,7 @@ protected:
 TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGotPieces)
 {
     aluminiumWorkbook(home.office);
+    writeFile(home.work("Tmp3.csv"), "no sheet of the import");
     ASSERT_EQ(import("  " + home.workbook() + " ", "  山田様 "), Outcome::Done);
 
     // The quantity 0.4 rounds to a count of 0: no piece, but said.
@@ -76,9 +77,11 @@ TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGo
     EXPECT_EQ(readFile(model("山田様", "A114-BK", "KANRIv3.DAT")), conditionsFile("アルミ[A114-BK]", {"A114-BK[6000]"}));
     EXPECT_EQ(readFile(model("山田様", "A114-BK", "KIRIxITAv3.DAT")), cutList({record("5：鈴木邸：補強材", "*", 600, 2, 1)}));
 
-    // The converted sheets stay in WORK/; the state is not touched.
+    // The converted sheets stay in WORK/, beside what is no sheet of the import; the state is
+    // not touched.
     EXPECT_TRUE(readFile(home.work("Tmp1.csv")).startsWith(sjis("ＡＬ歩留表\r\n")));
     EXPECT_TRUE(readFile(home.work("Tmp2.csv")).startsWith(sjis("ＡＬ歩留表（ﾌﾞﾗｯｸ）\r\n")));
+    EXPECT_EQ(readFile(home.work("Tmp3.csv")), "no sheet of the import");
     EXPECT_TRUE(appState().ProjectName.isEmpty());
     EXPECT_EQ(home.conversions(), 1);   // an aluminium pair needs no sheet order
 
