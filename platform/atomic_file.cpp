@@ -11,6 +11,7 @@
 #include <set>
 #include <system_error>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "system_error.h"
@@ -97,9 +98,45 @@ FolderSync& folderSync()
     return sync;
 }
 
-bool hasTemporaryForm(const QString& name, const QString& prefix)
+// The mark of a temporary file: this attribute holding the file's own name.
+constexpr char kFileMarkAttribute[] = "user.vokt.temporary";
+
+// The text of a folder's marker file for the folder name given.
+QByteArray markerText(const QByteArray& folderName) { return "VOKT temporary folder " + folderName + "\n"; }
+
+bool fileIsMarked(const QByteArray& path, const QByteArray& name)
 {
-    return name.size() == prefix.size() + kTemporarySuffixLength && name.startsWith(prefix);
+    char value[256];
+    const ssize_t n = ::lgetxattr(path.constData(), kFileMarkAttribute, value, sizeof value);
+    return n == name.size() && QByteArray(value, int(n)) == name;
+}
+
+// Whether path (a real folder, st its lstat) is a temporary folder of the user running the
+// program, marked under the name it has.
+bool folderIsMarked(const QByteArray& path, const QByteArray& name, const struct stat& st)
+{
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    const QByteArray marker = path + '/' + QFile::encodeName(kFolderMarkerName);
+    const int fd = ::open(marker.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const QByteArray expected = markerText(name);
+    struct stat ms;
+    QByteArray text(expected.size() + 1, '\0');
+    ssize_t n = -1;
+    if (::fstat(fd, &ms) == 0 && S_ISREG(ms.st_mode) && ms.st_size == expected.size())
+        n = ::read(fd, text.data(), size_t(text.size()));
+    ::close(fd);
+    return n == expected.size() && text.left(int(n)) == expected;
+}
+
+QByteArray lastComponent(const QByteArray& path)
+{
+    QByteArray p = path;
+    while (p.size() > 1 && p.endsWith('/'))
+        p.chop(1);
+    return p.mid(p.lastIndexOf('/') + 1);
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -123,7 +160,15 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 }  // namespace
 
-bool isTemporaryName(const QString& fileName) { return hasTemporaryForm(fileName, kTemporaryPrefix); }
+bool hasTemporaryForm(const QString& name, const QString& prefix)
+{
+    return name.size() == prefix.size() + kTemporarySuffixLength && name.startsWith(prefix);
+}
+
+bool isTemporaryName(const QString& fileName)
+{
+    return hasTemporaryForm(fileName, kTemporaryPrefix) || fileName == kFolderMarkerName;
+}
 
 QString makeTemporaryFolder(const QString& parent, const QString& prefix, QString* error)
 {
@@ -134,8 +179,43 @@ QString makeTemporaryFolder(const QString& parent, const QString& prefix, QStrin
         fail(error, errno, parent);
         return QString();
     }
+    const QString made = QFile::decodeName(pattern);
+    // The marker comes first: whatever is put in the folder later goes with it when a kill
+    // leaves it behind.
+    if (!markTemporaryFolder(made, QFile::decodeName(lastComponent(pattern)), error)) {
+        ::rmdir(pattern.constData());
+        return QString();
+    }
     ::chmod(pattern.constData(), withoutUmask(0777));   // mkdtemp's are private
-    return QFile::decodeName(pattern);
+    return made;
+}
+
+bool markTemporaryFolder(const QString& folder, const QString& name, QString* error)
+{
+    const QString path = folder + QLatin1Char('/') + kFolderMarkerName;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return fail(error, errno, path);
+    const bool written = writeAll(fd, markerText(QFile::encodeName(name)));
+    const int reason = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(native.constData());
+        return fail(error, written ? EIO : reason, path);
+    }
+    return true;
+}
+
+bool isOwnTemporaryFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    return ::lstat(native.constData(), &st) == 0 && folderIsMarked(native, lastComponent(native), st);
+}
+
+void releaseTemporaryFolder(const QString& folder)
+{
+    ::unlink(QFile::encodeName(folder + QLatin1Char('/') + kFolderMarkerName).constData());
 }
 
 void removeStaleTemporaries(const QString& folder, const QString& prefix)
@@ -151,8 +231,10 @@ void removeStaleTemporaries(const QString& folder, const QString& prefix)
             continue;
         const QByteArray path = native + '/' + entry->d_name;
         struct stat st;
-        if (::lstat(path.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
-            && now - st.st_mtime > kStaleSeconds)
+        if (::lstat(path.constData(), &st) != 0 || now - st.st_mtime <= kStaleSeconds)
+            continue;
+        const QByteArray name(entry->d_name);
+        if ((S_ISREG(st.st_mode) && fileIsMarked(path, name)) || folderIsMarked(path, name, st))
             stale.emplace_back(path.toStdString());
     }
     ::closedir(dir);
@@ -194,6 +276,10 @@ bool Batch::add(const QString& path, const QByteArray& bytes, QString* error)
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return fail(error, errno, QFile::decodeName(folder));
+    // The mark that lets a later clean-up tell this file from a user's of the same name; a file
+    // system without extended attributes keeps none (the file is then never cleaned up).
+    const QByteArray ownName = lastComponent(temporary);
+    (void)::fsetxattr(fd, kFileMarkAttribute, ownName.constData(), size_t(ownName.size()), 0);
 
     // The new file keeps the old one's permissions and, where the user may, its owner; a new
     // file gets the usual 0666 & ~umask.

@@ -11,7 +11,14 @@
 //   also for a member of it who is not the owner).
 // - Temporary files are named ".vokt-tmp-" and six characters; isTemporaryName() tells them,
 //   and every listing and copy of the program passes them over. One left by a killed write is
-//   removed when a later write into its folder finds it older than ten minutes.
+//   removed when a later write into its folder finds it older than ten minutes and it proves
+//   to be the program's own (below).
+// - A name proves nothing: a user may call a file or folder ".vokt-tmp-mydata". What the
+//   program makes carries a mark that nothing else has: a temporary file gets the extended
+//   attribute user.vokt.temporary holding its own name before any byte is written, and a
+//   temporary folder gets the marker file kFolderMarkerName naming it before anything else.
+//   The clean-up removes only what carries the mark (and belongs to the user running it). On a
+//   file system without extended attributes the temporary file of a killed write just stays.
 // - After a rename the folder is synced, so the new name survives a power loss. A folder that
 //   cannot be synced does not fail the write: the file is replaced all the same.
 // - Failure reasons are worded by syserror (Japanese, with the path).
@@ -32,22 +39,44 @@ bool write(const QString& path, const QByteArray& bytes, QString* error = nullpt
 // regular file (a folder, pipe or device: never waited on).
 bool read(const QString& path, QByteArray& bytes, QString* error = nullptr);
 
-// True for the name (without folder) of a temporary file of a write, or of a temporary folder
-// made by makeTemporaryFolder() with the usual prefix.
+// True for the name (without folder) of a temporary file of a write, of a temporary folder
+// made by makeTemporaryFolder() with the usual prefix, and of the marker file of a temporary
+// folder: what listings and copies pass over.
 bool isTemporaryName(const QString& fileName);
 
 inline const QString kTemporaryPrefix = QStringLiteral(".vokt-tmp-");
+// The marker file in each temporary folder; its text names the folder.
+inline const QString kFolderMarkerName = QStringLiteral(".vokt-temporary");
 
-// Makes an empty folder in parent named prefix and six random characters, with the permissions
-// of a new folder (0777 less the umask): a folder that is built there and then moved into
-// place with one rename (filenames::renameNoReplace) once it is whole. Stale leftovers of the
-// prefix in parent are removed first (removeStaleTemporaries). Returns its path (no final
-// "/"); "" with error set when it cannot be made.
+// True for a name of prefix and six characters (letter case counting): the form of the names
+// that makeTemporaryFolder() gives with that prefix.
+bool hasTemporaryForm(const QString& name, const QString& prefix);
+
+// Makes a folder in parent named prefix and six random characters, with the permissions of a
+// new folder (0777 less the umask), holding only its marker: a folder that is built there and
+// then moved into place with one rename (filenames::renameNoReplace) once it is whole, and
+// released (releaseTemporaryFolder) under its final name. Stale leftovers of the prefix in
+// parent are removed first (removeStaleTemporaries). Returns its path (no final "/"); "" with
+// error set when it cannot be made or marked (nothing is left then).
 QString makeTemporaryFolder(const QString& parent, const QString& prefix = kTemporaryPrefix, QString* error = nullptr);
 
+// Writes the marker into folder, naming it as name (the name the folder has, or will have when
+// the clean-up finds it). false (error says why) when it cannot be written.
+bool markTemporaryFolder(const QString& folder, const QString& name, QString* error = nullptr);
+
+// True when path is a temporary folder of the program: a real folder (no link) of the user
+// running it, holding a marker (a plain file) that names it by its current name.
+bool isOwnTemporaryFolder(const QString& path);
+
+// Removes the marker of a temporary folder that got its final name: an ordinary folder from
+// then on. A marker left there by a kill names the temporary name, so it never makes the
+// folder look like a temporary.
+void releaseTemporaryFolder(const QString& folder);
+
 // Removes the entries of folder named prefix and six characters that are older than ten
-// minutes, which no write still going can own: files, and folders with everything in them
-// (links in them are removed, never followed). Anything else of that name is left alone.
+// minutes, which no write still going can own, and that prove to be the program's own: marked
+// temporary files, and marked temporary folders with everything in them (links in them are
+// removed, never followed). Anything else of that name is left alone.
 void removeStaleTemporaries(const QString& folder, const QString& prefix = kTemporaryPrefix);
 
 // Makes the renames and creations in a folder durable: syncs the folder to the disk. False

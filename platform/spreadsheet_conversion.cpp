@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -33,10 +32,11 @@ const QString kBaseName = QStringLiteral("book");
 
 // The private folders: prefix and six characters, in the system's temporary folder.
 const QString kPrivatePrefix = QStringLiteral("vokt-office-");
-// The lock file in a private folder, held (flock) by the Office that uses the folder.
+// The lock file in a private folder, held (flock) by the Office that uses the folder. Its text
+// names the folder: what proves a folder of that name to be a private folder of this program.
 const char kOwnerLock[] = "owner.lock";
-// A private folder without a lock this old was left by a program killed while making it.
-constexpr time_t kUnlockedStaleSeconds = 10 * 60;
+
+QByteArray ownerLockText(const QByteArray& folderName) { return "VOKT conversion folder " + folderName + "\n"; }
 
 std::optional<QStringList>& folderOverride()
 {
@@ -78,17 +78,27 @@ QString errorLine(const QString& output)
     return QString();
 }
 
-// Marks a private folder as in use: a lock file in it, locked before it gets its name, so a
-// lock file that can be seen is always held while its program lives. The open descriptor,
-// -1 when it cannot be made.
+// Marks a private folder as in use and as this program's own: a lock file in it that names
+// it, locked and written before it gets its name, so a lock file that can be seen always
+// proves the folder and is held while its program lives. The open descriptor, -1 when it
+// cannot be made.
 int takeOwnerLock(const QString& folder)
 {
-    const QByteArray name = QFile::encodeName(folder + QLatin1Char('/')) + kOwnerLock;
+    const QByteArray native = QFile::encodeName(folder);
+    const QByteArray name = native + '/' + kOwnerLock;
     const QByteArray making = name + ".new";
+    const QByteArray text = ownerLockText(native.mid(native.lastIndexOf('/') + 1));
     const int fd = ::open(making.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
-    if (::flock(fd, LOCK_EX) != 0 || ::rename(making.constData(), name.constData()) != 0) {
+    bool made = ::flock(fd, LOCK_EX) == 0;
+    if (made) {
+        const ssize_t n = ::write(fd, text.constData(), size_t(text.size()));
+        made = n == text.size();
+        if (n >= 0 && !made)
+            errno = ENOSPC;   // a short write: the disk is full
+    }
+    if (!made || ::rename(making.constData(), name.constData()) != 0) {
         const int reason = errno;
         ::close(fd);
         ::unlink(making.constData());
@@ -98,12 +108,25 @@ int takeOwnerLock(const QString& folder)
     return fd;
 }
 
+// Whether the lock file (open as fd) is one this program wrote into the folder of that name.
+bool provesPrivateFolder(int fd, const QByteArray& folderName)
+{
+    const QByteArray expected = ownerLockText(folderName);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != expected.size())
+        return false;
+    QByteArray text(expected.size() + 1, '\0');
+    const ssize_t n = ::pread(fd, text.data(), size_t(text.size()), 0);
+    return n == expected.size() && text.left(int(n)) == expected;
+}
+
 // Removes the private folders of conversions whose program has ended (killed during a
-// conversion, it could not remove its own), and leaves every one still in use.
+// conversion, it could not remove its own). Only a folder that proves to be one (a real folder
+// of the user's whose lock file names it) and whose lock is free goes: never one in use, nor
+// anything of the user's of the same name.
 void removeStalePrivateFolders()
 {
     const QDir temp(QDir::tempPath());
-    const time_t now = ::time(nullptr);
     // Names are matched with their letter case: only folders this program made are judged.
     const QDir::Filters filters = QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive;
     for (const QString& entry : temp.entryList({kPrivatePrefix + QStringLiteral("??????")}, filters)) {
@@ -111,18 +134,16 @@ void removeStalePrivateFolders()
         struct stat st;
         if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
             continue;
-        const int fd = ::open((folder + '/' + kOwnerLock).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            if (errno != ENOENT || now - st.st_mtime <= kUnlockedStaleSeconds)
-                continue;   // being made, or not ours to judge
-        } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            continue;   // in use
+        // Opened without waiting and without following a link: a pipe or link of that name is
+        // no lock file of ours.
+        const int fd = ::open((folder + '/' + kOwnerLock).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;   // being made, or not ours
+        if (provesPrivateFolder(fd, QFile::encodeName(entry)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder.toStdString(), ignored);
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(folder.toStdString(), ignored);
-        if (fd >= 0)
-            ::close(fd);
+        ::close(fd);
     }
 }
 

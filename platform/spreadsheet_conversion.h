@@ -10,9 +10,10 @@
 //    neither used nor disturbed, and two programs on the same profile take turns. soffice's
 //    own temporary files go into the private folder too.
 //  - The private folder (vokt-office-XXXXXX in the system's temporary folder) holds a lock
-//    for as long as its Office uses it; the system lets the lock go when the program ends,
-//    also when it is killed. The next private folder made removes those whose lock is free
-//    (and those without a lock that are older than ten minutes), never one in use.
+//    file that names it, held for as long as its Office uses it; the system lets the lock go
+//    when the program ends, also when it is killed. The next private folder made removes those
+//    whose lock file proves them to be such a folder and whose lock is free: never one in use,
+//    nor a folder of the user's with a name of that form.
 //  - The CSV files are CP932, comma separated, texts quoted when needed (a quote doubled),
 //    cells written as shown, rows ended by CR LF (a line break inside a quoted cell stays LF).
 //  - soffice ends with code 0 even when it converted nothing: a run is judged by the files it

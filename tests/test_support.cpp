@@ -8,7 +8,10 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "atomic_file.h"
 #include "cp932.h"
 
 namespace testsupport {
@@ -87,6 +90,35 @@ bool hasLatinWord(const QString& text, const QStringList& paths)
         if (latin(rest[i]) && latin(rest[i + 1]))
             return true;
     return false;
+}
+
+QStringList leftByAKilledChild(const QString& folder, const std::function<void()>& work)
+{
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList before = QDir(folder).entryList(all);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    QStringList left;
+    for (const QString& name : QDir(folder).entryList(all, QDir::Name))
+        if (!before.contains(name))
+            left << name;
+    return left;
+}
+
+QString killedBuild(const QString& parent, const QString& prefix)
+{
+    const QStringList left = leftByAKilledChild(parent, [&] {
+        const QString made = atomicfile::makeTemporaryFolder(parent, prefix);
+        if (made.isEmpty() || !writeFile(made + "/A.MDL/TITLEv3.DAT", "killed"))
+            ::_exit(1);
+    });
+    return left.size() == 1 ? left.first() : QString();
 }
 
 TempDir::TempDir() { m_dir.setAutoRemove(true); }

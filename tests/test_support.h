@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <string>
 
 namespace testsupport {
@@ -39,6 +40,16 @@ bool hasLatinWord(const QString& text, const QStringList& paths = {});
 // ends with SIGKILL right after its renames-th successful rename (only renames whose new name
 // contains match count, when match is given): the test's own environment plus LD_PRELOAD.
 QProcessEnvironment killAfterRenames(int renames, const QString& match = QString());
+
+// Runs work in a child process that then ends at once with _exit (work may end it earlier
+// itself): no destructor runs and nothing is cleaned up, as when the program is killed. The
+// names that appeared in folder meanwhile, sorted; none when the child did not end with 0.
+QStringList leftByAKilledChild(const QString& folder, const std::function<void()>& work);
+
+// What a killed build of a temporary folder leaves in parent: a folder made by
+// atomicfile::makeTemporaryFolder with the prefix and filled (a model folder with a file in
+// it). Its name, "" when none was left.
+QString killedBuild(const QString& parent, const QString& prefix);
 
 // A temporary folder that lives as long as the object; path() ends without "/".
 class TempDir {

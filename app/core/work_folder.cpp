@@ -145,8 +145,10 @@ bool SaveWorkToModel(QString* error)
     return batch.commit(error);
 }
 
-void removeLeftovers(const QString& folder)
+bool isTemporaryFolderName(const QString& name)
 {
     for (const QString& prefix : {atomicfile::kTemporaryPrefix, kModelBuildPrefix, kWorkAsidePrefix})
-        atomicfile::removeStaleTemporaries(folder, prefix);
+        if (atomicfile::hasTemporaryForm(name, prefix))
+            return true;
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Deleting folder trees (emptying WORK/, deleting model and project folders), saving the
-// working copy of a model back into its model folder, and removing what killed work left.
+// working copy of a model back into its model folder, and the names of the folders built for a
+// while.
 
 #include <QString>
 
@@ -25,14 +26,16 @@ QString currentModelFolder();
 // current model. The caller then keeps WORK/ as it is.
 bool SaveWorkToModel(QString* error = nullptr);
 
-// The names of folders that are built, or set aside, for a while (prefix and six characters):
-// a model being written, in its project folder, and the working copy set aside while models
-// are created, beside WORK/. A project being imported is a temporary folder of the data path
-// (atomicfile::makeTemporaryFolder).
+// The names of folders that are built, or set aside, for a while (prefix and six characters,
+// made by atomicfile::makeTemporaryFolder, which marks them as the program's own): a model
+// being written by the yield-workbook import, only inside the temporary project it builds (a
+// killed one goes with that project), and the working copy set aside while models are created,
+// beside WORK/ (a stale one goes when the next creation sets one aside). Folders of the usual
+// prefix (".vokt-tmp-") are built in the data path and in project folders.
 inline const QString kModelBuildPrefix = QStringLiteral(".model-");
 inline const QString kWorkAsidePrefix = QStringLiteral("WORK-aside-");
 
-// Removes from a folder what killed writes, imports and model creations left there, once older
-// than ten minutes: temporary files and folders, models being written and working copies set
-// aside. Called where the program is about to make a folder there.
-void removeLeftovers(const QString& folder);
+// True for a folder name of the form of one of these temporary folders (".vokt-tmp-", ".model-"
+// or "WORK-aside-" and six characters, letter case counting): no folder is made for the user
+// under such a name.
+bool isTemporaryFolderName(const QString& name);

@@ -43,8 +43,7 @@ bool orderMatters(const std::vector<FoundSheet>& found)
 
 CsvFileNames yieldCsvFileNames(const QString& workFolder)
 {
-    return {QString(), workFolder + QStringLiteral("Tmp1.csv"), workFolder + QStringLiteral("Tmp2.csv"),
-            workFolder + QStringLiteral("Tmp3.csv")};
+    return {QString(), workFolder + QStringLiteral("Tmp1.csv"), workFolder + QStringLiteral("Tmp2.csv")};
 }
 
 WorkbookConversion::WorkbookConversion(CoreObserver& observer)

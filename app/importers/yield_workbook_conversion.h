@@ -10,8 +10,7 @@
 //
 // (the first name has a closing parenthesis and no opening one). Sheets are taken in workbook
 // order, hidden ones too: a later known sheet sets the mode and replaces an earlier one's file.
-// A workbook without a known sheet leaves the mode as the caller set it. Tmp3.csv is never
-// written.
+// A workbook without a known sheet leaves the mode as the caller set it.
 //
 // Boxes go through the observer, titled "ＶＯＫＴ For Windows" (full width).
 
@@ -43,12 +42,12 @@ inline constexpr KnownSheet kKnownSheets[] = {
 
 }  // namespace yieldconversion
 
-// Elements 1 to 3: the CSV files of the work folder; element 0 unused.
-using CsvFileNames = std::array<QString, 4>;
+// Elements 1 and 2: the CSV files of the work folder; element 0 unused.
+using CsvFileNames = std::array<QString, 3>;
 // Elements 1 and 2: the name of the sheet saved to CSV file 1 or 2; element 0 unused.
 using SheetNames = std::array<QString, 3>;
 
-// workFolder + "Tmp1.csv", "Tmp2.csv", "Tmp3.csv" (workFolder ends with "/").
+// workFolder + "Tmp1.csv", "Tmp2.csv" (workFolder ends with "/").
 CsvFileNames yieldCsvFileNames(const QString& workFolder);
 
 class WorkbookConversion {

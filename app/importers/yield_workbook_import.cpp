@@ -28,6 +28,9 @@ const char* const M2 = "物件名は、必ず入力してください";
 const char* const M3 = "既に、指定の物件名が登録されています\r\n物件名を変更してください";
 const char* const M4 = "物件名の登録時にエラーが発生しました\r\n物件名に特殊文字を使用している場合は変更してください";
 const char* const M5 = "取り込みが終了しました";
+// The first line of M4, followed by the system's reason when the project folder could not be
+// made or named for a reason that is not the name.
+const char* const RegistrationFailed = "物件名の登録時にエラーが発生しました";
 
 // The two blank-separated zeros of the conditions file: "0", thirteen blanks, "0".
 const char* const TwoZeros = "0             0";
@@ -174,11 +177,7 @@ void ReadYieldSheet(const SheetPass& pass, const YieldModeTable& table, PieceSto
             const int row = map[e].productRow + pass.productOffset;
             if (row < 1 || row > table.rowCount() || size_t(row) >= store.pieces.size())
                 continue;
-            std::vector<CutPieceRecord>& pieces = store.pieces[size_t(row)];
-            if (int(pieces.size()) >= kMostPiecesPerProduct) {
-                ++store.beyondLimit[size_t(row)];
-                continue;
-            }
+            // A quantity that gives no piece is told as such, and never counts against the limit.
             const double rounded = numtext::roundHalfEven(quantity);
             if (rounded > 32767) {
                 ++store.countTooLarge[size_t(row)];
@@ -186,6 +185,11 @@ void ReadYieldSheet(const SheetPass& pass, const YieldModeTable& table, PieceSto
             }
             if (rounded < 1) {   // 0.5 or less: a piece of count 0, which no cut list holds
                 ++store.countZero[size_t(row)];
+                continue;
+            }
+            std::vector<CutPieceRecord>& pieces = store.pieces[size_t(row)];
+            if (int(pieces.size()) >= kMostPiecesPerProduct) {
+                ++store.beyondLimit[size_t(row)];
                 continue;
             }
             CutPieceRecord piece;
@@ -260,6 +264,8 @@ bool WriteYieldModel(const QString& projectFolder, bool aluminium, const YieldPr
         QDir(temporary).removeRecursively();
         return fail(error, why);
     }
+    // Under its own name the model holds its three files only.
+    atomicfile::releaseTemporaryFolder(target);
     return true;
 }
 
@@ -315,7 +321,7 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
                       CoreObserver::Icon::Warning);
 
     const CsvFileNames csv = yieldCsvFileNames(workFolder());
-    if (!prepareWorkFolder(workFolder(), {csv[1], csv[2], csv[3]}, &problem))
+    if (!prepareWorkFolder(workFolder(), {csv[1], csv[2]}, &problem))
         return refuse(QString::fromUtf8(WorkFolderText) + QStringLiteral("\r\n") + problem, CoreObserver::Icon::Warning);
 
     const QString workbook = yieldcsv::trimBlanks(workbookText);
@@ -341,9 +347,9 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
     // once every model is written: a kill on the way leaves no project that looks whole, only
     // a temporary folder that the next import (or new project) removes.
     const QString project = dataPath + name + folderlists::kProjectSuffix;
-    const QString building = atomicfile::makeTemporaryFolder(dataPath);
+    const QString building = atomicfile::makeTemporaryFolder(dataPath, atomicfile::kTemporaryPrefix, &problem);
     if (building.isEmpty())
-        return refuse(QString::fromUtf8(M4));
+        return refuse(QString::fromUtf8(RegistrationFailed) + QStringLiteral("\r\n") + problem);
     const QString projectFolder = building + QStringLiteral("/");
 
     const YieldModeTable& table = aluminium ? tables.aluminium : tables.wood;
@@ -380,10 +386,12 @@ Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& pro
 
     // A project of that name made meanwhile is not replaced.
     bool taken = false;
-    if (!filenames::renameNoReplace(building, project, &taken)) {
+    if (!filenames::renameNoReplace(building, project, &taken, &problem)) {
         QDir(building).removeRecursively();
-        return refuse(QString::fromUtf8(taken ? M3 : M4));
+        return refuse(taken ? QString::fromUtf8(M3)
+                            : QString::fromUtf8(RegistrationFailed) + QStringLiteral("\r\n") + problem.replace(building, project));
     }
+    atomicfile::releaseTemporaryFolder(project);
 
     setProgress(100);
     QString text = QString::fromUtf8(M5);

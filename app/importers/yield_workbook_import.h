@@ -16,7 +16,9 @@
 // The project is built in a hidden temporary folder of the data path and renamed to NAME.ITA
 // once every model is written; each model is written into a temporary folder inside it and
 // renamed to NAME.MDL once its three files are written. So neither a project nor a model is
-// ever seen half written, also after a kill.
+// ever seen half written, also after a kill. Both temporary folders carry the program's marker
+// (atomicfile::makeTemporaryFolder) until they have their names; the one a killed import left
+// goes, once stale, with the next import or new project.
 
 #include <QByteArray>
 #include <QString>
@@ -93,10 +95,9 @@ bool WriteYieldModel(const QString& projectFolder, bool aluminium, const YieldPr
                      const std::vector<CutPieceRecord>& pieces, QString* error = nullptr);
 
 // The work behind 参照 once a workbook was chosen: the work folder is made when missing and
-// its Tmp1.csv deleted (Tmp2.csv and Tmp3.csv stay); a path that is not an existing ".xls"
-// file is not converted; otherwise the workbook is converted and, for an aluminium workbook,
-// field 3 of line 4 of Tmp1.csv is the project name it suggests. Returns the suggestion, ""
-// for none.
+// its Tmp1.csv deleted (Tmp2.csv stays); a path that is not an existing ".xls" file is not
+// converted; otherwise the workbook is converted and, for an aluminium workbook, field 3 of
+// line 4 of Tmp1.csv is the project name it suggests. Returns the suggestion, "" for none.
 QString ConvertChosenWorkbook(const QString& workbookText, WorkbookConversion& conversion, CoreObserver& observer);
 
 enum class Outcome {
@@ -107,7 +108,9 @@ enum class Outcome {
 // The import behind 取込, from setting the progress bar on: the workbook path and project name
 // as the form holds them. The boxes, the progress bar (showProgress, drawProgress with the
 // value) go through the observer; the conversion's boxes through the conversion's observer.
-// The product tables are read from tablePath.
+// The product tables are read from tablePath. A project folder that cannot be made or named
+// for a reason other than its name (a data path that has gone, a read-only one) is refused
+// with the first line of M4 and the system's reason.
 Outcome ImportYieldWorkbookFiles(const QString& workbookText, const QString& projectText, WorkbookConversion& conversion,
                                  CoreObserver& observer, const QString& tablePath = yieldtable::defaultPath());
 

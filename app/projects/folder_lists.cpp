@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "atomic_file.h"
 #include "list_dates.h"
 #include "model_title_file.h"
 #include "result_param_file.h"
@@ -164,7 +165,9 @@ bool createFolder(const QString& parent, const QString& folder, QString* error)
             *error = syserror::describeLast(path);
         return false;
     }
-    removeLeftovers(parent);
+    // Temporary folders are built in the data path (a project being imported) and in project
+    // folders (a model being saved): the stale ones that killed work left in parent go.
+    atomicfile::removeStaleTemporaries(parent);
     return true;
 }
 

@@ -63,7 +63,8 @@ void sortRows(std::vector<ListRow>& rows, const std::vector<ColumnOrder>& orders
 int findRowByName(const std::vector<ListRow>& rows, const QString& name);
 
 // Creates the folder parent + folder with one mkdir (no parents, nothing replaced), then
-// removes what killed work left in parent (removeLeftovers). error gets the reason when it
+// removes the stale temporaries that killed imports and saves left in parent and that prove to
+// be the program's own (atomicfile::removeStaleTemporaries). error gets the reason when it
 // fails.
 bool createFolder(const QString& parent, const QString& folder, QString* error = nullptr);
 

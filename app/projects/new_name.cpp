@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "cp932.h"
+#include "work_folder.h"
 
 namespace newname {
 
@@ -30,6 +31,8 @@ Check checkNewName(const QString& name, const QString& suffix, int maxNameBytes)
     if (!cp932::canEncode(name))
         return Check::Unusable;
     if (QFile::encodeName(name + suffix).size() > maxNameBytes)
+        return Check::Unusable;
+    if (isTemporaryFolderName(name + suffix))
         return Check::Unusable;
     return Check::Usable;
 }

@@ -8,6 +8,10 @@
 //  - none of / \ : * ? " < > | and no control character;
 //  - every character has a CP932 form (VOKT.INI and the printouts hold the name in CP932);
 //  - not "." or "..";
+//  - name + suffix does not have the form of a folder the program builds for a while
+//    (isTemporaryFolderName; with the four-character suffix: ".vokt-tmp-", ".model-" or
+//    "WORK-aside-" followed by two characters), so no folder made for the user looks like one
+//    of the program's own;
 //  - name + suffix fits the file system's limit of a name, counted in bytes of the local
 //    file-name encoding (UTF-8).
 

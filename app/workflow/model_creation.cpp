@@ -2,9 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <cerrno>
-#include <memory>
 #include <sys/stat.h>
 
 #include "app_state.h"
@@ -56,10 +54,12 @@ bool copyTree(const QString& from, const QString& to, QString* error)
     return true;
 }
 
-// A working copy that could not be put back stays for the user under a name that no clean-up
-// of leftovers takes (WORK-kept-…); its path, or the aside's when it cannot be renamed.
+// A working copy that could not be put back stays for the user: released first, so that no
+// clean-up ever takes it, then renamed to WORK-kept-…, a name no clean-up looks at. Its path,
+// or the aside's when it cannot be renamed.
 QString keepAside(const QString& aside)
 {
+    atomicfile::releaseTemporaryFolder(aside);
     const QString kept = appfolders::programFolder() + QStringLiteral("WORK-kept-") + aside.right(6);
     return filenames::renameNoReplace(aside, kept) ? kept : aside;
 }
@@ -151,26 +151,28 @@ ModelCreationResult CreateModels(CoreObserver& observer, const QString& csvPath)
     ReadWriteStockTypes(0, stockTypes);
     ReadWriteStockSizes(0, stockSizes);
 
-    // The working copy of the model on the screen waits outside WORK/ until the end. What a
-    // killed creation set aside there before is removed first.
+    // The working copy of the model on the screen waits outside WORK/ until the end, in a
+    // temporary folder of the program folder; what a killed creation set aside there before
+    // goes once stale.
     const QString work = s.WorkFolder;
-    removeLeftovers(appfolders::programFolder());
-    errno = 0;
-    auto aside = std::make_unique<QTemporaryDir>(appfolders::programFolder() + kWorkAsidePrefix + QStringLiteral("XXXXXX"));
-    const int asideError = errno != 0 ? errno : EACCES;
-    QString why;
     const QString projectFolder = s.DataPath + s.ProjectName + "/";
+    QString why;
+    QString aside;
     if (s.ProjectName.isEmpty() || !QFileInfo(projectFolder).isDir())
         why = syserror::describe(ENOENT, projectFolder);
-    else if (!aside->isValid())
-        why = syserror::describe(asideError, appfolders::programFolder());
     else
-        copyTree(work, aside->path(), &why);
+        aside = atomicfile::makeTemporaryFolder(appfolders::programFolder(), kWorkAsidePrefix, &why);
+    if (!aside.isEmpty())
+        copyTree(work, aside, &why);
     if (!why.isEmpty()) {
+        if (!aside.isEmpty())
+            QDir(aside).removeRecursively();
         observer.message(QString::fromUtf8(NotStartedText) + "\r\n" + why, title, CoreObserver::Icon::Critical);
         return result;
     }
-    removeLeftovers(projectFolder);
+    // What killed saves left in the project folder goes once stale, as when a model is made there
+    // by hand.
+    atomicfile::removeStaleTemporaries(projectFolder);
     result.started = true;
     s.AbortRequested = 0;
 
@@ -251,11 +253,11 @@ ModelCreationResult CreateModels(CoreObserver& observer, const QString& csvPath)
     observer.letEventsRun();
     observer.showProgress(false);
 
-    // The working copy comes back exactly as it was.
-    if (!DeleteTree(work, false, &why) || !copyTree(aside->path(), work, &why)) {
-        aside->setAutoRemove(false);
-        result.failures << why << QStringLiteral("作業中のデータは %1 に残っています。").arg(keepAside(aside->path()));
-    }
+    // The working copy comes back exactly as it was (the aside's marker is passed over).
+    if (!DeleteTree(work, false, &why) || !copyTree(aside, work, &why))
+        result.failures << why << QStringLiteral("作業中のデータは %1 に残っています。").arg(keepAside(aside));
+    else
+        QDir(aside).removeRecursively();
     if (!result.failures.isEmpty())
         observer.message(QString::fromUtf8(FailuresText) + "\r\n" + result.failures.join("\r\n"), title,
                          CoreObserver::Icon::Warning);

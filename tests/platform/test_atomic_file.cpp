@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -289,87 +290,153 @@ TEST(AtomicFile, ABatchReplacesAllOrNothing)
     EXPECT_EQ(testsupport::readFile(dir.file("TITLEv3.DAT")), QByteArray("last"));
 }
 
-TEST(AtomicFile, TemporariesAreRecognisedAndOldOnesRemovedByTheNextWrite)
+// What a write killed before its rename leaves: the temporary file of the batch's first target,
+// from a child process that ends at once. Its name, "" when none was left.
+QString killedWrite(const QString& folder)
+{
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        auto* batch = new atomicfile::Batch;   // never destroyed: the process just ends
+        ::_exit(batch->add(folder + "/KANRIv3.DAT", "killed") ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QString();
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(".vokt-tmp-") && name.size() == 16 && !before.contains(name))
+            return name;
+    return QString();
+}
+
+// The same for a folder being built: made, filled, and left by a killed program.
+QString killedBuild(const QString& parent, const QString& prefix)
+{
+    const QStringList before = QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const QString made = atomicfile::makeTemporaryFolder(parent, prefix);
+        ::_exit(!made.isEmpty() && testsupport::writeFile(made + "/A.MDL/KIRIxITAv3.DAT", "model")
+                    && ::symlink(QFile::encodeName(parent + "/outside").constData(), QFile::encodeName(made + "/link").constData()) == 0
+                    ? 0 : 1);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QString();
+    for (const QString& name : QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (name.startsWith(prefix) && name.size() == prefix.size() + 6 && !before.contains(name))
+            return name;
+    return QString();
+}
+
+TEST(AtomicFile, TemporariesAreRecognisedByTheirNames)
 {
     struct Case { const char* name; bool temporary; };
     const Case cases[] = {
         {".vokt-tmp-a1B2c3", true}, {".vokt-tmp-abc", false}, {".vokt-tmp-abcdefg", false},
         {"vokt-tmp-abcdef", false}, {"KANRIv3.DAT", false},   {".vokt-abcdef", false},
+        {".vokt-temporary", true},  {".vokt-temporaryX", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(atomicfile::isTemporaryName(c.name), c.temporary) << c.name;
+}
 
+// The clean-up after a write removes the stale temporary files of killed writes, which carry the
+// program's mark, and nothing else: a user's file of the same shape stays, whatever its age.
+TEST(AtomicFile, TheNextWriteRemovesOnlyTheStaleTemporaryFilesOfKilledWrites)
+{
     testsupport::TempDir dir;
-    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-OLD000"), "killed"));
-    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-NEW000"), "writing"));
-    struct utimbuf old{::time(nullptr) - 3600, ::time(nullptr) - 3600};
-    ASSERT_EQ(::utime(QFile::encodeName(dir.file(".vokt-tmp-OLD000")).constData(), &old), 0);
+    const QString stale = killedWrite(dir.path());
+    ASSERT_FALSE(stale.isEmpty());
+    ASSERT_TRUE(testsupport::makeOld(dir.file(stale)));
+    const QString fresh = killedWrite(dir.path());
+    ASSERT_FALSE(fresh.isEmpty());
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-mydata"), "mine"));
+    ASSERT_TRUE(testsupport::makeOld(dir.file(".vokt-tmp-mydata")));
+    // A copy of a leftover under another name carries a mark that names the leftover.
+    ASSERT_TRUE(QFile::copy(dir.file(stale), dir.file(".vokt-tmp-userab")));
+    const QByteArray otherName = stale.toUtf8();
+    ASSERT_EQ(::setxattr(QFile::encodeName(dir.file(".vokt-tmp-userab")).constData(), "user.vokt.temporary",
+                         otherName.constData(), size_t(otherName.size()), 0), 0);
+    ASSERT_TRUE(testsupport::makeOld(dir.file(".vokt-tmp-userab")));
+
     ASSERT_TRUE(atomicfile::write(dir.file("KANRIv3.DAT"), "k"));
-    EXPECT_FALSE(QFileInfo::exists(dir.file(".vokt-tmp-OLD000")));
-    EXPECT_TRUE(QFileInfo::exists(dir.file(".vokt-tmp-NEW000")));
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected{fresh, ".vokt-tmp-mydata", ".vokt-tmp-userab", "KANRIv3.DAT"};
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left.join(' ').toStdString(), expected.join(' ').toStdString());
+    EXPECT_EQ(testsupport::readFile(dir.file(".vokt-tmp-mydata")), QByteArray("mine"));
 }
 
 // A killed import or creation leaves a temporary folder: once stale it goes with everything in
-// it, without following a link out of it, like a temporary file; another prefix is left to
-// the callers that build under it.
-TEST(AtomicFile, StaleTemporaryFoldersGoWithTheirContentsButNoLinkIsFollowed)
+// it, without following a link out of it. A folder of the user's goes never, whatever its name
+// and age, nor a link, nor a folder whose marker names another folder (a copy) or is a link.
+TEST(AtomicFile, StaleTemporaryFoldersGoWhenTheyProveToBeTheProgramsOwn)
 {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::writeFile(dir.file("outside/keep.txt"), "mine"));
-    struct Entry {
-        const char* name;
-        bool folder;
-        bool old;
-        bool removed;   // by the next write into the folder
-    };
-    const Entry entries[] = {
-        {".vokt-tmp-OLDDIR", true, true, true},
-        {".vokt-tmp-NEWDIR", true, false, false},
-        {".vokt-tmp-OLDFIL", false, true, true},
-        {".model-OLDDIR", true, true, false},
-        {".vokt-tmp-OLDDIRX", true, true, false},
-    };
-    for (const Entry& e : entries) {
-        const QString path = dir.file(e.name);
-        if (e.folder) {
-            ASSERT_TRUE(testsupport::writeFile(path + "/A.MDL/KIRIxITAv3.DAT", "model"));
-            ASSERT_EQ(::symlink(QFile::encodeName(dir.file("outside")).constData(), QFile::encodeName(path + "/link").constData()), 0);
-        } else {
-            ASSERT_TRUE(testsupport::writeFile(path, "killed"));
-        }
-        if (e.old) {
-            ASSERT_TRUE(testsupport::makeOld(path));
-        }
-    }
-    // A link of a temporary's name is no temporary of ours.
-    ASSERT_EQ(::symlink(QFile::encodeName(dir.file("outside")).constData(), QFile::encodeName(dir.file(".vokt-tmp-LINK00")).constData()), 0);
-    ASSERT_TRUE(testsupport::makeOld(dir.file(".vokt-tmp-LINK00")));
+    const QString stale = killedBuild(dir.path(), ".vokt-tmp-");
+    const QString staleModel = killedBuild(dir.path(), ".model-");
+    const QString fresh = killedBuild(dir.path(), ".vokt-tmp-");
+    ASSERT_FALSE(stale.isEmpty());
+    ASSERT_FALSE(staleModel.isEmpty());
+    ASSERT_FALSE(fresh.isEmpty());
+    EXPECT_TRUE(atomicfile::isOwnTemporaryFolder(dir.file(stale)));
+    // The user's folders: one of the shape, a copy of a leftover under another name, and one
+    // whose marker is a link to a leftover's marker.
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-mydata/A.MDL/KIRIxITAv3.DAT"), "mine"));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-copied/.vokt-temporary"),
+                                       testsupport::readFile(dir.file(stale + "/.vokt-temporary"))));
+    ASSERT_TRUE(QDir().mkpath(dir.file(".vokt-tmp-linked")));
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.file(stale + "/.vokt-temporary")).constData(),
+                        QFile::encodeName(dir.file(".vokt-tmp-linked/.vokt-temporary")).constData()), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(dir.file(stale)).constData(), QFile::encodeName(dir.file(".vokt-tmp-LINK00")).constData()), 0);
+    for (const QString& name : {stale, staleModel, QString(".vokt-tmp-mydata"), QString(".vokt-tmp-copied"),
+                                QString(".vokt-tmp-linked"), QString(".vokt-tmp-LINK00")})
+        ASSERT_TRUE(testsupport::makeOld(dir.file(name))) << name.toStdString();
+    EXPECT_FALSE(atomicfile::isOwnTemporaryFolder(dir.file(".vokt-tmp-copied")));
+    EXPECT_FALSE(atomicfile::isOwnTemporaryFolder(dir.file(".vokt-tmp-linked")));
+    EXPECT_FALSE(atomicfile::isOwnTemporaryFolder(dir.file(".vokt-tmp-LINK00")));
 
     ASSERT_TRUE(atomicfile::write(dir.file("KANRIv3.DAT"), "k"));
-    for (const Entry& e : entries)
-        EXPECT_EQ(QFileInfo::exists(dir.file(e.name)), !e.removed) << e.name;
+    EXPECT_FALSE(QFileInfo::exists(dir.file(stale)));
+    for (const QString& name : {staleModel, fresh, QString(".vokt-tmp-mydata"), QString(".vokt-tmp-copied"), QString(".vokt-tmp-linked")})
+        EXPECT_TRUE(QFileInfo(dir.file(name)).isDir()) << name.toStdString();
     EXPECT_TRUE(QFileInfo(dir.file(".vokt-tmp-LINK00")).isSymLink());
     EXPECT_EQ(testsupport::readFile(dir.file("outside/keep.txt")), QByteArray("mine"));
+    EXPECT_EQ(testsupport::readFile(dir.file(".vokt-tmp-mydata/A.MDL/KIRIxITAv3.DAT")), QByteArray("mine"));
 
+    // Each prefix is swept where asked for.
     atomicfile::removeStaleTemporaries(dir.path(), ".model-");
-    EXPECT_FALSE(QFileInfo::exists(dir.file(".model-OLDDIR")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(staleModel)));
+    EXPECT_TRUE(QFileInfo(dir.file(fresh)).isDir());
+}
 
-    // A folder to build in: the prefix and six characters, the permissions of a new folder,
-    // and the stale ones of its prefix gone.
-    ASSERT_TRUE(testsupport::writeFile(dir.file(".model-STALE1/TITLEv3.DAT"), "t"));
-    ASSERT_TRUE(testsupport::makeOld(dir.file(".model-STALE1")));
+// A folder to build in: the prefix and six characters, the permissions of a new folder, only its
+// marker in it; released under its final name it is an ordinary folder.
+TEST(AtomicFile, AFolderToBuildInIsMarkedUntilReleased)
+{
+    testsupport::TempDir dir;
     const mode_t mask = ::umask(027);
     const QString made = atomicfile::makeTemporaryFolder(dir.path() + "/", ".model-");
     ::umask(mask);
-    EXPECT_TRUE(QFileInfo(made).isDir()) << made.toStdString();
+    ASSERT_TRUE(QFileInfo(made).isDir()) << made.toStdString();
     EXPECT_EQ(QFileInfo(made).absolutePath(), dir.path());
     EXPECT_TRUE(QFileInfo(made).fileName().startsWith(".model-"));
     EXPECT_EQ(QFileInfo(made).fileName().size(), 13);
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
-    EXPECT_FALSE(QFileInfo::exists(dir.file(".model-STALE1")));
+    EXPECT_EQ(QDir(made).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{".vokt-temporary"});
+    EXPECT_TRUE(atomicfile::isOwnTemporaryFolder(made));
     EXPECT_TRUE(atomicfile::isTemporaryName(QFileInfo(atomicfile::makeTemporaryFolder(dir.path())).fileName()));
+
+    // Under its final name the marker names another folder, and once released there is none.
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), QFile::encodeName(dir.file("A.MDL")).constData()), 0);
+    EXPECT_FALSE(atomicfile::isOwnTemporaryFolder(dir.file("A.MDL")));
+    atomicfile::releaseTemporaryFolder(dir.file("A.MDL"));
+    EXPECT_TRUE(QDir(dir.file("A.MDL")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     QString why;
     EXPECT_EQ(atomicfile::makeTemporaryFolder(dir.file("gone"), ".model-", &why), QString());

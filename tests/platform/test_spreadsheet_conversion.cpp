@@ -258,8 +258,9 @@ TEST(SpreadsheetConversion, ARunThatHangsIsEndedWithEveryProcessItStarted)
 }
 
 // A program killed during a conversion cannot remove its private folder: the next conversion
-// does, but never the folder of a conversion still in use by another program.
-TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNotOnesInUse)
+// does, but never the folder of a conversion still in use by another program, nor a folder of
+// the user's with a name of that form, whatever its age.
+TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNotOnesInUseNorTheUsers)
 {
     FakeOffice fake;
     fake.install();
@@ -295,13 +296,19 @@ TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNot
     const QString killedFolder = QFileInfo(QFileInfo(fake.hangingTempFolder()).absolutePath()).absolutePath();
     ASSERT_TRUE(QFileInfo(killedFolder).isDir()) << killedFolder.toStdString();
 
-    // Folders without a lock: left long ago by a program killed while it made one, and one
-    // being made just now. A name that differs in letter case is not one of ours.
-    QDir().mkpath(temp + "/vokt-office-OLD000/in1");
-    ASSERT_TRUE(testsupport::makeOld(temp + "/vokt-office-OLD000"));
-    QDir().mkpath(temp + "/vokt-office-NEW000");
+    // The user's folders, long unchanged: one without a lock file, one with a lock file that no
+    // program holds (empty, or a copy of a conversion's naming another folder), and one whose
+    // name differs in letter case.
+    const QByteArray copiedLock = testsupport::readFile(killedFolder + "/owner.lock");
+    testsupport::writeFile(temp + "/vokt-office-backup/book.xls", "mine");
+    testsupport::writeFile(temp + "/vokt-office-userab/owner.lock", "");
+    testsupport::writeFile(temp + "/vokt-office-copied/owner.lock", copiedLock);
     QDir().mkpath(temp + "/VOKT-OFFICE-OLD000/in1");
-    ASSERT_TRUE(testsupport::makeOld(temp + "/VOKT-OFFICE-OLD000"));
+    QDir().mkpath(temp + "/vokt-office-NEW000");
+    const QStringList users{"VOKT-OFFICE-OLD000", "vokt-office-NEW000", "vokt-office-backup", "vokt-office-copied",
+                            "vokt-office-userab"};
+    for (const QString& user : users)
+        ASSERT_TRUE(testsupport::makeOld(temp + "/" + user)) << user.toStdString();
 
     fake.install();
     std::vector<spreadsheet::SheetCsv> sheets;
@@ -311,10 +318,10 @@ TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNot
         ASSERT_EQ(office.open(), Office::Status::Ready);
         ASSERT_TRUE(office.convertSheetsToCsv(workbook, sheets, &error)) << error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(killedFolder));
-        EXPECT_FALSE(QFileInfo::exists(temp + "/vokt-office-OLD000"));
         EXPECT_TRUE(QFileInfo(liveFolder).isDir());
-        EXPECT_TRUE(QFileInfo(temp + "/vokt-office-NEW000").isDir());
-        EXPECT_TRUE(QFileInfo(temp + "/VOKT-OFFICE-OLD000/in1").isDir());
+        for (const QString& user : users)
+            EXPECT_TRUE(QFileInfo(temp + "/" + user).isDir()) << user.toStdString();
+        EXPECT_EQ(testsupport::readFile(temp + "/vokt-office-backup/book.xls"), "mine");
     }
 
     live.kill();
@@ -323,8 +330,8 @@ TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNot
     ASSERT_EQ(office.open(), Office::Status::Ready);
     ASSERT_TRUE(office.convertSheetsToCsv(workbook, sheets, &error)) << error.toStdString();
     office.close();
-    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{"VOKT-OFFICE-OLD000", "vokt-office-NEW000"}));
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(' ').toStdString(),
+              users.join(' ').toStdString());
 }
 
 }  // namespace

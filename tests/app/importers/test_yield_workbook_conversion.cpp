@@ -70,7 +70,8 @@ TEST_F(Conversion, TheTwoColourSheetsGoToTheirOwnFilesWithoutAskingForTheOrder)
     EXPECT_EQ(readFile(csv[2]), "black\r\n");
     EXPECT_EQ(names[1], QString(Stainless));
     EXPECT_EQ(names[2], QString(Black));
-    EXPECT_FALSE(QFileInfo::exists(csv[3]));
+    EXPECT_EQ(QDir(home.work()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Tmp1.csv", "Tmp2.csv"}));
     EXPECT_EQ(home.conversions(), 1);
 
     // The spreadsheet application's private folder is gone with the conversion.

@@ -55,6 +55,7 @@ protected:
 TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGotPieces)
 {
     aluminiumWorkbook(home.office);
+    writeFile(home.work("Tmp3.csv"), "no sheet of the import");
     ASSERT_EQ(import("  " + home.workbook() + " ", "  山田様 "), Outcome::Done);
 
     // The quantity 0.4 rounds to a count of 0: no piece, but said.
@@ -76,9 +77,11 @@ TEST_F(YieldImport, AnAluminiumWorkbookBecomesAProjectWithAModelPerProductThatGo
     EXPECT_EQ(readFile(model("山田様", "A114-BK", "KANRIv3.DAT")), conditionsFile("アルミ[A114-BK]", {"A114-BK[6000]"}));
     EXPECT_EQ(readFile(model("山田様", "A114-BK", "KIRIxITAv3.DAT")), cutList({record("5：鈴木邸：補強材", "*", 600, 2, 1)}));
 
-    // The converted sheets stay in WORK/; the state is not touched.
+    // The converted sheets stay in WORK/, beside what is no sheet of the import; the state is
+    // not touched.
     EXPECT_TRUE(readFile(home.work("Tmp1.csv")).startsWith(sjis("ＡＬ歩留表\r\n")));
     EXPECT_TRUE(readFile(home.work("Tmp2.csv")).startsWith(sjis("ＡＬ歩留表（ﾌﾞﾗｯｸ）\r\n")));
+    EXPECT_EQ(readFile(home.work("Tmp3.csv")), "no sheet of the import");
     EXPECT_TRUE(appState().ProjectName.isEmpty());
     EXPECT_EQ(home.conversions(), 1);   // an aluminium pair needs no sheet order
 
@@ -148,6 +151,7 @@ TEST_F(YieldImport, RefusalsLeaveNothingNewUnderTheDataPath)
         {workbook, "a:b", M4, 1},
         {workbook, "Q", M4, 1},   // q.ita exists: a name differing only in case is not made beside it
         {workbook, "p", M4, 1},
+        {workbook, ".vokt-tmp-ab", M4, 1},   // the form of the project being built
     };
     for (const Case& c : cases) {
         observer = RecordingCoreObserver();
@@ -375,7 +379,11 @@ TEST_F(YieldImport, AKilledImportLeavesNoProjectOrAWholeOneAndTheSameImportThenW
         const QStringList left = projectsIn(home.data());
         if (!left.isEmpty()) {
             EXPECT_EQ(left, QStringList{"K.ITA"});
-            EXPECT_EQ(tree(home.data("K.ITA")), project);
+            // A kill right after the rename may leave the marker of the temporary name, which
+            // no list or copy takes and which names another folder.
+            std::map<QString, QByteArray> found = tree(home.data("K.ITA"));
+            found.erase("/.vokt-temporary");
+            EXPECT_EQ(found, project);
             ASSERT_TRUE(QDir(home.data("K.ITA")).removeRecursively());
         }
         partWay += QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) != before ? 1 : 0;
@@ -389,18 +397,38 @@ TEST_F(YieldImport, AKilledImportLeavesNoProjectOrAWholeOneAndTheSameImportThenW
 }
 
 // The temporary folders of killed imports go once stale, with everything in them; a fresh one
-// may belong to an import still running and stays. Neither is a project.
-TEST_F(YieldImport, TheTemporaryOfAKilledImportGoesOnceStale)
+// may belong to an import still running and stays. Neither is a project. A folder of the user's
+// of the same form stays, whatever its age.
+TEST_F(YieldImport, TheTemporaryOfAKilledImportGoesOnceStaleButNoFolderOfTheUsers)
 {
     aluminiumWorkbook(home.office);
-    writeFile(home.data(".vokt-tmp-OLD000/A101-SC.MDL/TITLEv3.DAT"), titleFile("A101-SC"));
-    ASSERT_TRUE(testsupport::makeOld(home.data(".vokt-tmp-OLD000")));
-    writeFile(home.data(".vokt-tmp-NEW000/A101-SC.MDL/TITLEv3.DAT"), titleFile("A101-SC"));
-    ASSERT_EQ(import(home.workbook(), "山田様"), Outcome::Done);
-    EXPECT_FALSE(QFileInfo::exists(home.data(".vokt-tmp-OLD000")));
-    EXPECT_TRUE(QFileInfo::exists(home.data(".vokt-tmp-NEW000/A101-SC.MDL/TITLEv3.DAT")));
-    EXPECT_EQ(QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{".vokt-tmp-NEW000", "山田様.ITA"}));
+    const QString workbook = home.workbook();
+    // Imports killed right after their first model got its name.
+    const auto killedImport = [&] {
+        const QStringList before = QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QProcess killed;
+        killed.setProcessEnvironment(testsupport::killAfterRenames(1, ".MDL"));
+        killed.start(YIELD_IMPORT_PROCESS, {workbook, "K"});
+        killed.waitForFinished(120000);
+        QStringList left = QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& name : before)
+            left.removeAll(name);
+        return killed.exitStatus() == QProcess::CrashExit && left.size() == 1 ? left.first() : QString();
+    };
+    const QString stale = killedImport();
+    const QString fresh = killedImport();
+    ASSERT_TRUE(stale.startsWith(".vokt-tmp-")) << stale.toStdString();
+    ASSERT_TRUE(fresh.startsWith(".vokt-tmp-")) << fresh.toStdString();
+    ASSERT_TRUE(QFileInfo(home.data(stale + "/A101-SC.MDL/TITLEv3.DAT")).isFile());
+    ASSERT_TRUE(testsupport::makeOld(home.data(stale)));
+    writeFile(home.data(".vokt-tmp-mydata/A101-SC.MDL/TITLEv3.DAT"), "mine");
+    ASSERT_TRUE(testsupport::makeOld(home.data(".vokt-tmp-mydata")));
+
+    ASSERT_EQ(import(workbook, "山田様"), Outcome::Done);
+    QStringList expected{fresh, ".vokt-tmp-mydata", "山田様.ITA"};
+    expected.sort();
+    EXPECT_EQ(QDir(home.data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected);
+    EXPECT_EQ(readFile(home.data(".vokt-tmp-mydata/A101-SC.MDL/TITLEv3.DAT")), "mine");
     const std::vector<folderlists::ListRow> rows = folderlists::projectRows(home.data());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].folder, "山田様.ITA");
@@ -429,6 +457,47 @@ TEST_F(YieldImport, AProjectOfTheNameMadeMeanwhileIsNotReplaced)
     EXPECT_EQ(meanwhile.messages[0].text, "既に、指定の物件名が登録されています\r\n物件名を変更してください");
     EXPECT_EQ(meanwhile.calls.last(), "hide");
     EXPECT_EQ(home.dataTree(), (QStringList{"X.ITA", "X.ITA/mine.txt"}));
+}
+
+// When the project cannot be made or named for a reason other than its name, the box gives
+// the system's reason with the path, not the advice about special characters.
+TEST_F(YieldImport, AProjectThatCannotBeMadeOrNamedIsReportedWithTheReason)
+{
+    // Removes the project being built when the models are written.
+    class Vanishing : public RecordingCoreObserver {
+    public:
+        void drawProgress(double percent, const QString& text) override
+        {
+            RecordingCoreObserver::drawProgress(percent, text);
+            if (percent == 81)
+                for (const QString& name : QDir(dataPath).entryList({".vokt-tmp-*"}, QDir::Dirs | QDir::Hidden))
+                    QDir(dataPath + name).removeRecursively();
+        }
+        QString dataPath;
+    };
+    aluminiumWorkbook(home.office);
+    struct Case {
+        const char* what;
+        QString dataPath;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a data path that has gone", home.file("gone/"), home.file("gone/") + " が見つかりません。"},
+        {"a project gone before its rename", home.data(), home.data("X.ITA") + " が見つかりません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        appState().DataPath = c.dataPath;
+        Vanishing vanishing;
+        vanishing.dataPath = c.dataPath;
+        WorkbookConversion conversion(vanishing);
+        EXPECT_EQ(yieldimport::ImportYieldWorkbookFiles(home.workbook(), "X", conversion, vanishing, home.table()), Outcome::Refused);
+        ASSERT_EQ(vanishing.messages.size(), 1u);
+        EXPECT_EQ(vanishing.messages[0].text, "物件名の登録時にエラーが発生しました\r\n" + c.reason);
+        EXPECT_EQ(vanishing.messages[0].title, kImportTitle);
+        EXPECT_EQ(vanishing.calls.last(), "hide");
+        EXPECT_TRUE(home.dataTree().isEmpty());
+    }
 }
 
 TEST(YieldModel, AProjectFolderThatHasGoneIsNamedInJapanese)
@@ -561,6 +630,27 @@ TEST(YieldSheet, KeepsSixThousandPiecesAProductAndCutsMarksAt32Bytes)
     // "1：" (3 bytes) + 15 kana (30 bytes) + "：上枠": the 15th kana would be split at byte 32.
     const CutPieceRecord::TextField mark = store.pieces[1][0].Mark;
     EXPECT_EQ(QByteArray(mark.data(), 32), sjis("1：あいうえおかきくけこさしすせ") + " ");
+}
+
+// A quantity that gives no piece (0.5 or less, above 32767) is told as such also after the
+// 6000th piece of its product: it never counts against the limit.
+TEST(YieldSheet, AQuantityThatGivesNoPieceNeverCountsAgainstTheLimit)
+{
+    const YieldModeTable table = sameProductInEveryRow();
+    testsupport::TempDir dir;
+    const CsvFileNames csv = yieldCsvFileNames(dir.path() + "/");
+    std::vector<QByteArray> lines{csvLine({{2, "物件NO"}}), csvLine({})};
+    for (int i = 1; i <= 6000; ++i)
+        lines.push_back(csvLine({{2, "1"}, {12, "100"}, {13, "1"}}));
+    for (const char* quantity : {"0.5", "40000", "1", "0.4"})
+        lines.push_back(csvLine({{2, "1"}, {12, "100"}, {13, quantity}}));
+    writeFile(csv[1], crlf(lines));
+    yieldimport::PieceStore store(28);
+    yieldimport::ReadYieldSheet(yieldimport::aluminiumFirstPass(csv), table, store);
+    EXPECT_EQ(store.pieces[1].size(), 6000u);
+    EXPECT_EQ(store.beyondLimit[1], 1);
+    EXPECT_EQ(store.countZero[1], 2);
+    EXPECT_EQ(store.countTooLarge[1], 1);
 }
 
 TEST(YieldModel, AModelFolderThatExistsIsLeftAloneAndNothingElseStays)

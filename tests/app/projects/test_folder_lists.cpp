@@ -189,25 +189,44 @@ TEST_F(FolderLists, CreatesOneFolderAndNothingElse)
 
 // A new project or model is a write into its parent: what killed imports and model creations
 // left there goes once stale; fresh ones may belong to work still going and stay.
-TEST_F(FolderLists, ANewFolderTakesTheStaleLeftoversOfItsParentAlong)
+// A new project or model folder takes along what killed imports and saves left in its parent
+// once stale: the program's own temporary folders, which carry its mark. A fresh one may belong
+// to work still going; and nothing of the user's goes, whatever its name and age.
+TEST_F(FolderLists, ANewFolderTakesOnlyTheProgramsOwnStaleLeftoversAlong)
 {
-    struct Leftover {
-        const char* name;
-        bool old;
+    struct Parent {
+        QString folder;
+        QString made;
+        QStringList users;   // folders of the user's, of the forms of the program's temporaries
     };
-    const Leftover leftovers[] = {
-        {".vokt-tmp-OLD000", true}, {".model-OLD000", true}, {"WORK-aside-OLD000", true},
-        {".vokt-tmp-NEW000", false}, {".model-NEW000", false}, {"WORK-kept-OLD000", true},
+    folder("P.ITA");
+    const Parent parents[] = {
+        {data(), "N.ITA", {"WORK-aside-01.ITA", ".vokt-tmp-mydata", ".model-AB.ITA"}},
+        {data("P.ITA/"), "M.MDL", {"WORK-aside-AB.MDL", ".model-AB.MDL", ".vokt-tmp-mydata"}},
     };
-    for (const Leftover& l : leftovers) {
-        ASSERT_TRUE(writeFile(data("P.ITA/") + l.name + "/TITLEv3.DAT", "t"));
-        if (l.old) {
-            ASSERT_TRUE(testsupport::makeOld(data("P.ITA/") + l.name));
+    for (const Parent& p : parents) {
+        SCOPED_TRACE(p.made.toStdString());
+        const QString stale = testsupport::killedBuild(p.folder, ".vokt-tmp-");
+        const QString fresh = testsupport::killedBuild(p.folder, ".vokt-tmp-");
+        ASSERT_FALSE(stale.isEmpty());
+        ASSERT_FALSE(fresh.isEmpty());
+        ASSERT_TRUE(testsupport::makeOld(p.folder + stale));
+        for (const QString& user : p.users) {
+            ASSERT_TRUE(writeFile(p.folder + user + "/TITLEv3.DAT", "mine"));
+            ASSERT_TRUE(testsupport::makeOld(p.folder + user));
         }
+
+        EXPECT_TRUE(folderlists::createFolder(p.folder, p.made));
+        QStringList expected = p.users;
+        expected << fresh << p.made;
+        if (p.made == "N.ITA")
+            expected << "P.ITA";
+        expected.sort();
+        EXPECT_EQ(QDir(p.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(' ').toStdString(),
+                  expected.join(' ').toStdString());
+        for (const QString& user : p.users)
+            EXPECT_EQ(readFile(p.folder + user + "/TITLEv3.DAT"), "mine") << user.toStdString();
     }
-    EXPECT_TRUE(folderlists::createFolder(data("P.ITA"), "M.MDL"));
-    EXPECT_EQ(QDir(data("P.ITA")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{".model-NEW000", ".vokt-tmp-NEW000", "M.MDL", "WORK-kept-OLD000"}));
 }
 
 TEST_F(FolderLists, DeletesOnlyADirectChildWithEverythingInIt)

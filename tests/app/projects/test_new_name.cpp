@@ -41,6 +41,32 @@ TEST(NewName, RefusesEverythingThatIsNotOnePlainCp932Name)
         EXPECT_EQ(newname::checkNewName(c.name, ".ITA"), c.expected) << c.name.toStdString();
 }
 
+// A folder name of the form of a folder the program builds for a while (prefix and six
+// characters, letter case counting) is never made for the user; one character more or less is
+// an ordinary name.
+TEST(NewName, RefusesTheNamesThatGiveTheFormOfAFolderTheProgramBuilds)
+{
+    struct Case { QString name; const char* suffix; Check expected; };
+    const Case cases[] = {
+        {".vokt-tmp-ab", ".ITA", Check::Unusable},
+        {".vokt-tmp-ab", ".MDL", Check::Unusable},
+        {".vokt-tmp-工事", ".ITA", Check::Unusable},
+        {"WORK-aside-01", ".ITA", Check::Unusable},
+        {"WORK-aside-AB", ".MDL", Check::Unusable},
+        {".model-AB", ".MDL", Check::Unusable},
+        {".model-AB", ".ITA", Check::Unusable},
+        {".vokt-tmp-a", ".ITA", Check::Usable},
+        {".vokt-tmp-abc", ".ITA", Check::Usable},
+        {"WORK-aside-001", ".MDL", Check::Usable},
+        {"work-aside-01", ".ITA", Check::Usable},
+        {".MODEL-AB", ".MDL", Check::Usable},
+        {"WORK-kept-01", ".ITA", Check::Usable},
+        {"vokt-tmp-abc", ".ITA", Check::Usable},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(newname::checkNewName(c.name, c.suffix), c.expected) << c.name.toStdString() << c.suffix;
+}
+
 TEST(NewName, CountsTheFolderNameInBytesAgainstTheLimit)
 {
     // 251 + ".ITA" is 255 bytes; kanji take three bytes each in a file name.

@@ -272,6 +272,10 @@ TEST_F(ProjectForms, RefusedNamesTouchNoFileAndKeepThePanelOpen)
         {"..", "物件名に使用できない文字が含まれています！！！"},
         {"café", "物件名に使用できない文字が含まれています！！！"},
         {QString(300, 'x'), "物件名に使用できない文字が含まれています！！！"},
+        // Folders of the forms of the program's temporary folders.
+        {".vokt-tmp-ab", "物件名に使用できない文字が含まれています！！！"},
+        {"WORK-aside-01", "物件名に使用できない文字が含まれています！！！"},
+        {".model-AB", "物件名に使用できない文字が含まれています！！！"},
     };
     f->Command2->click();
     for (const Case& c : cases) {
@@ -287,7 +291,7 @@ TEST_F(ProjectForms, RefusedNamesTouchNoFileAndKeepThePanelOpen)
         EXPECT_FALSE(f->InputBase->isHidden());
         EXPECT_EQ(forms::find("SetJobName"), f);
     }
-    EXPECT_EQ(f->Text->text(), QString(300, 'x'));
+    EXPECT_EQ(f->Text->text(), ".model-AB");
     EXPECT_EQ(readFile(prog("victim.ITA")), "keep");
     EXPECT_EQ(readFile(home.top() + "/victim.ITA"), "keep");
     EXPECT_EQ(QDir(data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"abc.ITA"}));

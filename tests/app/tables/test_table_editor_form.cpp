@@ -156,10 +156,14 @@ TEST_P(TableFileMenu, SaveAsThenOpenGivesTheSameRows)
     for (int r : {1, 2, 4})
         grid << rowOf(f, r).join("|");
 
-    // A name typed without an extension gets the form's.
+    // A name typed without an extension gets the form's. A folder of the user's there that has
+    // the form of a temporary stays, however old.
+    ASSERT_TRUE(writeFile(home.file(".vokt-tmp-mydata/keep.txt"), "mine"));
+    ASSERT_TRUE(testsupport::makeOld(home.file(".vokt-tmp-mydata")));
     dialogAnswer = home.file("copy");
     f->mniFile(2)->trigger();
     EXPECT_TRUE(boxes.shown.empty()) << lastBox().toStdString();
+    EXPECT_EQ(readFile(home.file(".vokt-tmp-mydata/keep.txt")), "mine");
     const QString copy = home.file(QStringLiteral("copy.") + c.ext);
     // The table's own writer: the same bytes as 登録 gives, the filled rows without a gap.
     EXPECT_EQ(readFile(copy), own + sjis(c.line));

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <functional>
 #include <map>
+#include <unistd.h>
 
 #include "app_state.h"
 #include "comma_table_rows.h"
@@ -219,46 +220,109 @@ TEST_F(ModelCreationTest, ModelsAreMadeIntoFreeNamesAndTheWorkingCopyComesBackUn
 }
 
 // A creation killed part-way leaves its set-aside working copy beside WORK/: the next creation
-// removes it once stale (a fresh one may belong to a creation still going), and what killed
-// imports left in the project. A working copy that could not be put back stays for the user,
-// under a name no clean-up takes.
-TEST_F(ModelCreationTest, AStaleSetAsideCopyGoesButOneThatCouldNotBePutBackStays)
+// removes it once stale (a fresh one may belong to a creation still going), and in the project
+// what killed saves left there. Nothing of the user's goes, whatever its name and age.
+TEST_F(ModelCreationTest, OnlyTheProgramsOwnStaleLeftoversGo)
 {
-    ASSERT_TRUE(writeFile(home.file("WORK-aside-OLD000/KANRIv3.DAT"), "killed"));
-    ASSERT_TRUE(testsupport::makeOld(home.file("WORK-aside-OLD000")));
-    ASSERT_TRUE(writeFile(home.file("WORK-aside-NEW000/KANRIv3.DAT"), "fresh"));
-    ASSERT_TRUE(writeFile(project() + ".model-OLD000/TITLEv3.DAT", "killed"));
-    ASSERT_TRUE(testsupport::makeOld(project() + ".model-OLD000"));
-    ScreenObserver o;
-    ModelCreationResult r = CreateModels(o, csvPath());
-    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"DATA", "TABLE", "WORK", "WORK-aside-NEW000"}));
-    EXPECT_FALSE(QFileInfo::exists(project() + ".model-OLD000"));
+    // Creations that end while the first model is made, its copy set aside.
+    const auto killedCreation = [this] {
+        const QStringList left = testsupport::leftByAKilledChild(home.path(), [this] {
+            ScreenObserver o;
+            o.onEvents = [&o] {
+                if (o.calls.contains(QString("draw %1").arg(1.0 / 3.0 * 100.0)))
+                    ::_exit(0);
+            };
+            CreateModels(o, csvPath());
+        });
+        return left.size() == 1 ? left.first() : QString();
+    };
+    const QString staleAside = killedCreation();
+    const QString freshAside = killedCreation();
+    ASSERT_TRUE(staleAside.startsWith("WORK-aside-")) << staleAside.toStdString();
+    ASSERT_TRUE(freshAside.startsWith("WORK-aside-")) << freshAside.toStdString();
+    ASSERT_TRUE(testsupport::makeOld(home.file(staleAside)));
+    const QString staleSave = testsupport::killedBuild(project(), ".vokt-tmp-");
+    ASSERT_FALSE(staleSave.isEmpty());
+    ASSERT_TRUE(testsupport::makeOld(project() + staleSave));
+    // The user's: a project beside WORK/ (the data path may be the program folder) and models.
+    const QStringList usersHere{"WORK-aside-01.ITA", "WORK-aside-backup", "WORK-kept-OLD000"};
+    const QStringList usersInProject{"WORK-aside-AB.MDL", ".model-AB.MDL", ".vokt-tmp-mydata"};
+    for (const QString& user : usersHere) {
+        ASSERT_TRUE(writeFile(home.file(user + "/A.MDL/TITLEv3.DAT"), "mine"));
+        ASSERT_TRUE(testsupport::makeOld(home.file(user)));
+    }
+    for (const QString& user : usersInProject) {
+        ASSERT_TRUE(writeFile(project() + user + "/TITLEv3.DAT", "mine"));
+        ASSERT_TRUE(testsupport::makeOld(project() + user));
+    }
 
-    // At the end a file stands in the place of WORK/: the copy cannot be put back.
+    const auto before = snapshot(work());
+    ScreenObserver o;
+    const ModelCreationResult r = CreateModels(o, csvPath());
+    EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
+    EXPECT_EQ(snapshot(work()), before);
+    QStringList expected = usersHere;
+    expected << "DATA" << "TABLE" << "WORK" << freshAside;
+    expected.sort();
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(' ').toStdString(),
+              expected.join(' ').toStdString());
+    expected = usersInProject;
+    expected << "M.MDL" << "MAT1.MDL" << "MAT2.MDL" << "MAT3.MDL";
+    expected.sort();
+    EXPECT_EQ(QDir(project()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(' ').toStdString(),
+              expected.join(' ').toStdString());
+    for (const QString& user : usersHere)
+        EXPECT_EQ(readFile(home.file(user + "/A.MDL/TITLEv3.DAT")), "mine") << user.toStdString();
+    for (const QString& user : usersInProject)
+        EXPECT_EQ(readFile(project() + user + "/TITLEv3.DAT"), "mine") << user.toStdString();
+}
+
+// A working copy that could not be put back stays for the user, and no later creation takes
+// it, also where it keeps its set-aside name.
+TEST_F(ModelCreationTest, AWorkingCopyThatCouldNotBePutBackStaysForGood)
+{
+    // At the end a file stands in the place of WORK/: the copy cannot be put back. The first
+    // time it becomes WORK-kept-…; the second time that name is taken too and it keeps its own.
     const auto before = snapshot(work());
     const QString workFolder = home.file("WORK");
+    ScreenObserver o;
+    QString takeKeptName;
     o.onEvents = [&] {
         if (o.progressTexts.last() == QString::fromUtf8(mc::DoneText) && QFileInfo(workFolder).isDir()) {
             QDir().rename(workFolder, workFolder + ".moved");
             writeFile(workFolder, "in the way");
+            if (!takeKeptName.isEmpty())
+                for (const QString& name : QDir(home.path()).entryList({"WORK-aside-*"}, QDir::Dirs))
+                    QDir().mkpath(home.file("WORK-kept-" + name.right(6)));
         }
     };
-    r = CreateModels(o, csvPath());
-    QFile::remove(workFolder);
-    QDir().rename(workFolder + ".moved", workFolder);
-    ASSERT_FALSE(r.failures.isEmpty());
-    const QString said = r.failures.last();
-    const QString lead = "作業中のデータは " + home.path() + "/WORK-kept-";
-    ASSERT_TRUE(said.startsWith(lead) && said.endsWith(" に残っています。")) << said.toStdString();
-    const QString kept = said.mid(lead.size() - 10, 16).prepend(home.path() + "/");
-    EXPECT_EQ(snapshot(kept), before);
+    QStringList kept;
+    for (const char* round : {"", "taken"}) {
+        SCOPED_TRACE(round);
+        takeKeptName = round;
+        const ModelCreationResult r = CreateModels(o, csvPath());
+        // The working copy as it was, for the next creation.
+        QFile::remove(workFolder);
+        QDir().rename(workFolder + ".moved", workFolder);
+        for (const auto& [name, bytes] : before)
+            ASSERT_TRUE(writeFile(work(name), bytes));
+        ASSERT_FALSE(r.failures.isEmpty());
+        const QString said = r.failures.last();
+        const QString lead = "作業中のデータは " + home.path() + "/";
+        ASSERT_TRUE(said.startsWith(lead) && said.endsWith(" に残っています。")) << said.toStdString();
+        kept << said.mid(lead.size(), said.size() - lead.size() - QString(" に残っています。").size());
+        EXPECT_EQ(snapshot(home.file(kept.last())), before) << kept.last().toStdString();
+    }
+    EXPECT_TRUE(kept[0].startsWith("WORK-kept-")) << kept[0].toStdString();
+    EXPECT_TRUE(kept[1].startsWith("WORK-aside-")) << kept[1].toStdString();
 
-    ASSERT_TRUE(testsupport::makeOld(kept));
+    for (const QString& name : kept)
+        ASSERT_TRUE(testsupport::makeOld(home.file(name)));
     o.onEvents = nullptr;
-    r = CreateModels(o, csvPath());
+    const ModelCreationResult r = CreateModels(o, csvPath());
     EXPECT_TRUE(r.failures.isEmpty()) << r.failures.join("; ").toStdString();
-    EXPECT_EQ(snapshot(kept), before);
+    for (const QString& name : kept)
+        EXPECT_EQ(snapshot(home.file(name)), before) << name.toStdString();
 }
 
 TEST_F(ModelCreationTest, AStopRequestEndsAfterTheModelBeingMade)
