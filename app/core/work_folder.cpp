@@ -130,16 +130,17 @@ bool SaveWorkToModel(QString* error)
     const QString target = currentModelFolder();
     if (!QFileInfo(target).isDir())
         return fail(error, syserror::describe(ENOENT, target));
-    // Every file is written beside its target first; the renames follow only when all were
-    // written, so the model folder never mixes new files with old ones.
+    // Every file is written into a new model folder first, which takes the place of the old
+    // one in one step once all were written: the model folder never mixes new files with old
+    // ones, also after a kill or a power loss.
     const QDir work(s.WorkFolder);
-    atomicfile::Batch batch;
+    atomicfile::FolderBatch batch(target);
     for (const QFileInfo& file : work.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         if (file.isSymLink() || !file.isFile() || atomicfile::isTemporaryName(file.fileName()))
             continue;
         QByteArray bytes;
         QString why;
-        if (!atomicfile::read(file.absoluteFilePath(), bytes, &why) || !batch.add(target + file.fileName(), bytes, &why))
+        if (!atomicfile::read(file.absoluteFilePath(), bytes, &why) || !batch.add(file.fileName(), bytes, &why))
             return fail(error, why);
     }
     return batch.commit(error);

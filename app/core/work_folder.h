@@ -19,9 +19,10 @@ bool DeleteTree(const QString& path, bool removeRoot = false, QString* error = n
 QString currentModelFolder();
 
 // Copies every plain file of WorkFolder into the current model folder, replacing files of the
-// same name. Subfolders, links and the temporaries of killed writes are not copied. All files
-// are written beside their targets first and renamed only when every one was written, so a
-// failure (a full disk, a read-only file, a kill) leaves the model folder as it was. false
+// same name; the model's other files and subfolders stay. Subfolders, links and the temporaries
+// of killed writes are not copied. The new set of files replaces the old one in one step
+// (atomicfile::FolderBatch), so a failure (a full disk, a read-only file) leaves the model
+// folder as it was, and after a kill or a power loss it holds the old set or the new one. false
 // (error says why) when a file could not be copied, the model folder is missing or there is no
 // current model. The caller then keeps WORK/ as it is.
 bool SaveWorkToModel(QString* error = nullptr);

@@ -1,10 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <map>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app_state.h"
+#include "atomic_file.h"
 #include "file_limit.h"
 #include "test_support.h"
 #include "work_folder.h"
@@ -30,6 +43,290 @@ protected:
     QString data(const QString& rel) const { return appState().DataPath + rel; }
     testsupport::TempDir root;
 };
+
+using Files = std::map<QString, QByteArray>;
+
+// What a reader of a folder sees: every file below it with its bytes ("sub/name" for a file of
+// a subfolder), a symbolic link as "-> " and its target, an empty folder as "/", anything else
+// as "|". The temporaries
+// that every listing passes over are left out.
+Files contents(const QString& folder)
+{
+    Files out;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (atomicfile::isTemporaryName(info.fileName()))
+            continue;
+        const QString key = base.relativeFilePath(path);
+        if (info.isSymLink())
+            out[key] = "-> " + QFile::encodeName(info.symLinkTarget());
+        else if (info.isDir() && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            out[key] = "/";
+        else if (info.isFile())
+            out[key] = readFile(path);
+        else if (!info.isDir())
+            out[key] = "|";   // a pipe or device, never opened
+    }
+    return out;
+}
+
+// The part of a listing below one subfolder, and the rest.
+Files below(const Files& files, const QString& folder, bool inside = true)
+{
+    Files out;
+    for (const auto& [name, bytes] : files)
+        if (name.startsWith(folder + "/") == inside)
+            out[name] = bytes;
+    return out;
+}
+
+bool write(const QString& folder, const Files& files)
+{
+    for (const auto& [name, bytes] : files)
+        if (!writeFile(folder + name, bytes))
+            return false;
+    return true;
+}
+
+struct stat statOf(const QString& path, bool follow = false)
+{
+    struct stat st{};
+    const QByteArray native = QFile::encodeName(path);
+    if ((follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0)
+        st.st_ino = 0;
+    return st;
+}
+
+// The entries of a folder, hidden ones included.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A model whose files a save partly replaces: the files the working copy holds (the written
+// set), results of a run, a file and a folder of the user's.
+const Files kOldWritten = {
+    {"TITLEv3.DAT", "old title"}, {"KANRIv3.DAT", "old conditions"}, {"KIRIxITAv3.DAT", QByteArray(4000, 'o')}};
+const Files kNewWritten = {
+    {"TITLEv3.DAT", "new title"}, {"KANRIv3.DAT", "new conditions"}, {"KIRIxITAv3.DAT", QByteArray(9000, 'n')}};
+const Files kCarried = {{"METDxPRM.OUT", "index"}, {"METDxN1.OUT", "section 1"}, {"memo.txt", "mine"}};
+const Files kUsersFolder = {{"photos/a.jpg", "jpeg"}, {"photos/deeper/b.txt", "b"}};
+
+Files joined(Files a, const Files& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+// A save in a program of its own, ended right after its renames-th rename (0: not ended).
+// Whether it was killed; false also when it ended by itself, with its exit code in exitCode.
+bool saveKilledAfter(int renames, int& exitCode)
+{
+    const ApplicationState& s = appState();
+    QProcess process;
+    if (renames > 0)
+        process.setProcessEnvironment(testsupport::killAfterRenames(renames));
+    process.start(SAVE_WORK_PROCESS, {s.WorkFolder, s.DataPath, s.ProjectName, s.ModelName});
+    if (!process.waitForFinished(60000))
+        return false;
+    exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.exitStatus() == QProcess::CrashExit;
+}
+
+// A save killed right after each of its renames in turn leaves the model folder with the old
+// set of files or the new one, never a mix; the model's other files and the user's folder stay
+// whole (the folder, until the switch has moved it, in a hidden folder that is never removed),
+// and a later save goes through.
+TEST_F(WorkFolder, AKilledSaveLeavesTheOldModelOrTheNewOneWhole)
+{
+    ApplicationState& s = appState();
+    s.ProjectName = "P.ITA";
+    s.ModelName = "M.MDL";
+    const QString project = data("P.ITA/");
+    const QString model = data("P.ITA/M.MDL/");
+    const Files oldFiles = joined(kOldWritten, kCarried);
+    const Files newFiles = joined(kNewWritten, kCarried);
+    int renames = 0;
+    for (int n = 1; n <= 10 && renames == 0; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed after rename " << n);
+        ASSERT_TRUE(QDir(project).removeRecursively());
+        ASSERT_TRUE(write(model, joined(oldFiles, kUsersFolder)));
+        ASSERT_TRUE(write(s.WorkFolder, kNewWritten));
+        int exitCode = -1;
+        if (!saveKilledAfter(n, exitCode)) {
+            ASSERT_EQ(exitCode, 0);
+            renames = n - 1;
+            EXPECT_EQ(contents(model), joined(newFiles, kUsersFolder));
+            EXPECT_EQ(entries(project), QStringList{"M.MDL"});
+            break;
+        }
+        const Files left = contents(model);
+        const Files files = below(left, "photos", false);
+        EXPECT_TRUE(files == oldFiles || files == newFiles) << "a mix of the old and the new set";
+
+        // The user's folder is whole: in the model, or in a leftover that is not marked as the
+        // program's own, which the clean-up never removes.
+        const auto usersFolderIsWhole = [&] {
+            if (below(left, "photos") == kUsersFolder)
+                return true;
+            for (const QString& name : entries(project))
+                if (name != "M.MDL" && below(contents(project + name), "photos") == kUsersFolder
+                    && !atomicfile::isOwnTemporaryFolder(project + name))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(usersFolderIsWhole());
+        for (const QString& name : entries(project)) {
+            EXPECT_TRUE(name == "M.MDL" || atomicfile::isTemporaryName(name)) << name.toStdString();
+            ASSERT_TRUE(testsupport::makeOld(project + name));
+        }
+        atomicfile::removeStaleTemporaries(project);
+        EXPECT_TRUE(usersFolderIsWhole()) << "after the clean-up";
+
+        // The next save replaces the set, whatever the kill left.
+        const Files newer = {{"TITLEv3.DAT", "newer title"}, {"KANRIv3.DAT", "newer conditions"}};
+        ASSERT_TRUE(write(s.WorkFolder, newer));
+        QString error;
+        ASSERT_TRUE(SaveWorkToModel(&error)) << error.toStdString();
+        EXPECT_EQ(below(contents(model), "photos", false), joined(joined(newer, kNewWritten), kCarried));
+        EXPECT_EQ(below(contents(model), "photos"), below(left, "photos"));
+    }
+    // The exchange of the folders, the move of the user's folder and the move of the marker.
+    EXPECT_EQ(renames, 3);
+}
+
+// The set switches in one step, the model's other files carried over as hard links (copies
+// where a link is refused); where the switch cannot be made the files are replaced one by one.
+// Either way the model's other files, links and folders stay, nothing is left beside the model,
+// and the project's date in the project list stays.
+TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
+{
+    using Exchange = atomicfile::FolderExchange;
+    const Exchange noExchange[] = {
+        [](const char*, const char*) { errno = EINVAL; return -1; },
+        [](const char*, const char*) { errno = ENOSYS; return -1; },
+        [](const char*, const char*) { errno = EOPNOTSUPP; return -1; },
+    };
+    const atomicfile::HardLink noLink = [](int, const char*, int, const char*) { errno = EPERM; return -1; };
+    enum Setup { Plain, ModelIsALink, WrittenFileIsALink, NamedPipe, SubfolderThatCannotMove, UsersFileOfTheMarkersName };
+    struct Case {
+        const char* what;
+        Setup setup;
+        Exchange exchange;
+        atomicfile::HardLink link;
+        bool oneStep;
+        bool copied;
+    } const cases[] = {
+        {"hard links", Plain, nullptr, nullptr, true, false},
+        {"hard links refused", Plain, nullptr, noLink, true, true},
+        {"the model folder a link to a folder elsewhere", ModelIsALink, nullptr, nullptr, true, false},
+        {"no exchange (EINVAL)", Plain, noExchange[0], nullptr, false, false},
+        {"no exchange (ENOSYS)", Plain, noExchange[1], nullptr, false, false},
+        {"no exchange (EOPNOTSUPP)", Plain, noExchange[2], nullptr, false, false},
+        {"a file written through a link", WrittenFileIsALink, nullptr, nullptr, false, false},
+        {"a named pipe neither linked nor copied", NamedPipe, nullptr, noLink, false, false},
+        {"a subfolder that cannot be moved", SubfolderThatCannotMove, nullptr, nullptr, false, false},
+        {"a file of the user's named like the marker", UsersFileOfTheMarkersName, nullptr, nullptr, false, false},
+    };
+    ApplicationState& s = appState();
+    s.ProjectName = "P.ITA";
+    s.ModelName = "M.MDL";
+    const QString project = data("P.ITA/");
+    const QString model = data("P.ITA/M.MDL/");
+    const QString elsewhere = root.file("elsewhere/");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(project).removeRecursively());
+        ASSERT_TRUE(QDir(elsewhere).removeRecursively());
+        const QString folder = c.setup == ModelIsALink ? elsewhere + "M.MDL/" : model;
+        ASSERT_TRUE(write(folder, joined(joined(kOldWritten, kCarried), kUsersFolder)));
+        ASSERT_EQ(::symlink("METDxN1.OUT", QFile::encodeName(folder + "latest").constData()), 0);
+        ASSERT_TRUE(QFile::setPermissions(folder + "memo.txt", QFile::ReadOwner | QFile::ReadGroup));
+        ASSERT_TRUE(testsupport::makeOld(folder + "memo.txt"));
+        if (c.setup == ModelIsALink) {
+            ASSERT_TRUE(QDir().mkpath(project));
+            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere + "M.MDL").constData(), QFile::encodeName(data("P.ITA/M.MDL")).constData()), 0);
+        }
+        if (c.setup == WrittenFileIsALink) {
+            ASSERT_TRUE(writeFile(elsewhere + "conditions", "old conditions"));
+            ASSERT_TRUE(QFile::remove(model + "KANRIv3.DAT"));
+            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere + "conditions").constData(), QFile::encodeName(model + "KANRIv3.DAT").constData()), 0);
+        }
+        if (c.setup == UsersFileOfTheMarkersName) {
+            ASSERT_TRUE(writeFile(model + ".vokt-temporary", "VOKT temporary folder mine\n"));
+        }
+        if (c.setup == NamedPipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(model + "pipe").constData(), 0644), 0);
+        }
+        int immovable = -1;
+        if (c.setup == SubfolderThatCannotMove) {
+            immovable = ::open(QFile::encodeName(model + "photos").constData(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (::ioctl(immovable, FS_IOC_GETFLAGS, &flags) != 0 || (flags |= FS_IMMUTABLE_FL, ::ioctl(immovable, FS_IOC_SETFLAGS, &flags)) != 0) {
+                ::close(immovable);
+                std::cout << "[ SKIPPED  ] " << c.what << ": no immutable folders here\n";
+                continue;
+            }
+        }
+        ASSERT_TRUE(write(s.WorkFolder, kNewWritten));
+        const Files before = contents(model);
+        const struct stat folderBefore = statOf(folder);
+        const struct stat memoBefore = statOf(folder + "memo.txt");
+        const struct stat linkBefore = statOf(folder + "latest");
+        ASSERT_TRUE(testsupport::makeOld(project));
+        const QStringList elsewhereBefore = entries(elsewhere);
+        const struct stat projectBefore = statOf(project);
+
+        atomicfile::setFolderExchangeForTests(c.exchange);
+        atomicfile::setHardLinkForTests(c.link);
+        QString error;
+        const bool saved = SaveWorkToModel(&error);
+        atomicfile::setFolderExchangeForTests(nullptr);
+        atomicfile::setHardLinkForTests(nullptr);
+        if (immovable >= 0) {
+            int flags = 0;
+            ::ioctl(immovable, FS_IOC_GETFLAGS, &flags);
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(immovable, FS_IOC_SETFLAGS, &flags);
+            ::close(immovable);
+        }
+        ASSERT_TRUE(saved) << error.toStdString();
+
+        Files expected = before;
+        for (const auto& [name, bytes] : kNewWritten)
+            if (!before.at(name).startsWith("-> "))
+                expected[name] = bytes;
+        EXPECT_EQ(contents(model), expected);
+        if (c.setup == WrittenFileIsALink) {
+            EXPECT_EQ(contents(model).at("KANRIv3.DAT"), "-> " + QFile::encodeName(elsewhere + "conditions"));
+            EXPECT_EQ(readFile(elsewhere + "conditions"), "new conditions");
+        }
+        if (c.setup == ModelIsALink) {
+            EXPECT_EQ(QFileInfo(data("P.ITA/M.MDL")).symLinkTarget(), elsewhere + "M.MDL");
+        }
+        if (c.setup == UsersFileOfTheMarkersName) {
+            EXPECT_EQ(readFile(model + ".vokt-temporary"), "VOKT temporary folder mine\n");
+        }
+        if (c.setup == NamedPipe) {
+            EXPECT_TRUE(S_ISFIFO(statOf(model + "pipe").st_mode));
+        }
+        EXPECT_EQ(statOf(folder).st_ino != folderBefore.st_ino, c.oneStep) << "switched in one step";
+        const struct stat memo = statOf(folder + "memo.txt");
+        EXPECT_EQ(memo.st_ino != memoBefore.st_ino, c.copied) << "copied";
+        EXPECT_EQ(memo.st_mode, memoBefore.st_mode);
+        EXPECT_EQ(memo.st_mtime, memoBefore.st_mtime);
+        EXPECT_EQ(statOf(folder + "latest").st_ino != linkBefore.st_ino, c.copied);
+        EXPECT_EQ(statOf(folder).st_mode, folderBefore.st_mode);
+
+        // Nothing beside the model, and the dates the lists show are those of before.
+        EXPECT_EQ(entries(project), QStringList{"M.MDL"});
+        EXPECT_EQ(entries(elsewhere), elsewhereBefore);
+        EXPECT_EQ(statOf(project).st_mtime, projectBefore.st_mtime);
+    }
+}
 
 TEST_F(WorkFolder, DeleteTreeEmptiesOrRemovesATree)
 {
@@ -152,6 +449,7 @@ TEST_F(WorkFolder, SaveWorkToModelReportsAFailure)
     EXPECT_EQ(error, data("P.ITA/M.MDL/KANRIv3.DAT") + " はフォルダです。");
     EXPECT_FALSE(QFileInfo::exists(data("P.ITA/M.MDL/TITLEv3.DAT")));
     EXPECT_EQ(readFile(work("KANRIv3.DAT")), "new");   // WORK/ is left as it was
+    EXPECT_EQ(entries(data("P.ITA")), QStringList{"M.MDL"});
 }
 
 // A disk that fills up on the third file: the model folder keeps every old byte (no mix of new
@@ -167,6 +465,9 @@ TEST_F(WorkFolder, AnInterruptedSaveLeavesTheModelFolderAsItWas)
     ASSERT_TRUE(writeFile(work("KANRIv3.DAT"), "new conditions"));
     ASSERT_TRUE(writeFile(work("KIRIxITAv3.DAT"), QByteArray(9000, 'n')));
     ASSERT_TRUE(writeFile(work("TITLEv3.DAT"), "title"));
+    const struct stat folder = statOf(data("P.ITA/M.MDL"));
+    ASSERT_TRUE(testsupport::makeOld(data("P.ITA")));
+    const struct stat project = statOf(data("P.ITA"));
     QString error;
     {
         FileSizeLimit limit(5000);
@@ -177,6 +478,10 @@ TEST_F(WorkFolder, AnInterruptedSaveLeavesTheModelFolderAsItWas)
     EXPECT_EQ(readFile(data("P.ITA/M.MDL/KIRIxITAv3.DAT")), oldList);
     EXPECT_EQ(QDir(data("P.ITA/M.MDL")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"KANRIv3.DAT", "KIRIxITAv3.DAT"}));
+    // The same model folder, and nothing left beside it.
+    EXPECT_EQ(statOf(data("P.ITA/M.MDL")).st_ino, folder.st_ino);
+    EXPECT_EQ(entries(data("P.ITA")), QStringList{"M.MDL"});
+    EXPECT_EQ(statOf(data("P.ITA")).st_mtime, project.st_mtime);
 }
 
 // A read-only model file: the save fails with the permission message (as root too) and the
@@ -197,6 +502,7 @@ TEST_F(WorkFolder, SavingIntoReadOnlyModelFilesFails)
     EXPECT_EQ(readFile(data("P.ITA/M.MDL/KANRIv3.DAT")), "old");
     EXPECT_EQ(readFile(data("P.ITA/M.MDL/TITLEv3.DAT")), "old title");
     EXPECT_FALSE(QFile::permissions(data("P.ITA/M.MDL/KANRIv3.DAT")) & QFile::WriteOwner);
+    EXPECT_EQ(entries(data("P.ITA")), QStringList{"M.MDL"});
 }
 
 }  // namespace
