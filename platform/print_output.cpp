@@ -1,6 +1,7 @@
 #include "print_output.h"
 
 #include "clipboard_service.h"
+#include "event_pump.h"
 #include "file_dialogs.h"
 #include "message_box.h"
 #include "print_document.h"
@@ -9,8 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QPageSize>
-#include <QPrinterInfo>
 #include <QProgressDialog>
 
 namespace printoutput {
@@ -44,27 +45,105 @@ PrinterSource& printerSource()
     return source;
 }
 
-// The paper codes of a printer's queue: the desktop numbers of the sizes it reports (A4 9,
-// A3 8), and 256 beside them when it takes user sizes.
-QList<int> desktopPaperCodes(const QString& printer)
+ServerLimits& serverLimits()
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
-    QList<int> codes;
-    for (const QPageSize& s : info.supportedPageSizes())
-        codes.append(s.windowsId());
-    if (!codes.isEmpty() && info.supportsCustomPageSizes())
-        codes.append(PrintDocument::PaperUser);
-    return codes;
+    static ServerLimits limits;
+    return limits;
+}
+
+// Asking the print server only about its printers: events run meanwhile, the user's clicks and
+// keys wait (nothing can be started twice), for at most the look-up limit.
+printqueue::Waiting lookupWaiting()
+{
+    return {[] {
+                events::doEventsWithoutInput();
+                return true;
+            },
+            serverLimits().lookup};
+}
+
+// The print server's answers within the outermost PrinterQueryScope (none outside one).
+struct ScopeAnswers {
+    std::optional<printqueue::PrinterList> printers;
+    QHash<QString, QList<int>> paperCodes;
+    bool silent = false;   // the server did not answer a question of the scope
+};
+ScopeAnswers*& scopeAnswers()
+{
+    static ScopeAnswers* answers = nullptr;
+    return answers;
+}
+
+// The desktop's printers: asked once per scope, and not again once the server was silent.
+printqueue::PrinterList desktopPrinterList()
+{
+    ScopeAnswers* scope = scopeAnswers();
+    if (scope && scope->printers)
+        return *scope->printers;
+    printqueue::PrinterList list;
+    if (scope && scope->silent)
+        list.reach = printqueue::Reach::NoAnswer;
+    else
+        list = printqueue::listPrinters(lookupWaiting());
+    if (scope) {
+        scope->printers = list;
+        scope->silent = list.reach == printqueue::Reach::NoAnswer;
+    }
+    return list;
+}
+
+QStringList namesOf(const printqueue::PrinterList& list)
+{
+    QStringList names;
+    for (const printqueue::Printer& p : list.printers)
+        names << p.name;
+    return names;
 }
 
 // The desktop's printers. CUPS lists none both when it has none and when its server does not
 // answer; only the second leaves the list unknown.
 std::optional<QStringList> desktopPrinters()
 {
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    if (names.isEmpty() && !printqueue::serverReachable())
+    const printqueue::PrinterList list = desktopPrinterList();
+    if (list.reach != printqueue::Reach::Answered)
         return std::nullopt;
-    return names;
+    return namesOf(list);
+}
+
+QString desktopDefaultPrinter()
+{
+    for (const printqueue::Printer& p : desktopPrinterList().printers)
+        if (p.isDefault)
+            return p.name;
+    return QString();
+}
+
+// The paper codes of a printer's queue: the desktop numbers of the standard sizes it reports
+// (A4 9, A3 8), and 256 beside them when it takes user sizes.
+QList<int> desktopPaperCodes(const QString& printer)
+{
+    ScopeAnswers* scope = scopeAnswers();
+    if (scope) {
+        if (const auto known = scope->paperCodes.constFind(printer); known != scope->paperCodes.cend())
+            return *known;
+        if (scope->silent)
+            return {};
+    }
+    const printqueue::PaperList papers = printqueue::paperSizes(printer, lookupWaiting());
+    QList<int> codes;
+    for (const printqueue::Paper& paper : papers.sizes) {
+        const QPageSize size(QSizeF(paper.width / 100.0, paper.length / 100.0), QPageSize::Millimeter, QString(),
+                             QPageSize::FuzzyMatch);
+        if (size.isValid() && size.id() != QPageSize::Custom && !codes.contains(size.windowsId()))
+            codes.append(size.windowsId());
+    }
+    if (!codes.isEmpty() && papers.customSizes)
+        codes.append(PrintDocument::PaperUser);
+    if (scope) {
+        scope->paperCodes.insert(printer, codes);
+        scope->silent = scope->silent || papers.reach == printqueue::Reach::NoAnswer;
+    }
+    return codes;
 }
 
 // Why the print server did not take a job, for the user.
@@ -80,6 +159,48 @@ QString submissionFailure(const QString& printer, const printqueue::Submission& 
     default:
         return QStringLiteral("印刷サーバーが印刷ジョブを受け付けませんでした。\n%1").arg(s.serverText);
     }
+}
+
+// The progress window of a print job, modal to the whole program: nothing else starts while
+// the job lets events run.
+void setUpProgress(QProgressDialog& progress, int pages)
+{
+    progress.setWindowTitle(QStringLiteral("印刷中..."));
+    progress.setCancelButtonText(QStringLiteral("ｷｬﾝｾﾙ"));
+    progress.setRange(0, pages);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+}
+
+// The printer of a job as the print server lists it.
+struct PrinterLookup {
+    enum State { Listed, NotListed, NoAnswer, Cancelled } state = NotListed;
+    QString location;
+};
+
+PrinterLookup lookUpPrinter(const QString& printer, const printqueue::Waiting& waiting)
+{
+    const PrinterSource& s = printerSource();
+    if (s.names)
+        return {s.names().value_or(QStringList()).contains(printer) ? PrinterLookup::Listed : PrinterLookup::NotListed,
+                QString()};
+    const printqueue::PrinterList list = printqueue::listPrinters(waiting);
+    switch (list.reach) {
+    case printqueue::Reach::Answered:
+        for (const printqueue::Printer& p : list.printers)
+            if (p.name == printer)
+                return {PrinterLookup::Listed, p.location};
+        return {PrinterLookup::NotListed, QString()};
+    case printqueue::Reach::Unreachable:   // the server is down: its printers are out of reach
+        return {PrinterLookup::NotListed, QString()};
+    case printqueue::Reach::NoAnswer:
+        return {PrinterLookup::NoAnswer, QString()};
+    case printqueue::Reach::Cancelled:
+        break;
+    }
+    return {PrinterLookup::Cancelled, QString()};
 }
 
 // The job's paper from its first page (the queue fits the pages onto it) and, for a monochrome
@@ -104,6 +225,25 @@ void setPrinterSource(PrinterSource source)
     printerSource() = std::move(source);
 }
 
+void setServerLimits(ServerLimits limits)
+{
+    serverLimits() = limits;
+}
+
+PrinterQueryScope::PrinterQueryScope() : m_outermost(scopeAnswers() == nullptr)
+{
+    if (m_outermost)
+        scopeAnswers() = new ScopeAnswers;
+}
+
+PrinterQueryScope::~PrinterQueryScope()
+{
+    if (m_outermost) {
+        delete scopeAnswers();
+        scopeAnswers() = nullptr;
+    }
+}
+
 std::optional<QStringList> queryPrinters()
 {
     const PrinterSource& s = printerSource();
@@ -112,16 +252,13 @@ std::optional<QStringList> queryPrinters()
 
 QStringList installedPrinters()
 {
-    // Whether an empty list is an answer matters to the printer settings alone (queryPrinters):
-    // the server is not asked again here.
-    const PrinterSource& s = printerSource();
-    return s.names ? s.names().value_or(QStringList()) : QPrinterInfo::availablePrinterNames();
+    return queryPrinters().value_or(QStringList());
 }
 
 QString defaultPrinterName()
 {
     const PrinterSource& s = printerSource();
-    return s.defaultName ? s.defaultName() : QPrinterInfo::defaultPrinterName();
+    return s.defaultName ? s.defaultName() : desktopDefaultPrinter();
 }
 
 bool isInstalledPrinter(const QString& name)
@@ -158,6 +295,13 @@ void installPaperQuery()
 PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent,
                           QString* error)
 {
+    auto fail = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        msgbox::show(msgbox::kProgramTitle, QStringLiteral("印刷できませんでした。\n%1").arg(reason),
+                     msgbox::Buttons::Ok, msgbox::Icon::Warning);
+        return PrintResult::Failed;
+    };
     if (doc.PageCount() == 0) {
         if (error)
             *error = QStringLiteral("印刷するページがありません。");
@@ -165,15 +309,51 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
     }
     first = std::clamp(first, 1, doc.PageCount());
     last = std::clamp(last, first, doc.PageCount());
+    const QString device = doc.Device();
 
-    const bool toPdf = !isInstalledPrinter(doc.Device());
+    // The progress window of a job on a printer stands from the printer's look-up on: it shows
+    // as soon as the print server does not answer at once, and its ｷｬﾝｾﾙ ends the wait.
+    std::optional<QProgressDialog> progress;
+    auto openProgress = [&](const QString& deviceShown, const QString& output) {
+        progress.emplace(parent);
+        setUpProgress(*progress, last - first + 1);
+        progress->setLabelText(progressText(deviceShown, output, first));
+    };
+    const printqueue::Waiting waiting{[&] {
+                                          if (!progress->isVisible())
+                                              progress->show();
+                                          QCoreApplication::processEvents();
+                                          return !progress->wasCanceled();
+                                      },
+                                      serverLimits().job};
+
+    bool toPdf = !isPrinterName(device);
     QString output;
-    if (toPdf && isPrinterName(doc.Device())) {
+    if (!toPdf) {
+        openProgress(device, QString());
+        const PrinterLookup found = lookUpPrinter(device, waiting);
+        switch (found.state) {
+        case PrinterLookup::Cancelled:
+            return PrintResult::Cancelled;
+        case PrinterLookup::NoAnswer:
+            progress.reset();
+            return fail(submissionFailure(device, {printqueue::Outcome::Unreachable, 0, QString()}));
+        case PrinterLookup::NotListed:
+            progress.reset();
+            toPdf = true;
+            break;
+        case PrinterLookup::Listed:
+            output = found.location;
+            progress->setLabelText(progressText(device, output, first));
+            break;
+        }
+    }
+    if (toPdf && isPrinterName(device)) {
         // The printer chosen is not listed now (its print server is down, or its queue is gone):
         // say so before any PDF file is offered in its place.
         const int32_t answer = msgbox::show(
             msgbox::kProgramTitle,
-            QStringLiteral("プリンタ %1 に接続できません。\nPDF ファイルに保存しますか？").arg(doc.Device()),
+            QStringLiteral("プリンタ %1 に接続できません。\nPDF ファイルに保存しますか？").arg(device),
             msgbox::Buttons::YesNo, msgbox::Icon::Question);
         if (answer != msgbox::IdYes)
             return PrintResult::Cancelled;
@@ -182,31 +362,20 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
         output = askPdfFile(parent);
         if (output.isEmpty())
             return PrintResult::Cancelled;
-    } else {
-        output = QPrinterInfo::printerInfo(doc.Device()).location();
+        openProgress(pdfDeviceName(), output);
     }
-    const QString deviceShown = toPdf ? pdfDeviceName() : doc.Device();
 
-    QProgressDialog progress(parent);
-    progress.setWindowTitle(QStringLiteral("印刷中..."));
-    progress.setCancelButtonText(QStringLiteral("ｷｬﾝｾﾙ"));
-    progress.setRange(0, last - first + 1);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setLabelText(progressText(deviceShown, output, first));
-    progress.setValue(0);
-    progress.show();
+    progress->setValue(0);
+    progress->show();
     QCoreApplication::processEvents();
 
     bool cancelled = false;
     auto pageDone = [&](int page) {
-        progress.setValue(page - first + 1);
+        progress->setValue(page - first + 1);
         if (page < last)
-            progress.setLabelText(progressText(deviceShown, output, page + 1));
+            progress->setLabelText(progressText(toPdf ? pdfDeviceName() : device, output, page + 1));
         QCoreApplication::processEvents();
-        cancelled = progress.wasCanceled();
+        cancelled = progress->wasCanceled();
         return !cancelled;
     };
 
@@ -220,22 +389,18 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
         ok = printrender::pdfData(doc, pdf, &reason, first, last, pageDone);
         if (ok) {
             const QString title = doc.DocName().isEmpty() ? QStringLiteral("VOKT") : doc.DocName();
-            const printqueue::Submission job = printqueue::submit(doc.Device(), title, pdf, jobOptions(doc, first));
+            const printqueue::Submission job = printqueue::submit(device, title, pdf, jobOptions(doc, first), waiting);
+            cancelled = job.outcome == printqueue::Outcome::Cancelled;
             ok = job.outcome == printqueue::Outcome::Queued;
             if (!ok)
-                reason = submissionFailure(doc.Device(), job);
+                reason = submissionFailure(device, job);
         }
     }
-    progress.close();
+    progress->close();
     if (cancelled)
         return PrintResult::Cancelled;
-    if (!ok) {
-        if (error)
-            *error = reason;
-        msgbox::show(msgbox::kProgramTitle, QStringLiteral("印刷できませんでした。\n%1").arg(reason),
-                     msgbox::Buttons::Ok, msgbox::Icon::Warning);
-        return PrintResult::Failed;
-    }
+    if (!ok)
+        return fail(reason);
     return PrintResult::Printed;
 }
 

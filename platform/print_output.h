@@ -4,9 +4,10 @@
 //  - The printer list may be empty (no print system installed): that is normal, never an
 //    error. A device that is no installed printer prints to a PDF file instead: the user is
 //    asked for the file through the save dialog service (file_dialogs.h) and the pages are
-//    written there. When the device names a printer (it is neither empty nor the PDF file),
-//    the user is first told that this printer cannot be reached and asked whether to save a
-//    PDF file instead; いいえ prints nothing.
+//    written there. When the device names a printer (it is neither empty nor the PDF file) that
+//    the print server does not list, or the server is down, the user is first told that this
+//    printer cannot be reached and asked whether to save a PDF file instead; いいえ prints
+//    nothing.
 //  - A print job prints whole pages (full page, no margins of the printer's own), each page
 //    with the paper and orientation it was drawn on, in the document's colour mode, on the
 //    document's device, named after the document (DocName), with a progress window
@@ -15,11 +16,18 @@
 //  - installPaperQuery() makes PrintDocument::setPaperSize ask the installed printer whether it
 //    takes a paper size (a printer that tells nothing takes A4 and A3; a PDF file takes all).
 //  - The printers, the default one and the paper sizes of each come from a printer source: the
-//    desktop's print system (CUPS through Qt) unless a test installs fake printers.
+//    desktop's print system (CUPS, print_queue.h) unless a test installs fake printers.
+//  - The print server is never waited for with events held up. Asking it only about its printers
+//    (the printer settings, a preview's paper check, the start) lets every event but the user's
+//    clicks and keys run meanwhile; a print job lets all run, with its progress window up from
+//    the printer's look-up on, whose ｷｬﾝｾﾙ ends the job at once. A server that leaves a request
+//    unanswered past the limit (ServerLimits) counts as not answering: its printers are not
+//    known then, and a print job ends with "印刷サーバーに接続できません。".
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -30,7 +38,7 @@ namespace printoutput {
 
 // Where the printers come from. A member left empty asks the desktop's print system.
 //  - names: the installed printers in the order the system lists them; nothing when the
-//    print system could not be asked (its server is down or unreachable);
+//    print system could not be asked (its server is down, unreachable or silent);
 //  - defaultName: the default printer ("" when none);
 //  - paperCodes: the paper sizes the printer's queue reports, as paper codes (9 A4, 8 A3,
 //    256 user sizes, other sizes by their desktop numbers); empty when it reports none.
@@ -41,6 +49,36 @@ struct PrinterSource {
 };
 // Replaces the source; PrinterSource() restores the desktop's.
 void setPrinterSource(PrinterSource source);
+
+// How long the print server may leave a request unanswered before it counts as not answering.
+//  - job: in a print job, for the printer's look-up and for each step of handing the job over
+//    (every block of the document the server takes counts as an answer), so a server that falls
+//    silent ends the job within this time and ｷｬﾝｾﾙ sooner. 15 s is far beyond what a busy
+//    scheduler takes to answer, and even a server that answers the look-up only just in time
+//    and then falls silent ends the job within 30 s.
+//  - lookup: when only the printers are asked about (the printer settings as they open, a
+//    preview's paper check, the start), while the user's clicks wait. 5 s, as a scheduler lists
+//    its printers in milliseconds.
+// Tests shorten them; ServerLimits() restores these.
+struct ServerLimits {
+    std::chrono::milliseconds job{15000};
+    std::chrono::milliseconds lookup{5000};
+};
+void setServerLimits(ServerLimits limits);
+
+// While one lives, the desktop's print system is asked about its printers once and about each
+// printer's paper sizes once: its answers, or its silence, hold for all that the holder does
+// (the printer settings ask several times as they open). Scopes nest; the outermost counts.
+class PrinterQueryScope {
+public:
+    PrinterQueryScope();
+    ~PrinterQueryScope();
+    PrinterQueryScope(const PrinterQueryScope&) = delete;
+    PrinterQueryScope& operator=(const PrinterQueryScope&) = delete;
+
+private:
+    bool m_outermost;
+};
 
 // The installed printers (possibly none) and the default one ("" when none).
 QStringList installedPrinters();
@@ -59,8 +97,8 @@ enum class PrintResult { Printed, Cancelled, Failed };
 
 // Prints pages first..last of the document on its device. Cancelled when the user declined the
 // PDF file or pressed ｷｬﾝｾﾙ; Failed (and the reason) when there is nothing to print, or when the
-// print server, the printer's queue or the file refused, which is also told to the user in a
-// message box.
+// print server, the printer's queue or the file refused, or the server did not answer, which is
+// also told to the user in a message box.
 PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget* parent = nullptr,
                           QString* error = nullptr);
 

@@ -1,26 +1,84 @@
 #pragma once
-// Handing print jobs to the print server (CUPS, through libcups) so that the outcome is known:
-// the server's answer to the job, not the end of a painter.
+// Asking the print server (CUPS, through libcups) about its printers and handing it print jobs,
+// so that the outcome is known: the server's answer to the job, not the end of a painter.
 //
-//  - The server is the one libcups names (CUPS_SERVER, client.conf, else the local scheduler).
+//  - The server is the one libcups names on the calling thread (CUPS_SERVER, cupsSetServer,
+//    client.conf, else the local scheduler).
+//  - Every call asks on a worker thread of its own while the calling thread waits in short
+//    slices (Waiting): when the server has not answered within the first slice, the caller's
+//    letEventsRun runs between slices, so a window repaints and a cancel button works. A server
+//    that leaves a request unanswered for Waiting::limit counts as not answering; a cancel ends
+//    the wait at once. A worker still inside libcups then is left to end by itself: it owns
+//    only its own data, gives up at the same limit, and never holds up the program's end.
 //  - submit() sends one PDF document as one job, named `title`, to a queue. A queue that is
 //    paused takes the job and holds it: that is Queued, as with every spooler. A job that fails
-//    after the server created it is cancelled, so nothing half sent is printed.
-//  - serverReachable() tells whether the server answers a connection at all.
+//    or is cancelled after the server created it is cancelled on the server, so nothing half
+//    sent is printed.
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace printqueue {
 
+// How the calling thread waits for the server.
+struct Waiting {
+    // Runs between slices of the wait (a few hundredths of a second each) once the first slice
+    // has passed without an answer; false when the user cancelled. Empty: nothing runs.
+    std::function<bool()> letEventsRun;
+    // How long the server may leave one request unanswered (or stop taking a document's data).
+    std::chrono::milliseconds limit{15000};
+};
+
+// Whether the server answered a question.
+enum class Reach {
+    Answered,
+    Unreachable,   // no connection to the server (not running, gone while asked)
+    NoAnswer,      // connected, but no answer within the limit
+    Cancelled,     // the caller cancelled while waiting
+};
+
+struct Printer {
+    QString name;        // "name", or "name/instance" for an instance
+    QString location;    // the queue's printer-location
+    bool isDefault = false;
+};
+
+// The printers as the server lists them (with the user's instances), as every CUPS client
+// lists them; none unless Answered.
+struct PrinterList {
+    Reach reach = Reach::Unreachable;
+    std::vector<Printer> printers;
+};
+PrinterList listPrinters(const Waiting& waiting);
+
+// A paper size a queue takes: its PWG name and its size in hundredths of a millimetre.
+struct Paper {
+    QByteArray name;
+    int width = 0;
+    int length = 0;
+};
+
+// The paper sizes a queue reports (media-supported); none unless Answered and the server knows
+// the queue.
+struct PaperList {
+    Reach reach = Reach::Unreachable;
+    bool listed = false;        // the server lists the queue
+    std::vector<Paper> sizes;
+    bool customSizes = false;   // it takes sizes of the user's own within a range
+};
+PaperList paperSizes(const QString& printer, const Waiting& waiting);
+
 enum class Outcome {
     Queued,         // the server took the job
-    Unreachable,    // no connection to the server (not running, gone while the job was sent)
+    Unreachable,    // no connection to the server, or no answer within the limit
     NotFound,       // the server has no such queue
     NotAccepting,   // the queue refuses jobs (rejecting)
     Refused,        // any other answer of the server: see serverText
+    Cancelled,      // the caller cancelled while waiting
 };
 
 struct Submission {
@@ -34,9 +92,6 @@ using Options = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // Sends `pdf` to the queue `printer` ("name" or "name/instance") as one job named `title`.
 Submission submit(const QString& printer, const QString& title, const QByteArray& pdf,
-                  const Options& options = {});
-
-// Whether the print server accepts a connection.
-bool serverReachable();
+                  const Options& options = {}, const Waiting& waiting = {});
 
 }  // namespace printqueue

@@ -7,9 +7,15 @@
 #include <QThread>
 
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "test_support.h"
 
@@ -83,8 +89,8 @@ QString CupsScheduler::missing()
     return QString();
 }
 
-CupsScheduler::CupsScheduler(const QStringList& queues)
-    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-cups-XXXXXX")), m_queues(queues)
+CupsScheduler::CupsScheduler(const QStringList& queues, const QStringList& a4Only)
+    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-cups-XXXXXX")), m_queues(queues), m_a4Only(a4Only)
 {
     m_hadServer = qEnvironmentVariableIsSet("CUPS_SERVER");
     m_previousServer = qgetenv("CUPS_SERVER");
@@ -129,7 +135,7 @@ bool CupsScheduler::writeConfiguration()
     if (geteuid() == 0)
         line("SystemGroup", QStringLiteral("root"));
 
-    const QByteArray conf = "Listen " + path(QStringLiteral("cups.sock")).toUtf8() + "\n"
+    const QByteArray conf = "Listen " + socket().toUtf8() + "\n"
                             "LogLevel info\n"
                             "Browsing No\n"
                             "WebInterface No\n"
@@ -144,7 +150,13 @@ bool CupsScheduler::writeConfiguration()
                     "DeviceURI file://" + output(queue).toUtf8() + "\n"
                     "State Idle\nAccepting Yes\n"
                     "</" + tag + ">\n";
-        if (!writeFile(path(QStringLiteral("root/ppd/%1.ppd").arg(queue)), kPassThroughPpd))
+        QByteArray ppd(kPassThroughPpd);
+        if (m_a4Only.contains(queue)) {
+            for (const char* a3 : {"*PageSize A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n",
+                                   "*ImageableArea A3: \"0 0 842 1191\"\n", "*PaperDimension A3: \"842 1191\"\n"})
+                ppd.replace(a3, "");
+        }
+        if (!writeFile(path(QStringLiteral("root/ppd/%1.ppd").arg(queue)), ppd))
             return false;
     }
     return writeFile(path(QStringLiteral("root/cups-files.conf")), files)
@@ -154,7 +166,7 @@ bool CupsScheduler::writeConfiguration()
 
 bool CupsScheduler::start()
 {
-    const QString socket = path(QStringLiteral("cups.sock"));
+    const QString socket = this->socket();
     m_cupsd.start(cupsdProgram(), {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("root/cupsd.conf")),
                                    QStringLiteral("-s"), path(QStringLiteral("root/cups-files.conf"))});
     if (!m_cupsd.waitForStarted(10000))
@@ -215,18 +227,18 @@ bool administer(const QString& socket, ipp_op_t operation, const QString& queue)
 
 bool CupsScheduler::reject(const QString& queue)
 {
-    return administer(path(QStringLiteral("cups.sock")), IPP_OP_CUPS_REJECT_JOBS, queue);
+    return administer(socket(), IPP_OP_CUPS_REJECT_JOBS, queue);
 }
 
 bool CupsScheduler::pause(const QString& queue)
 {
-    return administer(path(QStringLiteral("cups.sock")), IPP_OP_PAUSE_PRINTER, queue);
+    return administer(socket(), IPP_OP_PAUSE_PRINTER, queue);
 }
 
 QList<CupsScheduler::Job> CupsScheduler::jobs(const QString& queue) const
 {
     QList<Job> out;
-    const Connection http = connectTo(path(QStringLiteral("cups.sock")));
+    const Connection http = connectTo(socket());
     if (!http)
         return out;
     cups_job_t* list = nullptr;
@@ -252,6 +264,165 @@ bool CupsScheduler::waitUntilCompleted(int id) const
         QThread::msleep(50);
     }
     return false;
+}
+
+namespace {
+
+sockaddr_un socketAddress(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = path.toUtf8();
+    memcpy(address.sun_path, name.constData(), std::min(size_t(name.size()), sizeof address.sun_path - 1));
+    return address;
+}
+
+int listenOn(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = socketAddress(path);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 64) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+int connectSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = socketAddress(path);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+bool writeAll(int fd, const char* data, ssize_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+SilentServer::SilentServer(const QString& forwardTo)
+    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-silent-XXXXXX")), m_forwardTo(forwardTo)
+{
+    m_listener = listenOn(socket());
+    if (m_listener >= 0 && ::pipe2(m_wake, O_CLOEXEC) == 0)
+        m_thread = std::thread([this] { serve(); });
+}
+
+SilentServer::~SilentServer()
+{
+    if (m_thread.joinable()) {
+        const char stop = 0;
+        (void)!::write(m_wake[1], &stop, 1);
+        m_thread.join();
+    }
+    for (int fd : {m_listener, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+    if (m_used)
+        cupsSetServer(m_previousServer.constData());
+}
+
+void SilentServer::use()
+{
+    if (!m_used)
+        m_previousServer = cupsServer();
+    m_used = true;
+    cupsSetServer(socket().toUtf8().constData());
+}
+
+void SilentServer::serve()
+{
+    // A connection passed on to the scheduler, until it falls silent.
+    struct Passage {
+        int client = -1;
+        int scheduler = -1;
+        QByteArray seen;   // the end of what the client sent, to find "%PDF-" across reads
+        bool silent = false;
+    };
+    std::vector<Passage> passages;
+    std::vector<int> held;   // connections that are never answered
+    char buffer[65536];
+    for (;;) {
+        std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        std::vector<std::pair<size_t, bool>> owners;   // per further entry: passage, from client
+        for (size_t i = 0; i < passages.size(); ++i) {
+            if (passages[i].silent)
+                continue;
+            fds.push_back({passages[i].client, POLLIN, 0});
+            owners.emplace_back(i, true);
+            fds.push_back({passages[i].scheduler, POLLIN, 0});
+            owners.emplace_back(i, false);
+        }
+        if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0)
+            continue;
+        if (fds[0].revents)
+            break;
+        if (fds[1].revents & POLLIN) {
+            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                ++m_connections;
+                const int scheduler = m_forwardTo.isEmpty() ? -1 : connectSocket(m_forwardTo);
+                if (scheduler >= 0)
+                    passages.push_back(Passage{client, scheduler, QByteArray(), false});
+                else
+                    held.push_back(client);
+            }
+        }
+        std::vector<size_t> ended;
+        for (size_t k = 2; k < fds.size(); ++k) {
+            if (!fds[k].revents)
+                continue;
+            const auto [index, fromClient] = owners[k - 2];
+            Passage& p = passages[index];
+            if (p.silent || p.client < 0)
+                continue;
+            const ssize_t n = ::read(fromClient ? p.client : p.scheduler, buffer, sizeof buffer);
+            if (n <= 0) {
+                ended.push_back(index);
+                continue;
+            }
+            if (fromClient) {
+                p.seen += QByteArray(buffer, qsizetype(n));
+                if (p.seen.contains("%PDF-")) {
+                    p.silent = true;
+                    m_fellSilent = true;
+                    continue;
+                }
+                p.seen = p.seen.right(4);
+            }
+            if (!writeAll(fromClient ? p.scheduler : p.client, buffer, n))
+                ended.push_back(index);
+        }
+        for (size_t index : ended) {
+            Passage& p = passages[index];
+            if (p.client >= 0) {
+                ::close(p.client);
+                ::close(p.scheduler);
+                p.client = p.scheduler = -1;
+                p.silent = true;   // polled no more
+            }
+        }
+    }
+    for (const Passage& p : passages)
+        if (p.client >= 0) {
+            ::close(p.client);
+            ::close(p.scheduler);
+        }
+    for (int fd : held)
+        ::close(fd);
 }
 
 }  // namespace testsupport

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 namespace testsupport {
 
@@ -18,8 +20,9 @@ public:
     // "" when cupsd and the pass-through filter are installed; otherwise what is missing.
     static QString missing();
 
-    // Queues by name, idle and accepting jobs; the first is the default.
-    explicit CupsScheduler(const QStringList& queues);
+    // Queues by name, idle and accepting jobs; the first is the default. Each takes A4 and A3,
+    // those named in a4Only A4 alone.
+    explicit CupsScheduler(const QStringList& queues, const QStringList& a4Only = {});
     // Stops the scheduler and points libcups back at the system's.
     ~CupsScheduler();
     CupsScheduler(const CupsScheduler&) = delete;
@@ -31,6 +34,8 @@ public:
     // Ends the scheduler and waits until it has gone.
     void stop();
 
+    // The scheduler's socket.
+    QString socket() const { return path(QStringLiteral("cups.sock")); }
     // The file the queue's device writes each job's document to.
     QString output(const QString& queue) const;
     // The scheduler's error log, for the message of a failed test.
@@ -57,9 +62,47 @@ private:
 
     QTemporaryDir m_dir;
     QStringList m_queues;
+    QStringList m_a4Only;
     QProcess m_cupsd;
     QByteArray m_previousServer;
     bool m_hadServer = false;
+};
+
+// A print server that has fallen silent: a socket of its own in a temporary folder that takes
+// every connection and never answers. Given a scheduler's socket, it passes each connection on
+// to it until the client starts sending a PDF document: that connection then falls silent (the
+// job exists, its document never arrives), later ones pass on as before.
+class SilentServer {
+public:
+    explicit SilentServer(const QString& forwardTo = QString());
+    // Closes every connection (a client still waiting then sees the end) and points this
+    // thread's libcups back where it was.
+    ~SilentServer();
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    QString socket() const { return m_dir.path() + QStringLiteral("/silent.sock"); }
+    // Points this thread's libcups at the server (cupsSetServer). CUPS_SERVER keeps naming the
+    // scheduler: what is asked on this thread's behalf must go where this thread's libcups
+    // names, whichever thread asks.
+    void use();
+
+    int connections() const { return m_connections.load(); }
+    // Whether a connection carrying a document has fallen silent.
+    bool fellSilent() const { return m_fellSilent.load(); }
+
+private:
+    void serve();
+
+    QTemporaryDir m_dir;
+    QString m_forwardTo;
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<int> m_connections{0};
+    std::atomic<bool> m_fellSilent{false};
+    QByteArray m_previousServer;
+    bool m_used = false;
 };
 
 }  // namespace testsupport

@@ -90,8 +90,10 @@ void frmPrinterSet::Form_Load()
 
     // The installed printers, then the PDF file; the stored printer, else the default one, else
     // the PDF file (no printer installed, or neither is installed any more). While the print
-    // system cannot be asked (its server is down) the stored printer stays listed and picked:
-    // it may well be back, and only the user's own pick replaces it.
+    // system cannot be asked (its server is down or does not answer) the stored printer stays
+    // listed and picked: it may well be back, and only the user's own pick replaces it. The
+    // print system is asked once for all of it, the paper sizes of the pick included.
+    const printoutput::PrinterQueryScope oneAnswer;
     const std::optional<QStringList> printers = printoutput::queryPrinters();
     Combo1->clear();
     Combo1->addItems(printers.value_or(QStringList()));
@@ -114,6 +116,7 @@ void frmPrinterSet::Form_Load()
 
 void frmPrinterSet::Combo1_Click()
 {
+    const printoutput::PrinterQueryScope oneAnswer;   // the probe asks for each size
     if (Combo1->currentIndex() >= 0) {
         appState().PrnDeviceName = Combo1->currentText();
         FillPaperSizes();

@@ -2,9 +2,9 @@
 // frmPrinterSet (プリンタ設定): the printer, paper size and orientation of the printouts,
 // shown modally by the preview. The printer list holds the installed printers in the system's
 // order and, last, "PDF ファイル" (printing into a PDF file the user names); while the print
-// system cannot be asked, the stored printer stands in for the installed ones. The paper list
-// holds the sizes A4 and A3 that the picked printer takes, tried on a probe print document that
-// the user never sees.
+// system cannot be asked (down, or silent past its limit: print_output.h), the stored printer
+// stands in for the installed ones. The paper list holds the sizes A4 and A3 that the picked
+// printer takes, tried on a probe print document that the user never sees.
 //
 // The dialog keeps no settings of its own: a picked printer or paper is stored in PrnDeviceName
 // and PrnPaperSize at once (キャンセル does not take it back), only the orientation waits for OK.

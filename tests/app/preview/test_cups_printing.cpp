@@ -1,15 +1,25 @@
 // Printing from the preview through a private CUPS scheduler (skipped when cupsd is not
 // installed): jobs arrive with their pages under the printout's name, a job the server does not
-// take is reported with the reason, and a printer out of reach is named before any PDF file is
-// offered. ctest labels these "cups".
+// take is reported with the reason, a printer out of reach is named before any PDF file is
+// offered, and a server that falls silent never holds up the program. ctest labels these "cups".
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <set>
+
+#include <cups/ipp.h>
 
 #include "app_state.h"
 #include "cups_scheduler.h"
@@ -34,6 +44,8 @@ static void PrintTo(const QString& s, std::ostream* os)
 namespace {
 
 using testsupport::CupsScheduler;
+using testsupport::SilentServer;
+using namespace std::chrono_literals;
 
 void drain() { testsupport::drain(5); }
 
@@ -63,6 +75,48 @@ public:
     }
 };
 
+// The longest time the event loop went without a turn, seen by a timer ticking every 50 ms;
+// `tick` runs at each of its turns.
+class EventLoopWatch {
+public:
+    explicit EventLoopWatch(std::function<void()> tick = {})
+    {
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this, tick = std::move(tick)] {
+            note();
+            if (tick)
+                tick();
+        });
+        m_timer.start(50);
+    }
+    qint64 longestGapMs()
+    {
+        note();
+        return m_longest;
+    }
+
+private:
+    void note()
+    {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+QProgressDialog* visibleProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
+            return progress;
+    return nullptr;
+}
+
 class CupsPrinting : public testsupport::GuiFixture<> {
 protected:
     void SetUp() override
@@ -70,7 +124,8 @@ protected:
         const QString missing = CupsScheduler::missing();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
-        cups = std::make_unique<CupsScheduler>(QStringList{"Office", "Annex", "Closed", "Held"});
+        cups = std::make_unique<CupsScheduler>(QStringList{"Office", "Annex", "Closed", "Held", "Narrow"},
+                                               QStringList{"Narrow"});
         ASSERT_TRUE(cups->start()) << cups->log().toStdString();
 
         GuiFixture::SetUp();
@@ -92,6 +147,7 @@ protected:
         previewPrintouts() = PreviewPrintouts();
         PrintDocument::setPaperQuery(nullptr);
         printoutput::setPrinterSource({});
+        printoutput::setServerLimits({});
         cups.reset();
     }
 
@@ -123,11 +179,15 @@ protected:
 
 TEST_F(CupsPrinting, EachJobArrivesWithItsPagesUnderThePrintoutsName)
 {
-    // Qt's printer list and default printer come from this scheduler.
+    // The printer list, the default printer and the paper sizes of each come from this scheduler.
     const QStringList printers = printoutput::installedPrinters();
     for (const char* queue : {"Office", "Annex"})
         EXPECT_TRUE(printers.contains(QString::fromLatin1(queue))) << printers.join(',').toStdString();
     EXPECT_EQ(printoutput::defaultPrinterName(), QStringLiteral("Office"));
+    struct Paper { const char* printer; int code; bool taken; };
+    for (const Paper& p : {Paper{"Office", 9, true}, Paper{"Office", 8, true}, Paper{"Office", 256, false},
+                           Paper{"Narrow", 9, true}, Paper{"Narrow", 8, false}})
+        EXPECT_EQ(printoutput::deviceTakesPaper(QString::fromLatin1(p.printer), p.code), p.taken) << p.printer << p.code;
 
     appState().ProjectName = QStringLiteral("P.ITA");
     frmAna3* f = openPreview();
@@ -264,6 +324,125 @@ TEST_F(CupsPrinting, ThePrinterSettingsWhileTheServerIsDownKeepThePrinterForWhen
     EXPECT_EQ(job.title, QStringLiteral("VOKT - 定板サイズ定義"));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+}
+
+TEST_F(CupsPrinting, AServerFallingSilentEndsPrintAllAsUnreachableWhileEventsRunAndCancelEndsItAtOnce)
+{
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+
+    struct Case {
+        const char* name;
+        bool duringHandOver;                // silent once the document starts; else from before 全印刷
+        bool cancel;                        // ｷｬﾝｾﾙ once the server is silent
+        std::chrono::milliseconds limit;    // 0: the program's own
+    };
+    const Case cases[] = {
+        {"silent before, the program's own limit", false, false, 0ms},
+        {"silent before, cancelled", false, true, 0ms},
+        {"silent during the hand-over, a 3 s limit", true, false, 3000ms},
+        {"silent during the hand-over, cancelled", true, true, 0ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        pdfAskedAfterBoxes.clear();
+        printoutput::setServerLimits(c.limit > 0ms ? printoutput::ServerLimits{c.limit, c.limit}
+                                                   : printoutput::ServerLimits());
+        std::set<int> earlier;
+        for (const CupsScheduler::Job& job : cups->jobs(QStringLiteral("Office")))
+            earlier.insert(job.id);
+
+        SilentServer silent(c.duringHandOver ? cups->socket() : QString());
+        silent.use();
+        QElapsedTimer clock;
+        clock.start();
+        bool progressShown = false;
+        qint64 cancelledAt = -1;
+        EventLoopWatch watch([&] {
+            QProgressDialog* progress = visibleProgress();
+            progressShown = progressShown || (progress && progress->windowTitle() == QStringLiteral("印刷中..."));
+            const bool silentNow = c.duringHandOver ? silent.fellSilent() : silent.connections() > 0;
+            if (c.cancel && progress && silentNow && cancelledAt < 0) {
+                cancelledAt = clock.elapsed();
+                for (QPushButton* b : progress->findChildren<QPushButton*>())
+                    if (b->text() == QStringLiteral("ｷｬﾝｾﾙ"))
+                        QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(f->Ok, Qt::LeftButton);   // 全印刷
+        const qint64 took = clock.elapsed();
+
+        EXPECT_LT(watch.longestGapMs(), 2000);
+        EXPECT_TRUE(progressShown);
+        EXPECT_GT(silent.connections(), 0);
+        EXPECT_EQ(silent.fellSilent(), c.duringHandOver);
+        EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+        if (c.cancel) {
+            EXPECT_GE(cancelledAt, 0);
+            EXPECT_LT(took - cancelledAt, 1000);   // at once
+            EXPECT_TRUE(boxes.shown.empty());
+        } else {
+            EXPECT_LT(took, 30000);
+            EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("印刷できませんでした。\n印刷サーバーに接続できません。")});
+        }
+
+        // Silent from the start, the server created no job; the job it created before falling
+        // silent is cancelled.
+        QList<CupsScheduler::Job> created;
+        const QDeadlineTimer deadline(15000);
+        do {
+            created.clear();
+            for (const CupsScheduler::Job& job : cups->jobs(QStringLiteral("Office")))
+                if (!earlier.count(job.id))
+                    created << job;
+            if (created.isEmpty() || created[0].state == IPP_JSTATE_CANCELED)
+                break;
+            QTest::qWait(50);
+        } while (!deadline.hasExpired());
+        EXPECT_EQ(created.size(), c.duringHandOver ? 1 : 0);
+        if (c.duringHandOver && !created.isEmpty()) {
+            EXPECT_EQ(created[0].state, IPP_JSTATE_CANCELED);
+        }
+    }
+}
+
+TEST_F(CupsPrinting, ThePrinterSettingsOpenWithoutStallingWhileTheServerIsSilentAndKeepTheStoredChoice)
+{
+    ApplicationState& s = appState();
+    s.PrnDeviceName = QStringLiteral("Annex");
+    s.PrnPaperSize = PrintDocument::PaperA3;
+    s.PrnLandscape = 1;
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+
+    SilentServer silent;
+    silent.use();
+    QStringList listed;
+    qint64 openedAfter = -1;
+    QElapsedTimer clock;
+    clock.start();
+    EventLoopWatch watch([&] {
+        auto* d = static_cast<frmPrinterSet*>(forms::find(QStringLiteral("frmPrinterSet")));
+        if (!d || !d->isVisible() || openedAfter >= 0)
+            return;
+        openedAfter = clock.elapsed();
+        for (int i = 0; i < d->Combo1->count(); ++i)
+            listed << d->Combo1->itemText(i);
+        listed << d->Combo1->currentText() << d->Combo2->currentText();
+        QTest::mouseClick(d->CANCEL, Qt::LeftButton);
+    });
+    QTest::mouseClick(f->CmndPrnSet, Qt::LeftButton);   // modal: returns once the dialog has gone
+
+    EXPECT_LT(watch.longestGapMs(), 2000);
+    EXPECT_GT(silent.connections(), 0);
+    ASSERT_GE(openedAfter, 0);
+    EXPECT_LT(openedAfter, 10000);   // the look-up's own limit (5 s), and room to spare
+    EXPECT_EQ(listed, QStringList({"Annex", "PDF ファイル", "Annex", "A3"}));
+    EXPECT_EQ(s.PrnDeviceName, QStringLiteral("Annex"));
+    EXPECT_EQ(s.PrnPaperSize, PrintDocument::PaperA3);
+    EXPECT_EQ(s.PrnLandscape, 1);
+    EXPECT_TRUE(f->Tag.isEmpty());   // no new build
 }
 
 }  // namespace
