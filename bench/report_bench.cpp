@@ -8,13 +8,18 @@
 //  - cut short: as damaged, but the file holds that entry whole and ends after it.
 // Prints the time of reading METDxPRM.OUT alone and of both passes of the report (counting and
 // drawing, as the preview runs them), the pages built and the box shown.
+// Then the same reports of the valid files of the first size under model titles of different
+// lengths (the cover cuts a title to its line): a short one, 20,000 and 60,000 characters of
+// ASCII and full-width text, and a damaged title line of 23 KB of arbitrary bytes.
 //
 //   report_bench [KB ...]   (the sizes, 40 and 1024 by default; offscreen unless QT_QPA_PLATFORM is set)
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 #include "app_state.h"
@@ -73,12 +78,47 @@ QString modelFolder()
 
 QString paramsPath() { return modelFolder() + resultparamfile::FileName; }
 
+// The model title in WORK/.
+void writeTitle(const Kind& kind, QString title)
+{
+    int16_t modelKind = kind.modelKind;
+    QString company = "ベンチ会社";
+    ReadWriteTitleFile(1, modelKind, title, company);
+}
+
+// A title of `length` characters, ASCII and full-width mixed.
+QString longTitle(int length)
+{
+    const QString pattern = QStringLiteral("長いモデルタイトル Title-0123 ");
+    QString title;
+    title.reserve(length);
+    while (title.size() < length)
+        title += pattern;
+    title.truncate(length);
+    return title;
+}
+
+// A title file whose title line is `bytes` arbitrary bytes (no CR or LF), as a damaged disk
+// leaves it.
+void writeDamagedTitle(const Kind& kind, int bytes)
+{
+    std::mt19937 random(1);
+    QByteArray line;
+    line.reserve(bytes);
+    while (line.size() < bytes) {
+        const char c = char(random() & 0xFF);
+        if (c != '\r' && c != '\n')
+            line.append(c);
+    }
+    QFile file(appState().WorkFolder + modeltitlefile::FileName);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::number(kind.modelKind) + " \r\n" + line + "\r\nベンチ会社\r\n");
+}
+
 // The title and the cut list in WORK/, where the report reads them.
 void writeInput(const Kind& kind)
 {
-    int16_t modelKind = kind.modelKind;
-    QString title = "ベンチ", company = "ベンチ会社";
-    ReadWriteTitleFile(1, modelKind, title, company);
+    writeTitle(kind, "ベンチ");
     std::vector<CutPieceRecord> records{CutPieceRecord{}, kind.piece()};
     int16_t n = 1;
     ReadWriteCutList(1, n, records);
@@ -235,6 +275,24 @@ int main(int argc, char** argv)
             writeDamaged(kind, size, true);
             print(kind, "cut short", measure(kind));
         }
+    }
+
+    std::printf("\n%-6s %-16s %12s %6s\n", "report", "title", "report ms", "pages");
+    const auto printTitle = [](const Kind& kind, const QString& name, const Outcome& o) {
+        std::printf("%-6s %-16s %12.1f %6d\n", kind.name, name.toUtf8().constData(), o.reportMs, o.pages);
+        std::fflush(stdout);
+    };
+    for (const Kind& kind : kinds) {
+        s.ModelKind = kind.modelKind;
+        writeInput(kind);
+        writeValid(kind, sizes.front());
+        printTitle(kind, "short", measure(kind));
+        for (const int length : {20000, 60000}) {
+            writeTitle(kind, longTitle(length));
+            printTitle(kind, QString("%1 chars").arg(length), measure(kind));
+        }
+        writeDamagedTitle(kind, 23 * 1024);
+        printTitle(kind, "damaged 23 KB", measure(kind));
     }
     return 0;
 }

@@ -3,8 +3,9 @@
 //
 // A silent run creates no GUI at all, so an installer can run it without a display. Without
 // a display the report and the option list go to standard output. Exit status: 0 after a
-// delivered report and on the help path; 1 when the log could not be written (with one line
-// on standard error saying why); Qt's own messages stay off standard error (qt_messages.h).
+// delivered report and on the help path; 1 when the log or standard output could not be
+// written (with one line on standard error saying why); Qt's own messages stay off standard
+// error (qt_messages.h).
 #include <QApplication>
 
 #include <csignal>
@@ -18,6 +19,7 @@
 #include "help_text.h"
 #include "kestrin_form.h"
 #include "qt_messages.h"
+#include "standard_output.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ void printLines(const QString& text, FILE* stream)
 
 int main(int argc, char** argv)
 {
+    kestrin::ReserveStandardDescriptors();
     kestrin::QuietQtMessages();
     // A log write past the file-size limit (ulimit -f) must fail with EFBIG and be reported: by
     // default the signal it raises ends the tool silently, with its temporary file left.
@@ -49,12 +52,17 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Without a screen the answer goes to standard output.
+    // Without a screen the answer goes to standard output; an answer that cannot be written
+    // there is not delivered.
     const auto answerWithoutScreen = [&request] {
-        if (request.help)
-            printLines(kestrin::HelpText(kestrin::LegalNotice()), stdout);
-        else
-            printLines(kestrin::ReportText(kestrin::BuildCheckReport(request, kestrin::SystemMeasurements())), stdout);
+        const QString answer = request.help
+            ? kestrin::HelpText(kestrin::LegalNotice())
+            : kestrin::ReportText(kestrin::BuildCheckReport(request, kestrin::SystemMeasurements()));
+        int errorNumber = 0;
+        if (!kestrin::WriteAnswer(stdout, answer, &errorNumber)) {
+            printLines(kestrin::OutputFailureLine(errorNumber) + QLatin1Char('\n'), stderr);
+            return 1;
+        }
         return 0;
     };
     if (!kestrin::HasDisplay())

@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <algorithm>
 #include <limits>
 
 #include "clipboard_service.h"
@@ -562,12 +563,16 @@ void GridEditorForm::pasteBlock()
     GridChanged = -1;
     const int row = Grid->Row();
     const QString text = clipboard::text();
+    // Every row the paste writes, also one whose cells it only empties (a blank line of a block).
+    int lastWritten = row - 1;
+    for (const gridclip::PastedCell& cell : gridclip::pasteCells(text, row, Grid->Col(), Grid->Rows(), Grid->Cols()))
+        lastWritten = std::max(lastWritten, cell.row);
     // Into the grid from the current cell, also while an editor has the focus: a paste into
     // the editor's text would be overwritten by the cell's text straight after.
     int keyCode = 86, shift = forms::CtrlKey;
     ClipboardKeys(Grid, keyCode, shift);
     loadEditorText();
-    rowsChanged(row, row + gridclip::pastedRowCount(text) - 1);
+    rowsChanged(row, lastWritten);
     const int leftOut = row + gridclip::pastedRowCount(text) - 1 - (Grid->Rows() - 1);
     if (leftOut > 0)
         msgbox::show(msgbox::kProgramTitle, editcmd::pasteOverflowText(leftOut), msgbox::Buttons::Ok,

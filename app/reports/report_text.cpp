@@ -2,6 +2,7 @@
 
 #include "number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -88,6 +89,42 @@ QString fixed1(float value)
 QString withLeadingZero(const QString& text)
 {
     return text.startsWith(QLatin1Char('.')) ? QStringLiteral("0") + text : text;
+}
+
+QString longestFittingHead(const QString& text, const std::function<bool(const QString&)>& fits)
+{
+    const qsizetype n = text.size();
+    const auto splitsPair = [&](qsizetype k) {
+        return k > 0 && k < n && text[k - 1].isHighSurrogate() && text[k].isLowSurrogate();
+    };
+    // Whether the head of k units fits, a head that would split a pair judged by the head before
+    // the pair: so the answer turns from yes to no once as k grows. A lone high surrogate may
+    // measure wider than its pair (it is another glyph): the head ending on one is tried as it
+    // is at the end.
+    const auto fitsUpTo = [&](qsizetype k) { return fits(text.left(splitsPair(k) ? k - 1 : k)); };
+
+    // fitsUpTo holds for lo (for 0 by definition) and not for hi. Heads of 1, 2, 4, ... units
+    // first, so a long text is never measured much beyond what fits of it; then halving.
+    qsizetype lo = 0, hi = n + 1;
+    for (qsizetype probe = 1; probe <= n; probe = std::min(probe * 2, n)) {
+        if (!fitsUpTo(probe)) {
+            hi = probe;
+            break;
+        }
+        lo = probe;
+        if (probe == n)
+            break;
+    }
+    while (hi - lo > 1) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (fitsUpTo(mid))
+            lo = mid;
+        else
+            hi = mid;
+    }
+    if (splitsPair(lo) && !fits(text.left(lo)))
+        --lo;
+    return text.left(lo);
 }
 
 }  // namespace reporttext

@@ -181,14 +181,11 @@ void ResultReport::cover()
     PrnPageFrame(m_prn, QString(), L, T, R, B, m_pages);
 
     m_prn.setFontSize(16);
+    // The title as much of it as fits the line.
     const QString caption = QStringLiteral("タイトル名： ");
-    QString title = m_result.title;
-    QString line1 = caption + title;
-    while (L + mm(20) + m_prn.TextWidth(line1) > R && !title.isEmpty()) {
-        title.chop(1);
-        line1 = caption + title;
-        letEventsRun();
-    }
+    const QString line1 = caption + longestFittingHead(m_result.title, [&](const QString& head) {
+        return L + mm(20) + m_prn.TextWidth(caption + head) <= R;
+    });
     m_prn.setFontSize(16);
     const double y0 = T + (T + B) / 2 - mm(80);
     text(L + mm(20), y0, line1, 6);

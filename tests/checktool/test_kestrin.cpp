@@ -54,13 +54,17 @@ public:
     QString log() const { return folder + "/Kestrin.log"; }
 
     // inChild runs in the child process before the tool starts (limits, signal dispositions).
+    // outputFile, when given, takes standard output instead of the pipe.
     Outcome run(const QStringList& args, const QProcessEnvironment& env = withoutDisplay(),
-            const QStringList& prefix = {}, const std::function<void()>& inChild = {}) const
+            const QStringList& prefix = {}, const std::function<void()>& inChild = {},
+            const QString& outputFile = {}) const
     {
         QProcess process;
         process.setProcessEnvironment(env);
         if (inChild)
             process.setChildProcessModifier(inChild);
+        if (!outputFile.isEmpty())
+            process.setStandardOutputFile(outputFile);
         process.setWorkingDirectory(m_dir.path());   // the log does not follow the working folder
         const QStringList all = prefix + QStringList{exe} + args;
         process.start(all.first(), all.mid(1));
@@ -199,6 +203,32 @@ TEST(Kestrin, ADisplayThatCannotBeReachedAnswersOnStandardOutput)
         EXPECT_TRUE(help.out.startsWith("--- Command Line Options ---\n")) << help.out.toStdString();
         EXPECT_FALSE(QFile::exists(tool.log()));
     }
+}
+
+// The report or the option list that cannot be written to standard output (a full disk, a
+// closed descriptor) is not delivered: one line on standard error and status 1, with a display
+// or not. A normal run's status 0 is checked above.
+TEST(Kestrin, AnAnswerLostOnStandardOutputFailsLoudly)
+{
+    Tool tool;
+    ASSERT_TRUE(tool.ok);
+    QProcessEnvironment unreachable = withoutDisplay();
+    unreachable.insert("DISPLAY", unreachableDisplay());
+    struct Output { const char* name; QString file; std::function<void()> inChild; QByteArray line; };
+    const Output outputs[] = {
+        {"/dev/full", "/dev/full", {}, "Kestrin: cannot write standard output: No space left on device\n"},
+        {"closed", {}, [] { ::close(STDOUT_FILENO); }, "Kestrin: cannot write standard output: Bad file descriptor\n"},
+    };
+    for (const Output& output : outputs)
+        for (const QProcessEnvironment& env : {withoutDisplay(), unreachable})
+            for (const QStringList& args : {QStringList{"/ram*1"}, QStringList{}}) {
+                SCOPED_TRACE(testing::Message() << output.name << ", DISPLAY=" << env.value("DISPLAY").toStdString()
+                                                << ", " << args.join(' ').toStdString());
+                const Outcome run = tool.run(args, env, {}, output.inChild, output.file);
+                EXPECT_EQ(run.exitCode, 1);
+                EXPECT_EQ(run.err, output.line);
+                EXPECT_FALSE(QFile::exists(tool.log()));
+            }
 }
 
 // A calling script reads one line from standard error: Qt's warnings about the display it

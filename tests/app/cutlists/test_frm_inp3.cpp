@@ -727,6 +727,24 @@ TEST_F(PlateEditor, PasteFillsFromTheCurrentCell)
     EXPECT_EQ(g->TextMatrix(7, 1), "P1");
 }
 
+TEST_F(PlateEditor, APastedBlankRowLosesItsRedNumber)
+{
+    writeList({{"A", "9"}, {"B", "9"}});   // 3000 x 500: neither fits
+    frmInp3* f = open();
+    ASSERT_NE(f, nullptr);
+    FlexGrid* g = f->Grid;
+    ASSERT_EQ(g->cellForeColorAt(2, 0), kRed);
+
+    // Two spreadsheet rows, the second blank, through the Edit menu: row 2 is emptied.
+    clip.setText("N\t9\t1:矩形\t100\t100\t1\r\n\t\t\t\t\t\r\n");
+    goTo(f, 1, 1);
+    f->mnuPasteItem->trigger();
+    EXPECT_EQ(rowTexts(f, 1), QStringList({"1", "N", "9", "1:矩形", "100", "100", "1"}));
+    EXPECT_EQ(rowTexts(f, 2), QStringList({"2", "", "", "", "", "", ""}));
+    EXPECT_EQ(g->cellForeColorAt(1, 0), kDefault);
+    EXPECT_EQ(g->cellForeColorAt(2, 0), kDefault);
+}
+
 TEST_F(PlateEditor, APastePastTheLastRowSaysHowManyRowsWereLeftOut)
 {
     frmInp3* f = open();
