@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -49,6 +50,49 @@ QString cacheRoot()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/vokt");
 }
+
+// The profile's turn: an exclusive lock (flock) on libreoffice.lock beside it, taken before soffice
+// starts and let go when it has ended. The system lets it go when the program ends, also when it
+// is killed, so a lock file a killed program left (empty, or naming a process long gone) never
+// stops a later conversion; only a program still converting makes the next one wait.
+class ProfileTurn {
+public:
+    ProfileTurn() = default;
+    ~ProfileTurn() { release(); }
+    ProfileTurn(const ProfileTurn&) = delete;
+    ProfileTurn& operator=(const ProfileTurn&) = delete;
+
+    // Waits up to milliseconds for the turn; false when another program keeps it, or the lock
+    // file cannot be opened.
+    bool take(const QString& path, int milliseconds)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0)
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                break;
+            if (waited.elapsed() >= milliseconds)
+                break;
+            QThread::msleep(50);
+        }
+        release();
+        return false;
+    }
+    void release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 void setError(QString* error, const QString& text)
 {
@@ -330,9 +374,8 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
     }
 
     QDir().mkpath(cacheRoot());
-    QLockFile turn(cacheRoot() + QStringLiteral("/libreoffice.lock"));
-    turn.setStaleLockTime(0);
-    if (!turn.tryLock(m_timeoutMs)) {
+    ProfileTurn turn;
+    if (!turn.take(cacheRoot() + QStringLiteral("/libreoffice.lock"), m_timeoutMs)) {
         QFile::remove(copy);
         setError(error, QStringLiteral("他のプログラムがLibreOfficeで変換中です。しばらくしてから、もう一度実行してください。"));
         return false;
@@ -344,7 +387,7 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
                           QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), filter,
                           QStringLiteral("--outdir"), out, copy},
                          &output, error, temp);
-    turn.unlock();
+    turn.release();
     QFile::remove(copy);
     if (!ran)
         return false;

@@ -8,6 +8,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "fake_office.h"
 #include "lock_fixture.h"
@@ -255,6 +258,49 @@ TEST(SpreadsheetConversion, ARunThatHangsIsEndedWithEveryProcessItStarted)
     EXPECT_TRUE(QFileInfo(left).isDir()) << left.toStdString();
     office.close();
     EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+}
+
+// Two conversions on one profile take turns. A lock file that a killed program left (empty when
+// it was killed the moment it made it, or naming a program long gone) never stops the next
+// conversion; one that another program holds makes it wait, and give up with the reason.
+TEST(SpreadsheetConversion, ConversionsTakeTurnsOnTheProfileButALockLeftByAKilledProgramStopsNone)
+{
+    FakeOffice fake;
+    fake.install();
+    fake.sheet("S", "a\n");
+    testsupport::TempDir dir;
+    const QString workbook = dir.file("a.xls");
+    testsupport::writeFile(workbook, "x");
+    const QString lock = fake.cache() + "/vokt/libreoffice.lock";
+
+    for (const QByteArray& left : {QByteArray(), QByteArray("999999\nsoffice\nhost\n")}) {
+        SCOPED_TRACE(left.toStdString());
+        ASSERT_TRUE(testsupport::writeFile(lock, left));
+        Office office;
+        office.setTimeout(3000);
+        ASSERT_EQ(office.open(), Office::Status::Ready);
+        std::vector<spreadsheet::SheetCsv> sheets;
+        QString error;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(office.convertSheetsToCsv(workbook, sheets, &error)) << error.toStdString();
+        EXPECT_LT(clock.elapsed(), 2500);
+    }
+
+    // Another program's turn: the lock held (an open file of its own, as another process has).
+    const int held = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    {
+        Office office;
+        office.setTimeout(1000);
+        ASSERT_EQ(office.open(), Office::Status::Ready);
+        std::vector<spreadsheet::SheetCsv> sheets;
+        QString error;
+        EXPECT_FALSE(office.convertSheetsToCsv(workbook, sheets, &error));
+        EXPECT_EQ(error, "他のプログラムがLibreOfficeで変換中です。しばらくしてから、もう一度実行してください。");
+    }
+    ::close(held);
 }
 
 // A program killed during a conversion cannot remove its private folder: the next conversion
