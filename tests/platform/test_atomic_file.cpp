@@ -294,39 +294,25 @@ TEST(AtomicFile, ABatchReplacesAllOrNothing)
 // from a child process that ends at once. Its name, "" when none was left.
 QString killedWrite(const QString& folder)
 {
-    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const QStringList left = testsupport::leftByAKilledChild(folder, [&] {
         auto* batch = new atomicfile::Batch;   // never destroyed: the process just ends
-        ::_exit(batch->add(folder + "/KANRIv3.DAT", "killed") ? 0 : 1);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return QString();
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        if (name.startsWith(".vokt-tmp-") && name.size() == 16 && !before.contains(name))
-            return name;
-    return QString();
+        if (!batch->add(folder + "/KANRIv3.DAT", "killed"))
+            ::_exit(1);
+    });
+    return left.size() == 1 ? left.first() : QString();
 }
 
-// The same for a folder being built: made, filled, and left by a killed program.
+// The same for a folder being built: made, filled (with a link out of it), and left by a killed
+// program.
 QString killedBuild(const QString& parent, const QString& prefix)
 {
-    const QStringList before = QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    const QStringList left = testsupport::leftByAKilledChild(parent, [&] {
         const QString made = atomicfile::makeTemporaryFolder(parent, prefix);
-        ::_exit(!made.isEmpty() && testsupport::writeFile(made + "/A.MDL/KIRIxITAv3.DAT", "model")
-                    && ::symlink(QFile::encodeName(parent + "/outside").constData(), QFile::encodeName(made + "/link").constData()) == 0
-                    ? 0 : 1);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return QString();
-    for (const QString& name : QDir(parent).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (name.startsWith(prefix) && name.size() == prefix.size() + 6 && !before.contains(name))
-            return name;
-    return QString();
+        if (made.isEmpty() || !testsupport::writeFile(made + "/A.MDL/KIRIxITAv3.DAT", "model")
+            || ::symlink(QFile::encodeName(parent + "/outside").constData(), QFile::encodeName(made + "/link").constData()) != 0)
+            ::_exit(1);
+    });
+    return left.size() == 1 ? left.first() : QString();
 }
 
 TEST(AtomicFile, TemporariesAreRecognisedByTheirNames)
