@@ -260,18 +260,27 @@ TEST(SpreadsheetConversion, ARunThatHangsIsEndedWithEveryProcessItStarted)
     EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
 }
 
+// A fake Office installed with one sheet, and a workbook for it in a folder of the test.
+struct OneSheetWorkbook {
+    OneSheetWorkbook()
+    {
+        fake.install();
+        fake.sheet("S", "a\n");
+        testsupport::writeFile(workbook, "x");
+    }
+    FakeOffice fake;
+    testsupport::TempDir dir;
+    const QString workbook = dir.file("a.xls");
+};
+
 // Two conversions on one profile take turns. A lock file that a killed program left (empty when
 // it was killed the moment it made it, or naming a program long gone) never stops the next
 // conversion; one that another program holds makes it wait, and give up with the reason.
 TEST(SpreadsheetConversion, ConversionsTakeTurnsOnTheProfileButALockLeftByAKilledProgramStopsNone)
 {
-    FakeOffice fake;
-    fake.install();
-    fake.sheet("S", "a\n");
-    testsupport::TempDir dir;
-    const QString workbook = dir.file("a.xls");
-    testsupport::writeFile(workbook, "x");
-    const QString lock = fake.cache() + "/vokt/libreoffice.lock";
+    OneSheetWorkbook book;
+    const QString& workbook = book.workbook;
+    const QString lock = book.fake.cache() + "/vokt/libreoffice.lock";
 
     for (const QByteArray& left : {QByteArray(), QByteArray("999999\nsoffice\nhost\n")}) {
         SCOPED_TRACE(left.toStdString());
@@ -308,12 +317,10 @@ TEST(SpreadsheetConversion, ConversionsTakeTurnsOnTheProfileButALockLeftByAKille
 // the user's with a name of that form, whatever its age.
 TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNotOnesInUseNorTheUsers)
 {
-    FakeOffice fake;
-    fake.install();
-    fake.sheet("S", "a\n");
-    testsupport::TempDir dir;
-    const QString workbook = dir.file("a.xls");
-    testsupport::writeFile(workbook, "x");
+    OneSheetWorkbook book;
+    FakeOffice& fake = book.fake;
+    testsupport::TempDir& dir = book.dir;
+    const QString& workbook = book.workbook;
     const QString temp = dir.file("tmp");
     QDir().mkpath(temp);
     TemporaryFolderSetting tmpdir(temp);
