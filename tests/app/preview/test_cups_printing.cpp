@@ -244,8 +244,18 @@ TEST_F(CupsPrinting, AJobTheServerDoesNotTakeIsReportedWithTheReasonAndAPausedQu
         doc.setDevice(device);
         if (device == QLatin1String("Ghost"))
             printoutput::setPrinterSource({[] { return QStringList{"Office", "Ghost"}; }, {}, {}});
-        if (device == QLatin1String("Office"))
-            QMetaObject::invokeMethod(qApp, [this] { cups->stop(); }, Qt::QueuedConnection);
+        // The server ends once the first page is drawn: after the printer's look-up (which may
+        // let events run), before the job is handed over.
+        QTimer endOnceDrawing;
+        if (device == QLatin1String("Office")) {
+            QObject::connect(&endOnceDrawing, &QTimer::timeout, [&] {
+                if (const QProgressDialog* progress = visibleProgress(); progress && progress->value() >= 1) {
+                    endOnceDrawing.stop();
+                    cups->stop();
+                }
+            });
+            endOnceDrawing.start(0);
+        }
 
         QString error;
         const printoutput::PrintResult result = printoutput::printDocument(doc, 1, 2, nullptr, &error);
