@@ -308,16 +308,20 @@ TEST_F(CupsPrinting, ThePrinterSettingsWhileTheServerIsDownKeepThePrinterForWhen
     ASSERT_NE(f, nullptr);
     cups->stop();
 
+    // Read and cancelled once shown: while it loads, the look-up may let events run.
     QStringList listed;
-    QTimer::singleShot(0, [&] {
+    QTimer whenShown;
+    QObject::connect(&whenShown, &QTimer::timeout, [&] {
         auto* d = static_cast<frmPrinterSet*>(forms::find(QStringLiteral("frmPrinterSet")));
-        if (!d)
+        if (!d || !d->isVisible())
             return;
+        whenShown.stop();
         for (int i = 0; i < d->Combo1->count(); ++i)
             listed << d->Combo1->itemText(i);
         listed << d->Combo1->currentText();
         QTest::mouseClick(d->CANCEL, Qt::LeftButton);
     });
+    whenShown.start(0);
     QTest::mouseClick(f->CmndPrnSet, Qt::LeftButton);   // modal: returns once the dialog has gone
     drain();
     EXPECT_EQ(listed, QStringList({"Annex", "PDF ファイル", "Annex"}));
