@@ -21,9 +21,11 @@ QString copyText(int r1, int r2, int c1, int c2, const std::function<QString(int
 
 namespace {
 
-bool endsPaste(QStringView rest)
+// A lone LF left at the start of a line is a trailing line end; after a TAB it ends the line's
+// last cell, which is empty (as CR LF there does).
+bool endsPaste(QStringView rest, bool afterTab)
 {
-    if (rest.isEmpty() || rest == u"\n")
+    if (rest.isEmpty() || (rest == u"\n" && !afterTab))
         return true;
     for (QChar ch : rest)
         if (ch != QLatin1Char(' '))
@@ -40,7 +42,7 @@ void walkPaste(const QString& text, Put put)
     all.replace(QChar(0), QLatin1Char(' '));
     int r = 0, c = 0;
     qsizetype pos = 0;
-    while (!endsPaste(QStringView(all).mid(pos))) {
+    while (!endsPaste(QStringView(all).mid(pos), c > 0)) {
         qsizetype end = pos;
         while (end < all.size() && all[end] != QLatin1Char('\t') && all[end] != QLatin1Char('\r') &&
                all[end] != QLatin1Char('\n'))

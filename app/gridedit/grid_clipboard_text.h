@@ -7,8 +7,9 @@
 //    CR LF or a lone LF ends a cell and moves to the next row, back to the starting column (so
 //    spreadsheet text with CR LF and text from programs that end lines with LF paste alike).
 //    The text after the last separator is the last cell. The walk stops when the rest is empty,
-//    blanks only or a single LF, so a trailing line end adds no empty row. A cell that falls
-//    beyond the grid's last row or column is dropped and the walk goes on.
+//    blanks only or, at the start of a line, a single LF, so a trailing line end adds no empty
+//    row; after a TAB a last LF ends the line's empty last cell, as CR LF does. A cell that
+//    falls beyond the grid's last row or column is dropped and the walk goes on.
 
 #include <QString>
 #include <functional>

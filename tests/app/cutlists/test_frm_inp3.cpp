@@ -729,20 +729,26 @@ TEST_F(PlateEditor, PasteFillsFromTheCurrentCell)
 
 TEST_F(PlateEditor, APastedBlankRowLosesItsRedNumber)
 {
-    writeList({{"A", "9"}, {"B", "9"}});   // 3000 x 500: neither fits
-    frmInp3* f = open();
-    ASSERT_NE(f, nullptr);
-    FlexGrid* g = f->Grid;
-    ASSERT_EQ(g->cellForeColorAt(2, 0), kRed);
+    // Two spreadsheet rows, the second blank, through the Edit menu: row 2 is emptied, whether
+    // the lines end with CR LF or, as LibreOffice Calc copies them, with LF.
+    for (const char* lineEnd : {"\r\n", "\n"}) {
+        SCOPED_TRACE(lineEnd[0] == '\r' ? "CR LF" : "LF");
+        writeList({{"A", "9"}, {"B", "9"}});   // 3000 x 500: neither fits
+        frmInp3* f = open();
+        ASSERT_NE(f, nullptr);
+        FlexGrid* g = f->Grid;
+        ASSERT_EQ(g->cellForeColorAt(2, 0), kRed);
 
-    // Two spreadsheet rows, the second blank, through the Edit menu: row 2 is emptied.
-    clip.setText("N\t9\t1:矩形\t100\t100\t1\r\n\t\t\t\t\t\r\n");
-    goTo(f, 1, 1);
-    f->mnuPasteItem->trigger();
-    EXPECT_EQ(rowTexts(f, 1), QStringList({"1", "N", "9", "1:矩形", "100", "100", "1"}));
-    EXPECT_EQ(rowTexts(f, 2), QStringList({"2", "", "", "", "", "", ""}));
-    EXPECT_EQ(g->cellForeColorAt(1, 0), kDefault);
-    EXPECT_EQ(g->cellForeColorAt(2, 0), kDefault);
+        clip.setText(QString::fromUtf8("N\t9\t1:矩形\t100\t100\t1") + lineEnd + "\t\t\t\t\t" + lineEnd);
+        goTo(f, 1, 1);
+        f->mnuPasteItem->trigger();
+        EXPECT_EQ(rowTexts(f, 1), QStringList({"1", "N", "9", "1:矩形", "100", "100", "1"}));
+        EXPECT_EQ(rowTexts(f, 2), QStringList({"2", "", "", "", "", "", ""}));
+        EXPECT_EQ(g->cellForeColorAt(1, 0), kDefault);
+        EXPECT_EQ(g->cellForeColorAt(2, 0), kDefault);
+        f->unload();
+        drain();
+    }
 }
 
 TEST_F(PlateEditor, APastePastTheLastRowSaysHowManyRowsWereLeftOut)

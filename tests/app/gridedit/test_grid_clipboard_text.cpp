@@ -41,6 +41,8 @@ TEST(GridClipboardText, PasteWalk)
         {"spreadsheet CR LF with a trailing line end", "1\t2\r\n3\t4\r\n", 5, 4, 10, 7,
          {{5, 4, "1"}, {5, 5, "2"}, {6, 4, "3"}, {6, 5, "4"}}},
         {"LF line ends", "1\t2\n3\t4\n", 5, 4, 10, 7, {{5, 4, "1"}, {5, 5, "2"}, {6, 4, "3"}, {6, 5, "4"}}},
+        {"CR LF after an empty last cell", "a\t\r\n\t\r\n", 1, 1, 10, 7, {{1, 1, "a"}, {1, 2, ""}, {2, 1, ""}, {2, 2, ""}}},
+        {"LF after an empty last cell, as CR LF", "a\t\n\t\n", 1, 1, 10, 7, {{1, 1, "a"}, {1, 2, ""}, {2, 1, ""}, {2, 2, ""}}},
         {"no line end after the last line", "x\r\ny", 2, 1, 10, 7, {{2, 1, "x"}, {3, 1, "y"}}},
         {"empty piece empties its cell", "a\t\tb", 1, 1, 10, 7, {{1, 1, "a"}, {1, 2, ""}, {1, 3, "b"}}},
         {"CR LF then TAB: an empty first cell", "x\r\n\ty", 1, 1, 10, 7, {{1, 1, "x"}, {2, 1, ""}, {2, 2, "y"}}},

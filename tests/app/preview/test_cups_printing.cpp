@@ -244,8 +244,18 @@ TEST_F(CupsPrinting, AJobTheServerDoesNotTakeIsReportedWithTheReasonAndAPausedQu
         doc.setDevice(device);
         if (device == QLatin1String("Ghost"))
             printoutput::setPrinterSource({[] { return QStringList{"Office", "Ghost"}; }, {}, {}});
-        if (device == QLatin1String("Office"))
-            QMetaObject::invokeMethod(qApp, [this] { cups->stop(); }, Qt::QueuedConnection);
+        // The server ends once the first page is drawn: after the printer's look-up (which may
+        // let events run), before the job is handed over.
+        QTimer endOnceDrawing;
+        if (device == QLatin1String("Office")) {
+            QObject::connect(&endOnceDrawing, &QTimer::timeout, [&] {
+                if (const QProgressDialog* progress = visibleProgress(); progress && progress->value() >= 1) {
+                    endOnceDrawing.stop();
+                    cups->stop();
+                }
+            });
+            endOnceDrawing.start(0);
+        }
 
         QString error;
         const printoutput::PrintResult result = printoutput::printDocument(doc, 1, 2, nullptr, &error);
@@ -298,16 +308,20 @@ TEST_F(CupsPrinting, ThePrinterSettingsWhileTheServerIsDownKeepThePrinterForWhen
     ASSERT_NE(f, nullptr);
     cups->stop();
 
+    // Read and cancelled once shown: while it loads, the look-up may let events run.
     QStringList listed;
-    QTimer::singleShot(0, [&] {
+    QTimer whenShown;
+    QObject::connect(&whenShown, &QTimer::timeout, [&] {
         auto* d = static_cast<frmPrinterSet*>(forms::find(QStringLiteral("frmPrinterSet")));
-        if (!d)
+        if (!d || !d->isVisible())
             return;
+        whenShown.stop();
         for (int i = 0; i < d->Combo1->count(); ++i)
             listed << d->Combo1->itemText(i);
         listed << d->Combo1->currentText();
         QTest::mouseClick(d->CANCEL, Qt::LeftButton);
     });
+    whenShown.start(0);
     QTest::mouseClick(f->CmndPrnSet, Qt::LeftButton);   // modal: returns once the dialog has gone
     drain();
     EXPECT_EQ(listed, QStringList({"Annex", "PDF ファイル", "Annex"}));
