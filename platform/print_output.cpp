@@ -263,7 +263,8 @@ QString defaultPrinterName()
 
 bool isInstalledPrinter(const QString& name)
 {
-    return !name.isEmpty() && installedPrinters().contains(name);
+    // The PDF file is never a queue (a queue's name holds no blank): the server is not asked.
+    return isPrinterName(name) && installedPrinters().contains(name);
 }
 
 QString pdfDeviceName()

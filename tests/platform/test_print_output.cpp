@@ -147,6 +147,30 @@ TEST(PrintOutput, FakePrintersDecideThePrinterListAndThePaperSizesTheDocumentTak
     printoutput::setPrinterSource({});
 }
 
+// The PDF file is no printer of the print server: telling it, and the paper it takes, never asks
+// the server (which may be slow to answer or not answer at all).
+TEST(PrintOutput, ThePdfFileIsToldWithoutAskingThePrintServer)
+{
+    int asked = 0;
+    printoutput::setPrinterSource({
+        [&asked]() -> std::optional<QStringList> {
+            ++asked;
+            return QStringList{QStringLiteral("Laser")};
+        },
+        [] { return QString(); },
+        [&asked](const QString&) -> QList<int> {
+            ++asked;
+            return {9};
+        },
+    });
+    for (const QString& device : {printoutput::pdfDeviceName(), QString()}) {
+        EXPECT_FALSE(printoutput::isInstalledPrinter(device));
+        EXPECT_TRUE(printoutput::deviceTakesPaper(device, 8));
+    }
+    EXPECT_EQ(asked, 0);
+    printoutput::setPrinterSource({});
+}
+
 TEST(PrintOutput, CancelInTheProgressWindowStopsTheJobAndKeepsTheOldFile)
 {
     TempDir dir;
