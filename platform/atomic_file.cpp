@@ -44,8 +44,11 @@ QByteArray folderOf(const QByteArray& path)
 
 // The file a path finally names when it is a symbolic link (a chain of them followed, each
 // relative one against its own folder); the path itself otherwise, also when it does not
-// exist. Empty with errno set for a loop.
-QByteArray finalTarget(const QByteArray& path)
+// exist. Empty with errno set for a loop. For a folder (folder true) a link's target may end
+// in "/", as a shell completes a folder's name: the folder it names, without the "/" (with it,
+// lstat would follow a link there and the folder's parent would be taken for the folder
+// itself).
+QByteArray finalTarget(const QByteArray& path, bool folder = false)
 {
     QByteArray p = path;
     for (int hops = 0; hops < 40; ++hops) {
@@ -57,6 +60,8 @@ QByteArray finalTarget(const QByteArray& path)
         if (n <= 0)
             return p;
         QByteArray next(buffer, n);
+        while (folder && next.size() > 1 && next.endsWith('/'))
+            next.chop(1);
         if (!next.startsWith('/'))
             next = folderOf(p) + '/' + next;
         p = next;
@@ -512,7 +517,7 @@ FolderBatch::FolderBatch(const QString& folder)
     QByteArray path = QFile::encodeName(m_folder);
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
-    m_live = finalTarget(path);
+    m_live = finalTarget(path, true);
     const QByteArray name = lastComponent(m_live);
     if (m_live.isEmpty() || name == "/" || name == "." || name == "..")
         return;

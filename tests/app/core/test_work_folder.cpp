@@ -211,7 +211,15 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         [](const char*, const char*) { errno = EOPNOTSUPP; return -1; },
     };
     const atomicfile::HardLink noLink = [](int, const char*, int, const char*) { errno = EPERM; return -1; };
-    enum Setup { Plain, ModelIsALink, WrittenFileIsALink, NamedPipe, SubfolderThatCannotMove, UsersFileOfTheMarkersName };
+    enum Setup {
+        Plain,
+        ModelIsALink,
+        ModelIsALinkEndingInSlash,
+        WrittenFileIsALink,
+        NamedPipe,
+        SubfolderThatCannotMove,
+        UsersFileOfTheMarkersName
+    };
     struct Case {
         const char* what;
         Setup setup;
@@ -223,6 +231,7 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         {"hard links", Plain, nullptr, nullptr, true, false},
         {"hard links refused", Plain, nullptr, noLink, true, true},
         {"the model folder a link to a folder elsewhere", ModelIsALink, nullptr, nullptr, true, false},
+        {"the model folder a link whose target ends in /", ModelIsALinkEndingInSlash, nullptr, nullptr, true, false},
         {"no exchange (EINVAL)", Plain, noExchange[0], nullptr, false, false},
         {"no exchange (ENOSYS)", Plain, noExchange[1], nullptr, false, false},
         {"no exchange (EOPNOTSUPP)", Plain, noExchange[2], nullptr, false, false},
@@ -241,14 +250,17 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir(project).removeRecursively());
         ASSERT_TRUE(QDir(elsewhere).removeRecursively());
-        const QString folder = c.setup == ModelIsALink ? elsewhere + "M.MDL/" : model;
+        const bool modelIsALink = c.setup == ModelIsALink || c.setup == ModelIsALinkEndingInSlash;
+        const QString folder = modelIsALink ? elsewhere + "M.MDL/" : model;
         ASSERT_TRUE(write(folder, joined(joined(kOldWritten, kCarried), kUsersFolder)));
         ASSERT_EQ(::symlink("METDxN1.OUT", QFile::encodeName(folder + "latest").constData()), 0);
         ASSERT_TRUE(QFile::setPermissions(folder + "memo.txt", QFile::ReadOwner | QFile::ReadGroup));
         ASSERT_TRUE(testsupport::makeOld(folder + "memo.txt"));
-        if (c.setup == ModelIsALink) {
+        if (modelIsALink) {
             ASSERT_TRUE(QDir().mkpath(project));
-            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere + "M.MDL").constData(), QFile::encodeName(data("P.ITA/M.MDL")).constData()), 0);
+            // A shell completes a folder's name with a final "/".
+            const QString target = elsewhere + (c.setup == ModelIsALinkEndingInSlash ? "M.MDL/" : "M.MDL");
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(data("P.ITA/M.MDL")).constData()), 0);
         }
         if (c.setup == WrittenFileIsALink) {
             ASSERT_TRUE(writeFile(elsewhere + "conditions", "old conditions"));
@@ -304,7 +316,7 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
             EXPECT_EQ(contents(model).at("KANRIv3.DAT"), "-> " + QFile::encodeName(elsewhere + "conditions"));
             EXPECT_EQ(readFile(elsewhere + "conditions"), "new conditions");
         }
-        if (c.setup == ModelIsALink) {
+        if (modelIsALink) {
             EXPECT_EQ(QFileInfo(data("P.ITA/M.MDL")).symLinkTarget(), elsewhere + "M.MDL");
         }
         if (c.setup == UsersFileOfTheMarkersName) {
