@@ -340,6 +340,58 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
     }
 }
 
+// A save that writes a result (the working copy of a run model saved as another model that was
+// run too) replaces the model's whole result, switched in one step or file by file: a section
+// file of the model's own run left beside the other run's index would make it read as a mix of
+// the two runs. A save without a result, or with the model's own, keeps the model's result files.
+TEST_F(WorkFolder, ASaveThatWritesAnotherResultReplacesTheModelsWholeResult)
+{
+    const Files modelsRun = {{"METDxPRM.OUT", "index of the model's run"}, {"METDxN6.OUT", "6"}, {"METSxN6.OUT", "s6"},
+                             {"METDxN7.OUT", "7"}, {"METSxN7.OUT", "s7"}, {"METHxN8.OUT", "h8"}};
+    const Files othersRun = {{"METDxPRM.OUT", "index of another run"}, {"METDxN6.OUT", "other 6"}, {"METSxN6.OUT", "other s6"}};
+    // The index lists the sections and the pieces left uncut: two runs of a stock kind that cut
+    // every piece may have the same one.
+    const Files othersRunSameIndex = {{"METDxPRM.OUT", "index of the model's run"}, {"METDxN6.OUT", "other 6"}};
+    const Files killedRun = {{"METDxN6.OUT", "killed 6"}};   // a run killed part-way leaves no index
+    const Files ownPart = {{"METDxPRM.OUT", "index of the model's run"}, {"METDxN6.OUT", "6"}};
+    const Files users = {{"memo.txt", "mine"}, {"METDxN7.OUT.txt", "a note of mine"}};
+    struct Case {
+        const char* what;
+        Files work;     // the result files of the working copy
+        Files result;   // the model's result files after the save
+    } const cases[] = {
+        {"another run's result", othersRun, othersRun},
+        {"another run's result with the same index", othersRunSameIndex, othersRunSameIndex},
+        {"what a killed run left", killedRun, killedRun},
+        {"no result", {}, modelsRun},
+        {"part of the model's own result", ownPart, modelsRun},
+    };
+    const atomicfile::FolderExchange noExchange = [](const char*, const char*) {
+        errno = EINVAL;
+        return -1;
+    };
+    ApplicationState& s = appState();
+    s.ProjectName = "P.ITA";
+    s.ModelName = "M.MDL";
+    const QString model = data("P.ITA/M.MDL/");
+    for (const Case& c : cases) {
+        for (const atomicfile::FolderExchange exchange : {atomicfile::FolderExchange(nullptr), noExchange}) {
+            SCOPED_TRACE(testing::Message() << c.what << (exchange ? ", file by file" : ", in one step"));
+            ASSERT_TRUE(QDir(data("P.ITA")).removeRecursively());
+            ASSERT_TRUE(QDir(s.WorkFolder).removeRecursively());
+            ASSERT_TRUE(write(model, joined(joined(joined(kOldWritten, modelsRun), users), kUsersFolder)));
+            ASSERT_TRUE(write(s.WorkFolder, joined(kNewWritten, c.work)));
+            atomicfile::setFolderExchangeForTests(exchange);
+            QString error;
+            const bool saved = SaveWorkToModel(&error);
+            atomicfile::setFolderExchangeForTests(nullptr);
+            ASSERT_TRUE(saved) << error.toStdString();
+            EXPECT_EQ(contents(model), joined(joined(joined(kNewWritten, c.result), users), kUsersFolder));
+            EXPECT_EQ(entries(data("P.ITA")), QStringList{"M.MDL"});
+        }
+    }
+}
+
 TEST_F(WorkFolder, DeleteTreeEmptiesOrRemovesATree)
 {
     struct Case { const char* folder; bool removeRoot; bool rootStays; };
