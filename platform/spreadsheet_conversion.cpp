@@ -1,5 +1,6 @@
 #include "spreadsheet_conversion.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 #include "atomic_file.h"
+#include "lock_files.h"
 #include "system_error.h"
 
 namespace spreadsheet {
@@ -330,9 +333,17 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
     }
 
     QDir().mkpath(cacheRoot());
-    QLockFile turn(cacheRoot() + QStringLiteral("/libreoffice.lock"));
+    const QString turnFile = cacheRoot() + QStringLiteral("/libreoffice.lock");
+    QLockFile turn(turnFile);
     turn.setStaleLockTime(0);
-    if (!turn.tryLock(m_timeoutMs)) {
+    // While waiting, a lock file that a kill left empty goes once it is an orphan.
+    const QDeadlineTimer deadline(m_timeoutMs);
+    bool locked = false;
+    do {
+        lockfiles::removeEmptyOrphan(turnFile);
+        locked = turn.tryLock(int(std::min<qint64>(deadline.remainingTime(), 1000)));
+    } while (!locked && turn.error() == QLockFile::LockFailedError && !deadline.hasExpired());
+    if (!locked) {
         QFile::remove(copy);
         setError(error, QStringLiteral("他のプログラムがLibreOfficeで変換中です。しばらくしてから、もう一度実行してください。"));
         return false;

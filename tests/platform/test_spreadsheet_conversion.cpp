@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <csignal>
+#include <optional>
 
 #include "fake_office.h"
 #include "lock_fixture.h"
@@ -255,6 +257,54 @@ TEST(SpreadsheetConversion, ARunThatHangsIsEndedWithEveryProcessItStarted)
     EXPECT_TRUE(QFileInfo(left).isDir()) << left.toStdString();
     office.close();
     EXPECT_FALSE(QFileInfo::exists(left)) << left.toStdString();
+}
+
+// Conversions take turns on the private profile: one waits while another program holds its
+// lock, at most for the timeout. A lock file that a kill or a power loss left empty (between
+// making it and writing its owner into it) holds no one: once a minute old it goes, and the
+// conversion runs; a fresh one may be another conversion's, being made.
+TEST(SpreadsheetConversion, ConversionsTakeTurnsAndALockFileLeftEmptyByAKillGoes)
+{
+    FakeOffice fake;
+    fake.install();
+    fake.sheet("S", "s\n");
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.file("a.xls"), "x");
+    const QString lock = fake.cache() + "/vokt/libreoffice.lock";
+    struct Case {
+        const char* what;
+        bool held;
+        bool old;
+        bool converted;
+    } const cases[] = {
+        {"a lock file left empty by a kill", false, true, true},
+        {"an empty lock file just made", false, false, false},
+        {"a lock held by another conversion", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<QLockFile> other;
+        if (c.held) {
+            ASSERT_TRUE(QDir().mkpath(fake.cache() + "/vokt"));
+            other.emplace(lock);
+            ASSERT_TRUE(other->tryLock(0));
+        } else {
+            ASSERT_TRUE(testsupport::writeFile(lock, QByteArray()));
+        }
+        if (c.old)
+            ASSERT_TRUE(testsupport::makeOld(lock));
+        Office office;
+        ASSERT_EQ(office.open(), Office::Status::Ready);
+        office.setTimeout(500);
+        std::vector<spreadsheet::SheetCsv> sheets;
+        QString error;
+        EXPECT_EQ(office.convertSheetsToCsv(dir.file("a.xls"), sheets, &error), c.converted) << error.toStdString();
+        if (!c.converted)
+            EXPECT_EQ(error, "他のプログラムがLibreOfficeで変換中です。しばらくしてから、もう一度実行してください。");
+        EXPECT_EQ(QFileInfo::exists(lock), !c.converted);
+        other.reset();
+        QFile::remove(lock);
+    }
 }
 
 // A program killed during a conversion cannot remove its private folder: the next conversion
