@@ -44,8 +44,11 @@ QByteArray folderOf(const QByteArray& path)
 
 // The file a path finally names when it is a symbolic link (a chain of them followed, each
 // relative one against its own folder); the path itself otherwise, also when it does not
-// exist. Empty with errno set for a loop.
-QByteArray finalTarget(const QByteArray& path)
+// exist. Empty with errno set for a loop. For a folder (folder true) a link's target may end
+// in "/", as a shell completes a folder's name: the folder it names, without the "/" (with it,
+// lstat would follow a link there and the folder's parent would be taken for the folder
+// itself).
+QByteArray finalTarget(const QByteArray& path, bool folder = false)
 {
     QByteArray p = path;
     for (int hops = 0; hops < 40; ++hops) {
@@ -57,6 +60,8 @@ QByteArray finalTarget(const QByteArray& path)
         if (n <= 0)
             return p;
         QByteArray next(buffer, n);
+        while (folder && next.size() > 1 && next.endsWith('/'))
+            next.chop(1);
         if (!next.startsWith('/'))
             next = folderOf(p) + '/' + next;
         p = next;
@@ -512,7 +517,7 @@ FolderBatch::FolderBatch(const QString& folder)
     QByteArray path = QFile::encodeName(m_folder);
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
-    m_live = finalTarget(path);
+    m_live = finalTarget(path, true);
     const QByteArray name = lastComponent(m_live);
     if (m_live.isEmpty() || name == "/" || name == "." || name == "..")
         return;
@@ -588,6 +593,8 @@ bool FolderBatch::carryOver()
     std::set<QByteArray> written;
     for (const QString& name : m_names)
         written.insert(QFile::encodeName(name));
+    for (const QString& name : m_leftOut)
+        written.insert(QFile::encodeName(name));   // dropped: not carried over either
     const QByteArray marker = QFile::encodeName(kFolderMarkerName);
     for (const QByteArray& name : ok ? entriesOf(from) : std::vector<QByteArray>()) {
         if (written.count(name))
@@ -637,6 +644,34 @@ bool FolderBatch::finishBuilding()
     return syncFolder(m_building);
 }
 
+bool FolderBatch::leaveOut(const QString& name)
+{
+    const QByteArray native = QFile::encodeName(name);
+    if (native.isEmpty() || native.contains('/') || native == "." || native == ".." || name == kFolderMarkerName)
+        return false;
+    m_leftOut.push_back(name);
+    return true;
+}
+
+// The files replaced one by one; then the entries left out go (never a folder).
+bool FolderBatch::commitFileByFile(QString* error)
+{
+    if (!m_batch.commit(error))
+        return false;
+    QByteArray folder = QFile::encodeName(m_folder);
+    folder.chop(1);   // the final "/"
+    bool removed = false;
+    for (const QString& name : m_leftOut) {
+        const QByteArray path = QFile::encodeName(m_folder + name);
+        struct stat st;
+        if (::lstat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(path.constData()) == 0)
+            removed = true;
+    }
+    if (removed)
+        syncFolder(folder);
+    return true;
+}
+
 bool FolderBatch::fallBack(QString* error)
 {
     for (const QString& name : m_names) {
@@ -648,13 +683,13 @@ bool FolderBatch::fallBack(QString* error)
         }
     }
     removeBuilding();
-    return m_batch.commit(error);
+    return commitFileByFile(error);
 }
 
 bool FolderBatch::commit(QString* error)
 {
     if (m_building.isEmpty())
-        return m_batch.commit(error);
+        return commitFileByFile(error);
     if (m_throughLink || !carryOver() || !finishBuilding())
         return fallBack(error);
     const QByteArray parent = folderOf(m_live);
@@ -664,10 +699,14 @@ bool FolderBatch::commit(QString* error)
     // The folder holds the new set; the old one goes by the temporary name, without a marker.
     const QByteArray old = m_building;
     m_building.clear();
+    std::set<QByteArray> leftOut;
+    for (const QString& name : m_leftOut)
+        leftOut.insert(QFile::encodeName(name));
     const int oldFd = openFolder(old);
     const int newFd = openFolder(m_live);
     // What the new folder lacks moves across: the subfolders, and what appeared in the old one
-    // while the new one was built. A user's folder never goes into a marked folder.
+    // while the new one was built, but for the entries left out. A user's folder never goes
+    // into a marked folder.
     std::vector<QByteArray> moved;
     int reason = oldFd < 0 || newFd < 0 ? (errno ? errno : EIO) : 0;
     QByteArray failed = old;
@@ -675,7 +714,11 @@ bool FolderBatch::commit(QString* error)
         struct stat st;
         if (::fstatat(newFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
             continue;
-        if (errno != ENOENT || moveEntry(oldFd, newFd, name.constData()) != 0) {
+        const int absent = errno;
+        if (absent == ENOENT && leftOut.count(name) && ::fstatat(oldFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && !S_ISDIR(st.st_mode))
+            continue;   // goes with the old folder
+        if (absent != ENOENT || moveEntry(oldFd, newFd, name.constData()) != 0) {
             reason = errno;
             failed = old + '/' + name;
             break;

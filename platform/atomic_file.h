@@ -121,13 +121,14 @@ private:
 // - add() writes each new file into a new folder built beside the folder (makeTemporaryFolder:
 //   marked), with the permissions and owner of the file it replaces. Its checks and messages
 //   are a Batch's: a folder in a file's place or a file the user may not write fails it.
-// - commit() carries every other entry of the folder into the new one with a hard link (a
-//   symbolic link as the link itself); where a hard link is refused the bytes are copied, with
-//   the permissions, owner and times. The new folder gets the old one's permissions and owner
-//   and is synced; then one rename exchanges the two (renameat2, RENAME_EXCHANGE). After it the
-//   old folder's subfolders (and anything else the new one lacks) move across, the marker moves
-//   into the old folder, the folders are synced and the old one is removed (no link followed).
-//   The parent's modification time is put back: the folder lists show what they showed.
+// - commit() carries every other entry of the folder but those left out (leaveOut) into the new
+//   one with a hard link (a symbolic link as the link itself); where a hard link is refused the
+//   bytes are copied, with the permissions, owner and times. The new folder gets the old one's
+//   permissions and owner and is synced; then one rename exchanges the two (renameat2,
+//   RENAME_EXCHANGE). After it the old folder's subfolders (and anything else the new one lacks
+//   and that is not left out) move across, the marker moves into the old folder, the folders
+//   are synced and the old one is removed (no link followed). The parent's modification time
+//   is put back: the folder lists show what they showed.
 // - A folder that is a symbolic link stays one: its final target is exchanged, in its parent.
 // - What a kill leaves beside the folder: before the exchange the marked new folder; after the
 //   marker's move the marked old one (the clean-up removes both once stale); in between the old
@@ -151,6 +152,10 @@ public:
 
     // Writes the new file of one name (no folder part); false (error says why) when it cannot.
     bool add(const QString& name, const QByteArray& bytes, QString* error = nullptr);
+    // Drops a file of the folder (no folder part; never a folder): the new set does not hold it.
+    // It goes with the switch, or, where the files are replaced one by one, right after them.
+    // false for a name that cannot be one.
+    bool leaveOut(const QString& name);
     // Switches the folder to the new set; false (error says why) when nothing was replaced, when
     // the per-file replacement stopped part-way (as Batch::commit), or when a subfolder could
     // neither be moved across nor the switch undone (the new set is in place then, and the
@@ -161,6 +166,7 @@ private:
     bool carryOver();
     bool finishBuilding();
     bool fallBack(QString* error);
+    bool commitFileByFile(QString* error);
     void removeBuilding();
     void putBackParentTime();
 
@@ -168,6 +174,7 @@ private:
     QByteArray m_live;        // the folder replaced (a link's final target)
     QByteArray m_building;    // the new folder; empty when the files go one by one
     std::vector<QString> m_names;
+    std::vector<QString> m_leftOut;
     bool m_throughLink = false;   // a file replaced is a link: written through, one by one
     struct timespec m_parentTime {};   // the parent's modification time before the new folder
     Batch m_batch;

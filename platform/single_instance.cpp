@@ -3,13 +3,18 @@
 #include <QDir>
 #include <QLockFile>
 
+#include "lock_files.h"
+
 InstanceLock::InstanceLock() = default;
 InstanceLock::~InstanceLock() { release(); }
 
 bool InstanceLock::acquire(const QString& folder)
 {
     release();
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("VOKT.LCK")));
+    const QString file = QDir(folder).filePath(QStringLiteral("VOKT.LCK"));
+    // One that a kill or a power loss left empty names no owner to find dead.
+    lockfiles::removeEmptyOrphan(file);
+    auto lock = std::make_unique<QLockFile>(file);
     // Never stale by age: a program may run for days. A dead owner is still detected.
     lock->setStaleLockTime(0);
     m_heldByOther = false;

@@ -7,8 +7,9 @@
 //    from version 7.2 on (the export of every sheet to a file of its own needs it).
 //  - Every run works on a private copy of the workbook in a private temporary folder, with a
 //    private user profile under $XDG_CACHE_HOME/vokt/: a LibreOffice the user has open is
-//    neither used nor disturbed, and two programs on the same profile take turns. soffice's
-//    own temporary files go into the private folder too.
+//    neither used nor disturbed, and two programs on the same profile take turns (a flock on
+//    libreoffice.lock there, which the system lets go when its program ends, also when it is
+//    killed). soffice's own temporary files go into the private folder too.
 //  - The private folder (vokt-office-XXXXXX in the system's temporary folder) holds a lock
 //    file that names it, held for as long as its Office uses it; the system lets the lock go
 //    when the program ends, also when it is killed. The next private folder made removes those

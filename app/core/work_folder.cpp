@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app_state.h"
 #include "atomic_file.h"
+#include "result_param_file.h"
 #include "system_error.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +56,35 @@ bool isAllowed(const QString& resolved)
 }
 
 QString pathText(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+// The name of a run's result file as the readers take it: METDxPRM.OUT, or METDxN<n>.OUT,
+// METSxN<n>.OUT or the older METHxN<n>.OUT of section n.
+bool isResultFileName(const QString& name)
+{
+    static const QRegularExpression section(QStringLiteral("^MET[DSH]xN[0-9]+\\.OUT$"));
+    return name == QLatin1String(resultparamfile::FileName) || section.match(name).hasMatch();
+}
+
+// Whether the result files that WORK/ holds are copies of the model's own (perhaps not all of
+// them): both or neither hold METDxPRM.OUT, and every result file that both hold is the same.
+// Two runs may write the same index; their section files differ. A file that cannot be read
+// judges nothing.
+bool sameRun(const QString& work, const QStringList& inWork, const QString& model, const QStringList& inModel)
+{
+    const QString index = QString::fromLatin1(resultparamfile::FileName);
+    if (inWork.contains(index) != inModel.contains(index))
+        return false;
+    for (const QString& name : inWork) {
+        if (!inModel.contains(name))
+            continue;
+        if (QFileInfo(work + name).size() != QFileInfo(model + name).size())
+            return false;
+        QByteArray a, b;
+        if (atomicfile::read(work + name, a) && atomicfile::read(model + name, b) && a != b)
+            return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -135,6 +166,7 @@ bool SaveWorkToModel(QString* error)
     // ones, also after a kill or a power loss.
     const QDir work(s.WorkFolder);
     atomicfile::FolderBatch batch(target);
+    QStringList written, resultsWritten;
     for (const QFileInfo& file : work.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         if (file.isSymLink() || !file.isFile() || atomicfile::isTemporaryName(file.fileName()))
             continue;
@@ -142,6 +174,22 @@ bool SaveWorkToModel(QString* error)
         QString why;
         if (!atomicfile::read(file.absoluteFilePath(), bytes, &why) || !batch.add(file.fileName(), bytes, &why))
             return fail(error, why);
+        written << file.fileName();
+        if (isResultFileName(file.fileName()))
+            resultsWritten << file.fileName();
+    }
+    // Result files of another run (a run model saved as another model that was run, or what a
+    // killed run left in a model) replace the model's whole result: its own result files that
+    // the save does not write go with the switch, so the model never reads as a mix of two runs.
+    if (!resultsWritten.isEmpty()) {
+        QStringList results;
+        for (const QString& name : QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (isResultFileName(name))
+                results << name;
+        if (!sameRun(appfolders::withSlash(s.WorkFolder), resultsWritten, target, results))
+            for (const QString& name : results)
+                if (!written.contains(name))
+                    batch.leaveOut(name);
     }
     return batch.commit(error);
 }

@@ -19,8 +19,10 @@ bool DeleteTree(const QString& path, bool removeRoot = false, QString* error = n
 QString currentModelFolder();
 
 // Copies every plain file of WorkFolder into the current model folder, replacing files of the
-// same name; the model's other files and subfolders stay. Subfolders, links and the temporaries
-// of killed writes are not copied. The new set of files replaces the old one in one step
+// same name; the model's other files and subfolders stay, but for its result files when
+// WorkFolder holds the result files of another run (they replace the model's whole result, as a
+// mix of two runs would read as one). Subfolders, links and the temporaries of killed writes
+// are not copied. The new set of files replaces the old one in one step
 // (atomicfile::FolderBatch), so a failure (a full disk, a read-only file) leaves the model
 // folder as it was, and after a kill or a power loss it holds the old set or the new one. false
 // (error says why) when a file could not be copied, the model folder is missing or there is no

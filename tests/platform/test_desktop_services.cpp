@@ -113,4 +113,22 @@ TEST(InstanceLock, LockOfAProgramThatDiedIsTakenOver)
     EXPECT_TRUE(lock.acquire(dir.path()));
 }
 
+// A lock file that a kill or a power loss left empty (between making it and writing the owner
+// into it) holds no program: once a minute old it is taken over, where the program would
+// otherwise say forever that it is running. A fresh one may be a start being made.
+TEST(InstanceLock, AnEmptyLockFileLeftByAKillIsTakenOverOnceOld)
+{
+    for (const bool old : {true, false}) {
+        SCOPED_TRACE(old ? "a minute old" : "fresh");
+        testsupport::TempDir dir;
+        ASSERT_TRUE(testsupport::writeFile(dir.file("VOKT.LCK"), QByteArray()));
+        if (old) {
+            ASSERT_TRUE(testsupport::makeOld(dir.file("VOKT.LCK")));
+        }
+        InstanceLock lock;
+        EXPECT_EQ(lock.acquire(dir.path()), old);
+        EXPECT_EQ(lock.heldByOther(), !old);
+    }
+}
+
 }  // namespace

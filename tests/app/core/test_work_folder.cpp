@@ -211,7 +211,15 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         [](const char*, const char*) { errno = EOPNOTSUPP; return -1; },
     };
     const atomicfile::HardLink noLink = [](int, const char*, int, const char*) { errno = EPERM; return -1; };
-    enum Setup { Plain, ModelIsALink, WrittenFileIsALink, NamedPipe, SubfolderThatCannotMove, UsersFileOfTheMarkersName };
+    enum Setup {
+        Plain,
+        ModelIsALink,
+        ModelIsALinkEndingInSlash,
+        WrittenFileIsALink,
+        NamedPipe,
+        SubfolderThatCannotMove,
+        UsersFileOfTheMarkersName
+    };
     struct Case {
         const char* what;
         Setup setup;
@@ -223,6 +231,7 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         {"hard links", Plain, nullptr, nullptr, true, false},
         {"hard links refused", Plain, nullptr, noLink, true, true},
         {"the model folder a link to a folder elsewhere", ModelIsALink, nullptr, nullptr, true, false},
+        {"the model folder a link whose target ends in /", ModelIsALinkEndingInSlash, nullptr, nullptr, true, false},
         {"no exchange (EINVAL)", Plain, noExchange[0], nullptr, false, false},
         {"no exchange (ENOSYS)", Plain, noExchange[1], nullptr, false, false},
         {"no exchange (EOPNOTSUPP)", Plain, noExchange[2], nullptr, false, false},
@@ -241,14 +250,17 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir(project).removeRecursively());
         ASSERT_TRUE(QDir(elsewhere).removeRecursively());
-        const QString folder = c.setup == ModelIsALink ? elsewhere + "M.MDL/" : model;
+        const bool modelIsALink = c.setup == ModelIsALink || c.setup == ModelIsALinkEndingInSlash;
+        const QString folder = modelIsALink ? elsewhere + "M.MDL/" : model;
         ASSERT_TRUE(write(folder, joined(joined(kOldWritten, kCarried), kUsersFolder)));
         ASSERT_EQ(::symlink("METDxN1.OUT", QFile::encodeName(folder + "latest").constData()), 0);
         ASSERT_TRUE(QFile::setPermissions(folder + "memo.txt", QFile::ReadOwner | QFile::ReadGroup));
         ASSERT_TRUE(testsupport::makeOld(folder + "memo.txt"));
-        if (c.setup == ModelIsALink) {
+        if (modelIsALink) {
             ASSERT_TRUE(QDir().mkpath(project));
-            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere + "M.MDL").constData(), QFile::encodeName(data("P.ITA/M.MDL")).constData()), 0);
+            // A shell completes a folder's name with a final "/".
+            const QString target = elsewhere + (c.setup == ModelIsALinkEndingInSlash ? "M.MDL/" : "M.MDL");
+            ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(data("P.ITA/M.MDL")).constData()), 0);
         }
         if (c.setup == WrittenFileIsALink) {
             ASSERT_TRUE(writeFile(elsewhere + "conditions", "old conditions"));
@@ -304,7 +316,7 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
             EXPECT_EQ(contents(model).at("KANRIv3.DAT"), "-> " + QFile::encodeName(elsewhere + "conditions"));
             EXPECT_EQ(readFile(elsewhere + "conditions"), "new conditions");
         }
-        if (c.setup == ModelIsALink) {
+        if (modelIsALink) {
             EXPECT_EQ(QFileInfo(data("P.ITA/M.MDL")).symLinkTarget(), elsewhere + "M.MDL");
         }
         if (c.setup == UsersFileOfTheMarkersName) {
@@ -325,6 +337,58 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         EXPECT_EQ(entries(project), QStringList{"M.MDL"});
         EXPECT_EQ(entries(elsewhere), elsewhereBefore);
         EXPECT_EQ(statOf(project).st_mtime, projectBefore.st_mtime);
+    }
+}
+
+// A save that writes a result (the working copy of a run model saved as another model that was
+// run too) replaces the model's whole result, switched in one step or file by file: a section
+// file of the model's own run left beside the other run's index would make it read as a mix of
+// the two runs. A save without a result, or with the model's own, keeps the model's result files.
+TEST_F(WorkFolder, ASaveThatWritesAnotherResultReplacesTheModelsWholeResult)
+{
+    const Files modelsRun = {{"METDxPRM.OUT", "index of the model's run"}, {"METDxN6.OUT", "6"}, {"METSxN6.OUT", "s6"},
+                             {"METDxN7.OUT", "7"}, {"METSxN7.OUT", "s7"}, {"METHxN8.OUT", "h8"}};
+    const Files othersRun = {{"METDxPRM.OUT", "index of another run"}, {"METDxN6.OUT", "other 6"}, {"METSxN6.OUT", "other s6"}};
+    // The index lists the sections and the pieces left uncut: two runs of a stock kind that cut
+    // every piece may have the same one.
+    const Files othersRunSameIndex = {{"METDxPRM.OUT", "index of the model's run"}, {"METDxN6.OUT", "other 6"}};
+    const Files killedRun = {{"METDxN6.OUT", "killed 6"}};   // a run killed part-way leaves no index
+    const Files ownPart = {{"METDxPRM.OUT", "index of the model's run"}, {"METDxN6.OUT", "6"}};
+    const Files users = {{"memo.txt", "mine"}, {"METDxN7.OUT.txt", "a note of mine"}};
+    struct Case {
+        const char* what;
+        Files work;     // the result files of the working copy
+        Files result;   // the model's result files after the save
+    } const cases[] = {
+        {"another run's result", othersRun, othersRun},
+        {"another run's result with the same index", othersRunSameIndex, othersRunSameIndex},
+        {"what a killed run left", killedRun, killedRun},
+        {"no result", {}, modelsRun},
+        {"part of the model's own result", ownPart, modelsRun},
+    };
+    const atomicfile::FolderExchange noExchange = [](const char*, const char*) {
+        errno = EINVAL;
+        return -1;
+    };
+    ApplicationState& s = appState();
+    s.ProjectName = "P.ITA";
+    s.ModelName = "M.MDL";
+    const QString model = data("P.ITA/M.MDL/");
+    for (const Case& c : cases) {
+        for (const atomicfile::FolderExchange exchange : {atomicfile::FolderExchange(nullptr), noExchange}) {
+            SCOPED_TRACE(testing::Message() << c.what << (exchange ? ", file by file" : ", in one step"));
+            ASSERT_TRUE(QDir(data("P.ITA")).removeRecursively());
+            ASSERT_TRUE(QDir(s.WorkFolder).removeRecursively());
+            ASSERT_TRUE(write(model, joined(joined(joined(kOldWritten, modelsRun), users), kUsersFolder)));
+            ASSERT_TRUE(write(s.WorkFolder, joined(kNewWritten, c.work)));
+            atomicfile::setFolderExchangeForTests(exchange);
+            QString error;
+            const bool saved = SaveWorkToModel(&error);
+            atomicfile::setFolderExchangeForTests(nullptr);
+            ASSERT_TRUE(saved) << error.toStdString();
+            EXPECT_EQ(contents(model), joined(joined(joined(kNewWritten, c.result), users), kUsersFolder));
+            EXPECT_EQ(entries(data("P.ITA")), QStringList{"M.MDL"});
+        }
     }
 }
 
