@@ -272,80 +272,73 @@ Submission handOver(http_t* http, Patience& patience, cups_dest_t* dest, const Q
     return failure(patience, succeeded(finished) ? IPP_STATUS_ERROR_INTERNAL : finished);
 }
 
+// Lists the server's destinations on a worker and hands them, with the connection, to `answer`,
+// which fills the rest of the result (and may still find the server silent). The result's
+// reach says why there is nothing when the server could not be reached, stayed silent or the
+// caller cancelled.
+template <class Result>
+Result askDestinations(const Waiting& waiting,
+                       std::function<void(Result&, http_t*, const Destinations&, Patience&)> answer)
+{
+    Reach ended = Reach::Cancelled;
+    std::optional<Result> got = ask<Result>(
+        waiting,
+        [answer = std::move(answer)](Errand<Result>& errand) {
+            Result result;   // Unreachable until the server answers
+            Patience& patience = errand.patience;
+            if (const Connection http = connectServer(patience)) {
+                const Destinations dests(http.get());
+                if (patience.givenUp() || (dests.count() == 0 && !answeredLast())) {
+                    result.reach = failedReach(patience);
+                } else {
+                    patience.answered();
+                    result.reach = Reach::Answered;
+                    answer(result, http.get(), dests, patience);
+                }
+            }
+            errand.deliver(std::move(result));
+        },
+        ended);
+    if (got)
+        return std::move(*got);
+    Result none;
+    none.reach = ended;
+    return none;
+}
+
 }  // namespace
 
 PrinterList listPrinters(const Waiting& waiting)
 {
-    Reach ended = Reach::Cancelled;
-    std::optional<PrinterList> list = ask<PrinterList>(
-        waiting,
-        [](Errand<PrinterList>& errand) {
-            PrinterList list;
-            const Connection http = connectServer(errand.patience);
-            if (!http) {
-                errand.deliver(list);
-                return;
-            }
-            const Destinations dests(http.get());
-            if (errand.patience.givenUp() || (dests.count() == 0 && !answeredLast())) {
-                list.reach = failedReach(errand.patience);
-                errand.deliver(list);
-                return;
-            }
-            list.reach = Reach::Answered;
-            for (int i = 0; i < dests.count(); ++i) {
-                const cups_dest_t& d = dests[i];
-                Printer p;
-                p.name = QString::fromUtf8(d.name);
-                if (d.instance)
-                    p.name += QLatin1Char('/') + QString::fromUtf8(d.instance);
-                p.location = QString::fromUtf8(cupsGetOption("printer-location", d.num_options, d.options));
-                p.isDefault = d.is_default != 0;
-                list.printers.push_back(std::move(p));
-            }
-            errand.deliver(std::move(list));
-        },
-        ended);
-    if (list)
-        return std::move(*list);
-    PrinterList none;
-    none.reach = ended;
-    return none;
+    return askDestinations<PrinterList>(waiting, [](PrinterList& list, http_t*, const Destinations& dests, Patience&) {
+        for (int i = 0; i < dests.count(); ++i) {
+            const cups_dest_t& d = dests[i];
+            Printer p;
+            p.name = QString::fromUtf8(d.name);
+            if (d.instance)
+                p.name += QLatin1Char('/') + QString::fromUtf8(d.instance);
+            p.location = QString::fromUtf8(cupsGetOption("printer-location", d.num_options, d.options));
+            p.isDefault = d.is_default != 0;
+            list.printers.push_back(std::move(p));
+        }
+    });
 }
 
 PaperList paperSizes(const QString& printer, const Waiting& waiting)
 {
     QByteArray name, instance;
     splitName(printer, name, instance);
-    Reach ended = Reach::Cancelled;
-    std::optional<PaperList> papers = ask<PaperList>(
-        waiting,
-        [name, instance](Errand<PaperList>& errand) {
-            PaperList papers;
-            Patience& patience = errand.patience;
-            const Connection http = connectServer(patience);
-            if (!http) {
-                errand.deliver(papers);
-                return;
-            }
-            const Destinations dests(http.get());
-            if (patience.givenUp() || (dests.count() == 0 && !answeredLast())) {
-                papers.reach = failedReach(patience);
-                errand.deliver(papers);
-                return;
-            }
-            patience.answered();
+    return askDestinations<PaperList>(
+        waiting, [name, instance](PaperList& papers, http_t* http, const Destinations& dests, Patience& patience) {
             cups_dest_t* dest = dests.find(name, instance);
             papers.listed = dest != nullptr;
-            const std::unique_ptr<cups_dinfo_t, InfoFree> info(dest ? cupsCopyDestInfo(http.get(), dest) : nullptr);
+            const std::unique_ptr<cups_dinfo_t, InfoFree> info(dest ? cupsCopyDestInfo(http, dest) : nullptr);
             if (patience.givenUp() || (dest && !info && !answeredLast())) {
                 papers.reach = failedReach(patience);
-                errand.deliver(papers);
                 return;
             }
-            papers.reach = Reach::Answered;
             // A queue that gives no media reports no paper sizes.
-            ipp_attribute_t* media = info ? cupsFindDestSupported(http.get(), dest, info.get(), "media") : nullptr;
+            ipp_attribute_t* media = info ? cupsFindDestSupported(http, dest, info.get(), "media") : nullptr;
             for (int i = 0; media && i < ippGetCount(media); ++i) {
                 const char* keyword = ippGetString(media, i, nullptr);
                 if (!keyword)
@@ -356,14 +349,7 @@ PaperList paperSizes(const QString& printer, const Waiting& waiting)
                     papers.sizes.push_back(Paper{QByteArray(keyword), size->width, size->length});
                 }
             }
-            errand.deliver(std::move(papers));
-        },
-        ended);
-    if (papers)
-        return std::move(*papers);
-    PaperList none;
-    none.reach = ended;
-    return none;
+        });
 }
 
 Submission submit(const QString& printer, const QString& title, const QByteArray& pdf, const Options& options,
