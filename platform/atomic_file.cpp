@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <sys/stat.h>
@@ -117,24 +119,35 @@ bool fileIsMarked(const QByteArray& path, const QByteArray& name)
     return n == name.size() && QByteArray(value, int(n)) == name;
 }
 
+// The folder name a marker file names, when the file (name in folder: an open folder, or
+// AT_FDCWD and a path) is a plain file holding a marker's text; nothing otherwise. owner gets
+// the file's owner.
+std::optional<QByteArray> markedName(int folder, const QByteArray& name, uid_t* owner = nullptr)
+{
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st;
+    char text[512];   // a folder name and the words around it
+    ssize_t n = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < off_t(sizeof text))
+        n = ::read(fd, text, sizeof text);
+    ::close(fd);
+    const QByteArray found(text, int(std::max<ssize_t>(n, 0)));
+    const QByteArray head = markerText(QByteArray()).chopped(1);
+    if (!found.startsWith(head) || !found.endsWith('\n'))
+        return std::nullopt;
+    if (owner)
+        *owner = st.st_uid;
+    return found.mid(head.size(), found.size() - head.size() - 1);
+}
+
 // Whether path (a real folder, st its lstat) is a temporary folder of the user running the
 // program, marked under the name it has.
 bool folderIsMarked(const QByteArray& path, const QByteArray& name, const struct stat& st)
 {
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    const QByteArray marker = path + '/' + QFile::encodeName(kFolderMarkerName);
-    const int fd = ::open(marker.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    const QByteArray expected = markerText(name);
-    struct stat ms;
-    QByteArray text(expected.size() + 1, '\0');
-    ssize_t n = -1;
-    if (::fstat(fd, &ms) == 0 && S_ISREG(ms.st_mode) && ms.st_size == expected.size())
-        n = ::read(fd, text.data(), size_t(text.size()));
-    ::close(fd);
-    return n == expected.size() && text.left(int(n)) == expected;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && markedName(AT_FDCWD, path + '/' + QFile::encodeName(kFolderMarkerName)) == name;
 }
 
 QByteArray lastComponent(const QByteArray& path)
@@ -422,21 +435,9 @@ std::vector<QByteArray> entriesOf(int folder)
 // no marker of ours.
 bool isLeftMarker(int folder, const char* name)
 {
-    const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    char text[256];
-    ssize_t n = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size < off_t(sizeof text))
-        n = ::read(fd, text, sizeof text);
-    ::close(fd);
-    if (n <= 0)
-        return false;
-    const QByteArray found(text, int(n));
-    const qsizetype start = markerText(QByteArray()).size() - 1;
-    const QByteArray named = found.mid(start, found.size() - start - 1);
-    return found == markerText(named) && hasTemporaryForm(QFile::decodeName(named), kTemporaryPrefix);
+    uid_t owner = 0;
+    const std::optional<QByteArray> named = markedName(folder, QByteArray(name), &owner);
+    return named && owner == ::geteuid() && hasTemporaryForm(QFile::decodeName(*named), kTemporaryPrefix);
 }
 
 // Moves an entry between two folders, never over an entry of the name.
