@@ -1,9 +1,10 @@
 #include "standard_output.h"
 
+#include "check_log.h"
+
 #include <QByteArray>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -38,8 +39,9 @@ bool WriteAnswer(std::FILE* stream, const QString& text, int* errorNumber)
 
 QString OutputFailureLine(int errorNumber)
 {
-    return QStringLiteral("Kestrin: cannot write standard output: %1")
-        .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+    LogResult failed;
+    failed.errorNumber = errorNumber;
+    return LogFailureLine(QStringLiteral("standard output"), failed);
 }
 
 }  // namespace kestrin
