@@ -18,8 +18,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -53,9 +55,11 @@ QString cacheRoot()
 }
 
 // The profile's turn: an exclusive lock (flock) on libreoffice.lock beside it, taken before soffice
-// starts and let go when it has ended. The system lets it go when the program ends, also when it
-// is killed, so a lock file a killed program left (empty, or naming a process long gone) never
-// stops a later conversion; only a program still converting makes the next one wait.
+// starts and let go when it has ended. soffice is handed the lock too (a flock belongs to the
+// open file, which every process holding it shares), so the system lets it go only once the
+// program and every process of its soffice have ended, also when they are killed: a lock file a
+// killed program left (empty, or naming a process long gone) never stops a later conversion;
+// only a program still converting, or its soffice still running, makes the next one wait.
 class ProfileTurn {
 public:
     ProfileTurn() = default;
@@ -90,9 +94,102 @@ public:
             ::close(m_fd);
         m_fd = -1;
     }
+    int descriptor() const { return m_fd; }
 
 private:
     int m_fd = -1;
+};
+
+// Closes every open descriptor but keep, in the guard's child: only calls that are safe after a
+// fork of a program with threads.
+void closeAllBut(int keep, int limit)
+{
+    if ((keep == 0 || ::close_range(0, unsigned(keep) - 1, 0) == 0) && ::close_range(unsigned(keep) + 1, ~0U, 0) == 0)
+        return;
+    for (int fd = 0; fd < limit; ++fd)   // a system without close_range
+        if (fd != keep)
+            ::close(fd);
+}
+
+// The guard of a run: a process of the program's that leads the process group soffice runs in
+// and ends that whole group once the program lets go of the pipe to it: after the run, and when
+// the program ends in any way, killed too. soffice is a script that becomes oosplash, which runs
+// soffice.bin as a child of its own and leaves it running when it is itself ended; a signal
+// bound to the death of the program's child (PR_SET_PDEATHSIG) would reach oosplash only. The
+// guard holds nothing of the program's but the pipe, and being the group's leader until the
+// program has reaped it, it keeps the group's number from going to anyone else.
+class RunGuard {
+public:
+    RunGuard() = default;
+    ~RunGuard() { end(); }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+    // False when the guard cannot be started (no process or pipe left).
+    bool start()
+    {
+        struct rlimit files;
+        const int limit = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+            ? int(std::min<rlim_t>(files.rlim_cur, 1 << 20))
+            : 1 << 16;
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return false;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setpgid(0, 0);
+            closeAllBut(ends[0], limit);
+            char byte;
+            for (;;) {
+                const ssize_t n = ::read(ends[0], &byte, 1);
+                if (n == 0 || (n < 0 && errno != EINTR))
+                    break;
+            }
+            // Never the group of the program, should the guard not lead a group of its own.
+            if (::getpgrp() == ::getpid())
+                ::kill(0, SIGKILL);
+            ::_exit(0);
+        }
+        ::close(ends[0]);
+        if (pid < 0) {
+            ::close(ends[1]);
+            return false;
+        }
+        m_pid = pid;
+        m_pipe = ends[1];
+        // Here too, so the group is there before soffice joins it.
+        if (::setpgid(pid, pid) != 0) {
+            end();
+            return false;
+        }
+        return true;
+    }
+
+    pid_t group() const { return m_pid; }
+
+    // Ends every process of the group now, the guard too.
+    void endGroup()
+    {
+        if (m_pid > 0)
+            ::kill(-m_pid, SIGKILL);
+    }
+
+    // Ends what is left of the group with the guard, and reaps the guard.
+    void end()
+    {
+        endGroup();
+        if (m_pipe >= 0)
+            ::close(m_pipe);
+        m_pipe = -1;
+        if (m_pid > 0)
+            while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_pipe = -1;
 };
 
 void setError(QString* error, const QString& text)
@@ -307,8 +404,14 @@ QString Office::privateFolder(QString* error)
     return m_private->path();
 }
 
-bool Office::run(const QStringList& arguments, QString* output, QString* error, const QString& tempFolder)
+bool Office::run(const QStringList& arguments, QString* output, QString* error, const QString& tempFolder,
+                 std::array<int, 2> locks)
 {
+    RunGuard guard;
+    if (!guard.start()) {
+        setError(error, QStringLiteral("LibreOffice（%1）を起動できませんでした。").arg(m_program));
+        return false;
+    }
     QProcess process;
     process.setProgram(m_program);
     process.setArguments(arguments);
@@ -320,16 +423,23 @@ bool Office::run(const QStringList& arguments, QString* output, QString* error, 
     }
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
-    // A group of its own, so a run that hangs can be ended with every process it started.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // soffice runs in the guard's group, so a run that hangs, or outlives its program, is ended
+    // with every process it started; and it keeps the locks it is handed (their descriptors
+    // open across exec), so they are held for as long as any of its processes runs.
+    process.setChildProcessModifier([group = guard.group(), locks] {
+        if (::setpgid(0, group) != 0)
+            ::_exit(127);
+        for (const int fd : locks)
+            if (fd >= 0)
+                ::fcntl(fd, F_SETFD, 0);
+    });
     process.start();
     if (!process.waitForStarted(30000)) {
         setError(error, QStringLiteral("LibreOffice（%1）を起動できませんでした。").arg(m_program));
         return false;
     }
-    const qint64 group = process.processId();
     if (!process.waitForFinished(m_timeoutMs)) {
-        ::kill(-pid_t(group), SIGKILL);
+        guard.endGroup();
         process.waitForFinished(10000);
         setError(error, QStringLiteral("LibreOfficeが%1秒たっても終了しませんでした。").arg((m_timeoutMs + 999) / 1000));
         return false;
@@ -348,6 +458,15 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
     written.clear();
     if (m_program.isEmpty()) {
         setError(error, QStringLiteral("LibreOfficeが使用できません。"));
+        return false;
+    }
+    // The profile's turn first: once it is ours, no soffice runs on the profile any more, neither
+    // another program's nor one left by a program that was killed, and the private folders of
+    // killed conversions are free to go.
+    QDir().mkpath(cacheRoot());
+    ProfileTurn turn;
+    if (!turn.take(cacheRoot() + QStringLiteral("/libreoffice.lock"), m_timeoutMs)) {
+        setError(error, QStringLiteral("他のプログラムがLibreOfficeで変換中です。しばらくしてから、もう一度実行してください。"));
         return false;
     }
     const QString root = privateFolder(error);
@@ -374,20 +493,13 @@ bool Office::convert(const QString& input, const QString& filter, QStringList& w
             return false;
     }
 
-    QDir().mkpath(cacheRoot());
-    ProfileTurn turn;
-    if (!turn.take(cacheRoot() + QStringLiteral("/libreoffice.lock"), m_timeoutMs)) {
-        QFile::remove(copy);
-        setError(error, QStringLiteral("他のプログラムがLibreOfficeで変換中です。しばらくしてから、もう一度実行してください。"));
-        return false;
-    }
     const QString profile = QUrl::fromLocalFile(cacheRoot() + QStringLiteral("/libreoffice")).toString(QUrl::FullyEncoded);
     QString output;
     const bool ran = run({QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
                           QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault"),
                           QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"), filter,
                           QStringLiteral("--outdir"), out, copy},
-                         &output, error, temp);
+                         &output, error, temp, {turn.descriptor(), m_ownerLock});
     turn.release();
     QFile::remove(copy);
     if (!ran)

@@ -8,13 +8,17 @@
 //  - Every run works on a private copy of the workbook in a private temporary folder, with a
 //    private user profile under $XDG_CACHE_HOME/vokt/: a LibreOffice the user has open is
 //    neither used nor disturbed, and two programs on the same profile take turns (a flock on
-//    libreoffice.lock there, which the system lets go when its program ends, also when it is
-//    killed). soffice's own temporary files go into the private folder too.
+//    libreoffice.lock there, held by the program and handed to its soffice, which the system
+//    lets go once both have ended, also when they are killed). soffice's own temporary files
+//    go into the private folder too.
 //  - The private folder (vokt-office-XXXXXX in the system's temporary folder) holds a lock
-//    file that names it, held for as long as its Office uses it; the system lets the lock go
-//    when the program ends, also when it is killed. The next private folder made removes those
-//    whose lock file proves them to be such a folder and whose lock is free: never one in use,
-//    nor a folder of the user's with a name of that form.
+//    file that names it, held by the program and by its soffice in the same way. The next
+//    conversion, once it has the profile's turn, removes the folders whose lock file proves
+//    them to be such a folder and whose lock is free: never one in use, nor a folder of the
+//    user's with a name of that form.
+//  - soffice runs in a process group led by a guard process, which ends the whole group once
+//    the program lets go of it: after each run, and when the program ends in any way, killed
+//    too. So no soffice of a killed program runs on beside the next conversion.
 //  - The CSV files are CP932, comma separated, texts quoted when needed (a quote doubled),
 //    cells written as shown, rows ended by CR LF (a line break inside a quoted cell stays LF).
 //  - soffice ends with code 0 even when it converted nothing: a run is judged by the files it
@@ -26,6 +30,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -95,7 +100,9 @@ public:
     void close();
 
 private:
-    bool run(const QStringList& arguments, QString* output, QString* error, const QString& tempFolder = QString());
+    // Runs soffice; locks are descriptors (-1: none) that its processes hold for as long as they run.
+    bool run(const QStringList& arguments, QString* output, QString* error, const QString& tempFolder = QString(),
+             std::array<int, 2> locks = {-1, -1});
     QString privateFolder(QString* error);
 
     QString m_program;

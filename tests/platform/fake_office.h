@@ -5,8 +5,12 @@
 //   --convert-to csv...   every prepared sheet  <sheets>/<name>.csv  ->  <outdir>/<base>-<name>.csv
 //   --convert-to fods     the prepared          <sheets>/order.fods  ->  <outdir>/<base>.fods
 // Every call is logged, one line of arguments. A hanging fake starts a child and waits, and
-// notes both process ids. The fixture points XDG_CACHE_HOME into its folder and searches no
-// install folder, so the real LibreOffice of the machine is never found.
+// notes both process ids; the child keeps looking at the fake's temporary folder, as soffice
+// uses its own, and notes an event "lost <folder>" when it has gone. Every conversion notes an
+// event "beside <pid>" when it starts while a hanging fake it noted still runs (a fake of this
+// fixture, not a process that came to have its number). The fixture points XDG_CACHE_HOME into
+// its folder and searches no install folder, so the real LibreOffice of the machine is never
+// found.
 
 #include <QByteArray>
 #include <QDir>
@@ -47,17 +51,27 @@ public:
     // Puts the fake first on PATH.
     void install(const QString& versionLine = "LibreOffice 7.4.7.2 40(Build:2)", Behaviour behaviour = Behaviour::Convert)
     {
-        // Like soffice, the hanging fake keeps a folder of its own under $TMPDIR (noted).
+        // Like soffice, the hanging fake keeps a folder of its own under $TMPDIR (noted), for a
+        // minute at most.
         const QString hang = behaviour == Behaviour::Hang
-            ? QString("mkdir -p \"${TMPDIR:-/tmp}/lu-fake.tmp\"; echo \"${TMPDIR:-/tmp}/lu-fake.tmp\" > '%2'\n"
-                      "sleep 60 &\necho $! > '%1'\necho $$ >> '%1'\nwait\n")
-                  .arg(pidFile(), tempNoteFile())
+            ? QString("t=\"${TMPDIR:-/tmp}/lu-fake.tmp\"; mkdir -p \"$t\"; echo \"$t\" > '%2'\n"
+                      "( i=0; while [ $i -lt 1200 ]; do\n"
+                      "    if [ ! -d \"$t\" ] && [ -z \"$lost\" ]; then echo \"lost $t\" >> '%3'; lost=1; fi\n"
+                      "    sleep 0.05; i=$((i+1))\n"
+                      "  done ) &\n"
+                      "echo $! > '%1'\necho $$ >> '%1'\nwait\n")
+                  .arg(pidFile(), tempNoteFile(), eventFile())
             : QString();
+        const QString beside = QString(
+            "for p in $(cat '%1' 2>/dev/null); do\n"
+            "  if tr '\\0' ' ' < /proc/$p/cmdline 2>/dev/null | grep -q -F '%2/soffice'; then echo \"beside $p\" >> '%3'; fi\n"
+            "done\n").arg(pidFile(), bin(), eventFile());
         const QString script = QString(
             "#!/bin/sh\n"
             "PATH=/usr/bin:/bin\n"
             "printf '%s\\n' \"$*\" >> '%1'\n"
             "if [ \"$1\" = --version ]; then echo '%2'; exit 0; fi\n"
+            + beside +
             "%3"
             "out=; prev=; last=\n"
             "for a in \"$@\"; do\n"
@@ -127,6 +141,12 @@ public:
         return pids;
     }
 
+    // What the fakes noted: "beside <pid>", "lost <folder>" (see above).
+    QStringList events() const
+    {
+        return QString::fromUtf8(testsupport::readFile(eventFile())).split('\n', Qt::SkipEmptyParts);
+    }
+
     // The temporary folder the hanging fake made ("" when it made none).
     QString hangingTempFolder() const { return QString::fromUtf8(testsupport::readFile(tempNoteFile()).trimmed()); }
 
@@ -140,6 +160,7 @@ private:
     QString pidFile() const { return m_dir.path() + "/pids"; }
     QString tempNoteFile() const { return m_dir.path() + "/tempfolder"; }
     QString sayFile() const { return m_dir.path() + "/say"; }
+    QString eventFile() const { return m_dir.path() + "/events"; }
 
     testsupport::TempDir m_dir;
     QByteArray m_oldPath;

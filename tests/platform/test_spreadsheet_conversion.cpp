@@ -8,7 +8,6 @@
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -344,8 +343,9 @@ TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNot
     ASSERT_EQ(fake.hangingPids().size(), 2);
     killed.kill();
     killed.waitForFinished();
+    // soffice ends with its program.
     for (const qint64 pid : fake.hangingPids())
-        ::kill(pid_t(pid), SIGKILL);
+        ASSERT_TRUE(fakeoffice::processGone(pid)) << pid;
     // soffice's temporary folder is <private folder>/tmp/lu-fake.tmp.
     const QString killedFolder = QFileInfo(QFileInfo(fake.hangingTempFolder()).absolutePath()).absolutePath();
     ASSERT_TRUE(QFileInfo(killedFolder).isDir()) << killedFolder.toStdString();
@@ -386,6 +386,43 @@ TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNot
     office.close();
     EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(' ').toStdString(),
               users.join(' ').toStdString());
+}
+
+// A program killed while its soffice converts: soffice ends with it. The next conversion never
+// runs beside it, nor removes the private folder while that soffice still uses it; it converts,
+// and then the killed one's folder goes.
+TEST(SpreadsheetConversion, AConversionKilledMidWayNeverHasItsOfficeBesideTheNextOne)
+{
+    OneSheetWorkbook book;
+    FakeOffice& fake = book.fake;
+    const QString temp = book.dir.file("tmp");
+    QDir().mkpath(temp);
+    TemporaryFolderSetting tmpdir(temp);
+
+    fake.install("LibreOffice 7.4.7.2 40(Build:2)", fakeoffice::Behaviour::Hang);
+    QProcess killed;
+    killed.start(OFFICE_HOLDER_FILE, {book.workbook});
+    QElapsedTimer waited;
+    waited.start();
+    while (fake.hangingPids().size() < 2 && waited.elapsed() < 30000)
+        QThread::msleep(20);
+    ASSERT_EQ(fake.hangingPids().size(), 2);
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished());
+    // soffice's temporary folder is <private folder>/tmp/lu-fake.tmp.
+    const QString killedFolder = QFileInfo(QFileInfo(fake.hangingTempFolder()).absolutePath()).absolutePath();
+    ASSERT_TRUE(QFileInfo(killedFolder).fileName().startsWith("vokt-office-")) << killedFolder.toStdString();
+
+    fake.install();
+    Office office;
+    ASSERT_EQ(office.open(), Office::Status::Ready);
+    std::vector<spreadsheet::SheetCsv> sheets;
+    QString error;
+    EXPECT_TRUE(office.convertSheetsToCsv(book.workbook, sheets, &error)) << error.toStdString();
+    for (const qint64 pid : fake.hangingPids())
+        EXPECT_TRUE(fakeoffice::processGone(pid)) << pid;
+    EXPECT_EQ(fake.events().join('\n').toStdString(), "");
+    EXPECT_FALSE(QFileInfo::exists(killedFolder)) << killedFolder.toStdString();
 }
 
 }  // namespace
