@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "app_state.h"
 #include "atomic_file.h"
+#include "result_files.h"
 #include "result_param_file.h"
 #include "system_error.h"
 
@@ -56,14 +56,6 @@ bool isAllowed(const QString& resolved)
 }
 
 QString pathText(const fs::path& p) { return QString::fromStdString(p.string()); }
-
-// The name of a run's result file as the readers take it: METDxPRM.OUT, or METDxN<n>.OUT,
-// METSxN<n>.OUT or the older METHxN<n>.OUT of section n.
-bool isResultFileName(const QString& name)
-{
-    static const QRegularExpression section(QStringLiteral("^MET[DSH]xN[0-9]+\\.OUT$"));
-    return name == QLatin1String(resultparamfile::FileName) || section.match(name).hasMatch();
-}
 
 // Whether the result files that WORK/ holds are copies of the model's own (perhaps not all of
 // them): both or neither hold METDxPRM.OUT, and every result file that both hold is the same.
@@ -175,7 +167,7 @@ bool SaveWorkToModel(QString* error)
         if (!atomicfile::read(file.absoluteFilePath(), bytes, &why) || !batch.add(file.fileName(), bytes, &why))
             return fail(error, why);
         written << file.fileName();
-        if (isResultFileName(file.fileName()))
+        if (resultfiles::isResultFileName(file.fileName()))
             resultsWritten << file.fileName();
     }
     // Result files of another run (a run model saved as another model that was run, or what a
@@ -184,7 +176,7 @@ bool SaveWorkToModel(QString* error)
     if (!resultsWritten.isEmpty()) {
         QStringList results;
         for (const QString& name : QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (isResultFileName(name))
+            if (resultfiles::isResultFileName(name))
                 results << name;
         if (!sameRun(appfolders::withSlash(s.WorkFolder), resultsWritten, target, results))
             for (const QString& name : results)

@@ -354,7 +354,9 @@ TEST_F(WorkFolder, ASaveThatWritesAnotherResultReplacesTheModelsWholeResult)
     const Files othersRunSameIndex = {{"METDxPRM.OUT", "index of the model's run"}, {"METDxN6.OUT", "other 6"}};
     const Files killedRun = {{"METDxN6.OUT", "killed 6"}};   // a run killed part-way leaves no index
     const Files ownPart = {{"METDxPRM.OUT", "index of the model's run"}, {"METDxN6.OUT", "6"}};
-    const Files users = {{"memo.txt", "mine"}, {"METDxN7.OUT.txt", "a note of mine"}};
+    // Files of the user's whose names no reader opens as a result.
+    const Files users = {{"memo.txt", "mine"}, {"METDxN7.OUT.txt", "a note of mine"}, {"METSxN01.OUT", "mine too"},
+                         {"old-METHxN12.OUT", "mine as well"}};
     struct Case {
         const char* what;
         Files work;     // the result files of the working copy
