@@ -9,6 +9,7 @@
 
 #include "app_state.h"
 #include "atomic_file.h"
+#include "folder_switch.h"
 #include "result_files.h"
 #include "result_param_file.h"
 #include "system_error.h"

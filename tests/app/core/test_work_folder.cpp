@@ -18,6 +18,7 @@
 
 #include "app_state.h"
 #include "atomic_file.h"
+#include "folder_switch.h"
 #include "file_limit.h"
 #include "test_support.h"
 #include "work_folder.h"
