@@ -143,12 +143,94 @@ std::optional<QByteArray> markedName(int folder, const QByteArray& name, uid_t* 
     return found.mid(head.size(), found.size() - head.size() - 1);
 }
 
+bool isUsersOwn(uid_t owner) { return owner == ::geteuid() || ::geteuid() == 0; }
+
 // Whether path (a real folder, st its lstat) is a temporary folder of the user running the
 // program, marked under the name it has.
 bool folderIsMarked(const QByteArray& path, const QByteArray& name, const struct stat& st)
 {
-    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+    return S_ISDIR(st.st_mode) && isUsersOwn(st.st_uid)
         && markedName(AT_FDCWD, path + '/' + QFile::encodeName(kFolderMarkerName)) == name;
+}
+
+// Whether path (st its lstat) is a folder of the user's that holds nothing, or only an empty
+// plain file of the marker's name: what a kill between making a temporary folder and writing
+// its marker leaves.
+bool folderIsUnmarkedAndEmpty(const QByteArray& path, const struct stat& st)
+{
+    if (!S_ISDIR(st.st_mode) || !isUsersOwn(st.st_uid))
+        return false;
+    const int fd = openFolder(path);
+    if (fd < 0)
+        return false;
+    bool empty = true;
+    for (const QByteArray& name : entriesOf(fd)) {
+        struct stat marker;
+        empty = empty && name == QFile::encodeName(kFolderMarkerName) && ::fstatat(fd, name.constData(), &marker, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(marker.st_mode) && marker.st_size == 0;
+    }
+    ::close(fd);
+    return empty;
+}
+
+// Removes what an open folder holds, never following a link, its subfolders' contents first
+// and its marker last: a folder whose removal a kill ends stays marked.
+bool emptyFolder(int fd)
+{
+    const QByteArray marker = QFile::encodeName(kFolderMarkerName);
+    bool ok = true;
+    for (const QByteArray& name : entriesOf(fd)) {
+        if (name == marker)
+            continue;
+        struct stat st;
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            const int sub = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+            ok = sub >= 0 && emptyFolder(sub) && ok;
+            if (sub >= 0)
+                ::close(sub);
+            ok = ::unlinkat(fd, name.constData(), AT_REMOVEDIR) == 0 && ok;
+        } else {
+            ok = ::unlinkat(fd, name.constData(), 0) == 0 && ok;
+        }
+    }
+    struct stat st;
+    if (::fstatat(fd, marker.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        ok = ok && ::unlinkat(fd, marker.constData(), 0) == 0;
+    return ok;
+}
+
+int openFolder(const QByteArray& path) { return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW); }
+
+std::vector<QByteArray> entriesOf(int folder)
+{
+    std::vector<QByteArray> names;
+    const int own = ::dup(folder);
+    DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
+    if (!dir) {
+        if (own >= 0)
+            ::close(own);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool removeFolder(const QByteArray& path)
+{
+    const int fd = openFolder(path);
+    if (fd < 0)
+        return errno == ENOENT;
+    const bool emptied = emptyFolder(fd);
+    ::close(fd);
+    return emptied && ::rmdir(path.constData()) == 0;
 }
 
 QByteArray lastComponent(const QByteArray& path)
@@ -270,12 +352,13 @@ bool markTemporaryFolder(const QString& folder, const QString& name, QString* er
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return fail(error, errno, path);
-    const bool written = writeAll(fd, markerText(QFile::encodeName(name)));
-    const int reason = errno;
-    if (::close(fd) != 0 || !written) {
+    // On the disk before anything else is put in the folder: after a power loss a folder with
+    // anything of the program's in it is marked.
+    if (const int reason = writeSyncClose(fd, markerText(QFile::encodeName(name)))) {
         ::unlink(native.constData());
-        return fail(error, written ? EIO : reason, path);
+        return fail(error, reason, path);
     }
+    syncFolder(QFile::encodeName(folder));
     return true;
 }
 
@@ -298,7 +381,7 @@ void removeStaleTemporaries(const QString& folder, const QString& prefix)
     if (!dir)
         return;
     const time_t now = ::time(nullptr);
-    std::vector<std::filesystem::path> stale;
+    std::vector<QByteArray> stale;
     while (const dirent* entry = ::readdir(dir)) {
         if (!hasTemporaryForm(QFile::decodeName(entry->d_name), prefix))
             continue;
@@ -307,13 +390,25 @@ void removeStaleTemporaries(const QString& folder, const QString& prefix)
         if (::lstat(path.constData(), &st) != 0 || now - st.st_mtime <= kStaleSeconds)
             continue;
         const QByteArray name(entry->d_name);
-        if ((S_ISREG(st.st_mode) && fileIsMarked(path, name)) || folderIsMarked(path, name, st))
-            stale.emplace_back(path.toStdString());
+        if ((S_ISREG(st.st_mode) && fileIsMarked(path, name)) || folderIsMarked(path, name, st)
+            || folderIsUnmarkedAndEmpty(path, st))
+            stale.push_back(path);
     }
     ::closedir(dir);
-    for (const std::filesystem::path& path : stale) {
-        std::error_code ignored;   // what cannot be removed (another user's) stays
-        std::filesystem::remove_all(path, ignored);
+    for (const QByteArray& path : stale) {
+        // What cannot be removed (another user's) stays; a folder that is not empty never goes
+        // unless it is marked, whatever appeared in it meanwhile.
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode))
+            ::unlink(path.constData());
+        else if (folderIsMarked(path, lastComponent(path), st))
+            removeFolder(path);
+        else if (folderIsUnmarkedAndEmpty(path, st)) {
+            ::unlink((path + '/' + QFile::encodeName(kFolderMarkerName)).constData());
+            ::rmdir(path.constData());
+        }
     }
 }
 

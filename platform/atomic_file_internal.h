@@ -8,6 +8,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace atomicfile::detail {
 
@@ -53,6 +54,22 @@ void keepModeAndOwner(int fd, const struct stat& st);
 // The new file keeps the permissions and owner of the one it replaces; a new file gets the
 // usual 0666 & ~umask.
 void takeOverPermissions(int fd, const Replaced& replaced);
+
+// Whether a file or folder of this owner counts as the user's own for the clean-up: the user
+// running the program is its owner, or root.
+bool isUsersOwn(uid_t owner);
+
+// Opens a folder (never through a link) for reading its entries; -1 with errno set.
+int openFolder(const QByteArray& path);
+
+// The names in an open folder, without "." and "..".
+std::vector<QByteArray> entriesOf(int folder);
+
+// Removes a folder with everything in it, never following a link: the entries of each folder
+// before the folder, and a folder's marker (kFolderMarkerName) after everything else in it, so
+// a removal that a kill ends leaves the folder marked. false when something stayed (a folder
+// that is gone already is no failure).
+bool removeFolder(const QByteArray& path);
 
 // The folder name a marker file names, when the file (name in folder: an open folder, or
 // AT_FDCWD and a path) is a plain file holding a marker's text; nothing otherwise. owner gets

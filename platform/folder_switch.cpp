@@ -2,15 +2,16 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
-#include <system_error>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,37 +45,66 @@ HardLink& hardLink()
     return link;
 }
 
-int openFolder(const QByteArray& path) { return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW); }
-
-// The names in an open folder, without "." and "..".
-std::vector<QByteArray> entriesOf(int folder)
-{
-    std::vector<QByteArray> names;
-    const int own = ::dup(folder);
-    DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
-    if (!dir) {
-        if (own >= 0)
-            ::close(own);
-        return names;
-    }
-    ::rewinddir(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
 // Whether the entry is the marker a killed folder switch left in the folder it switched: a
-// plain file of the user's whose text names a temporary folder. Anything else of that name is
-// no marker of ours.
+// plain file of the user's whose text names a temporary folder, or that is empty (a kill
+// between making it and writing it). Anything else of that name is no marker of ours.
 bool isLeftMarker(int folder, const char* name)
 {
-    uid_t owner = 0;
-    const std::optional<QByteArray> named = markedName(folder, QByteArray(name), &owner);
-    return named && owner == ::geteuid() && hasTemporaryForm(QFile::decodeName(*named), kTemporaryPrefix);
+    struct stat st;
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || !isUsersOwn(st.st_uid))
+        return false;
+    if (st.st_size == 0)
+        return true;
+    const std::optional<QByteArray> named = markedName(folder, QByteArray(name));
+    return named && hasTemporaryForm(QFile::decodeName(*named), kTemporaryPrefix);
+}
+
+// The extended attributes of a file or folder (a link itself, not followed), each name with its
+// value; the access and default ACLs are among them (system.posix_acl_*). Nothing when they
+// cannot be read; none on a file system without them.
+std::optional<std::map<QByteArray, QByteArray>> attributesOf(const QByteArray& path)
+{
+    std::map<QByteArray, QByteArray> attributes;
+    QByteArray names(1024, Qt::Uninitialized);
+    ssize_t n;
+    while ((n = ::llistxattr(path.constData(), names.data(), size_t(names.size()))) < 0 && errno == ERANGE)
+        names.resize(names.size() * 4);
+    if (n < 0)
+        return errno == ENOTSUP ? std::optional(attributes) : std::nullopt;
+    for (const QByteArray& name : names.left(n).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(256, Qt::Uninitialized);
+        ssize_t size;
+        while ((size = ::lgetxattr(path.constData(), name.constData(), value.data(), size_t(value.size()))) < 0
+               && errno == ERANGE)
+            value.resize(value.size() * 4);
+        if (size < 0)
+            return std::nullopt;
+        attributes[name] = value.left(size);
+    }
+    return attributes;
+}
+
+// Gives the folder to the extended attributes (ACLs included) of the folder from, removing
+// those that from lacks (a default ACL of the parent that a new folder took over). false when
+// one cannot be set or removed.
+bool copyAttributes(const QByteArray& from, const QByteArray& to)
+{
+    const auto wanted = attributesOf(from);
+    const auto present = attributesOf(to);
+    if (!wanted || !present)
+        return false;
+    for (const auto& [name, value] : *present)
+        if (!wanted->count(name) && ::lremovexattr(to.constData(), name.constData()) != 0)
+            return false;
+    for (const auto& [name, value] : *wanted) {
+        const auto it = present->find(name);
+        if ((it == present->end() || it->second != value)
+            && ::lsetxattr(to.constData(), name.constData(), value.constData(), size_t(value.size()), 0) != 0)
+            return false;
+    }
+    return true;
 }
 
 // Moves an entry between two folders, never over an entry of the name.
@@ -169,6 +199,10 @@ FolderBatch::FolderBatch(const QString& folder)
         return;
     if (::geteuid() != 0 && ::faccessat(AT_FDCWD, m_live.constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return;
+    // The new folder must take the folder's owner, and the parent's time must be put back: only
+    // the owner of each (or root) may. The files replaced one by one change neither.
+    if (::geteuid() != 0 && (live.st_uid != ::geteuid() || above.st_uid != ::geteuid()))
+        return;
     m_parentTime = above.st_mtim;
     m_building = QFile::encodeName(makeTemporaryFolder(QFile::decodeName(parent)));
 }
@@ -179,8 +213,7 @@ void FolderBatch::removeBuilding()
 {
     if (m_building.isEmpty())
         return;
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(m_building.toStdString()), ignored);
+    removeFolder(m_building);
     m_building.clear();
     putBackParentTime();
 }
@@ -193,11 +226,22 @@ void FolderBatch::putBackParentTime()
     (void)::utimensat(AT_FDCWD, folderOf(m_live).constData(), times, 0);
 }
 
+void FolderBatch::setIndex(const QString& name) { m_index = name; }
+
+bool FolderBatch::stage(const QString& name, const QByteArray& bytes, QString* error)
+{
+    if (!m_index.isEmpty() && name == m_index) {
+        m_indexAdded = m_last.add(m_folder + name, bytes, error);
+        return m_indexAdded;
+    }
+    return m_batch.add(m_folder + name, bytes, error);
+}
+
 bool FolderBatch::add(const QString& name, const QByteArray& bytes, QString* error)
 {
     const QString path = m_folder + name;
     if (m_building.isEmpty())
-        return m_batch.add(path, bytes, error);
+        return stage(name, bytes, error);
     const QByteArray native = QFile::encodeName(name);
     if (native.isEmpty() || native.contains('/') || native == "." || native == ".." || name == kFolderMarkerName)
         return fail(error, EINVAL, path);
@@ -221,8 +265,10 @@ bool FolderBatch::add(const QString& name, const QByteArray& bytes, QString* err
     return true;
 }
 
-// Every entry of the folder that the new set does not replace goes into the new folder,
-// except subfolders (moved across after the switch) and a marker a killed switch left.
+// Every entry of the folder that the new set does not replace goes into the new folder, but a
+// marker a killed switch left. false for a subfolder (the files then go one by one: a subfolder
+// would have to move across after the switch, where a kill could leave it aside), and for
+// an entry that can be neither linked nor copied.
 bool FolderBatch::carryOver()
 {
     const int from = openFolder(m_live);
@@ -235,8 +281,6 @@ bool FolderBatch::carryOver()
         written.insert(QFile::encodeName(name));   // dropped: not carried over either
     const QByteArray marker = QFile::encodeName(kFolderMarkerName);
     for (const QByteArray& name : ok ? entriesOf(from) : std::vector<QByteArray>()) {
-        if (written.count(name))
-            continue;
         if (name == marker) {
             ok = isLeftMarker(from, name.constData());
             if (ok)
@@ -250,7 +294,11 @@ bool FolderBatch::carryOver()
                 continue;
             break;
         }
-        if (S_ISDIR(st.st_mode))
+        if (S_ISDIR(st.st_mode)) {
+            ok = false;
+            break;
+        }
+        if (written.count(name))
             continue;
         if (hardLink()(from, name.constData(), to, name.constData()) != 0 && !copyEntry(from, name.constData(), st, to)) {
             ok = false;
@@ -264,22 +312,66 @@ bool FolderBatch::carryOver()
     return ok;
 }
 
-// The new folder gets the old one's permissions and owner and goes to the disk with everything
-// in it. false when it could not, or when the user could then no longer write it (the
-// subfolders are moved into it and the marker out of it after the switch).
+// The new folder gets the old one's owner, group, permissions (setgid and sticky included) and
+// extended attributes (its ACLs among them), and its marker the old one's owner, so that a
+// marker a kill leaves in the folder is its owner's to drop. Then it goes to the disk with
+// everything in it. false when it does not really have them all (a group the user is no member
+// of drops the setgid bit; an attribute may be refused), or when the user could then no longer
+// write it (the marker is removed from it after the switch).
 bool FolderBatch::finishBuilding()
 {
+    struct stat live;
+    if (::stat(m_live.constData(), &live) != 0 || !copyAttributes(m_live, m_building))
+        return false;
+    const QByteArray marker = m_building + '/' + QFile::encodeName(kFolderMarkerName);
+    if (live.st_uid != ::geteuid() || live.st_gid != ::getegid())
+        (void)::lchown(marker.constData(), live.st_uid, live.st_gid);
     const int fd = openFolder(m_building);
     if (fd < 0)
         return false;
-    struct stat live;
-    const bool known = ::stat(m_live.constData(), &live) == 0;
-    if (known)
-        keepModeAndOwner(fd, live);
+    bool ok = (live.st_uid == ::geteuid() && live.st_gid == ::getegid()) || ::fchown(fd, live.st_uid, live.st_gid) == 0;
+    ok = ok && ::fchmod(fd, live.st_mode & 07777) == 0;
+    struct stat built;
+    ok = ok && ::fstat(fd, &built) == 0 && built.st_uid == live.st_uid && built.st_gid == live.st_gid
+        && (built.st_mode & 07777) == (live.st_mode & 07777);
     ::close(fd);
-    if (!known || (::geteuid() != 0 && ::faccessat(AT_FDCWD, m_building.constData(), W_OK | X_OK, AT_EACCESS) != 0))
+    const auto wanted = attributesOf(m_live);
+    ok = ok && wanted && attributesOf(m_building) == wanted;
+    if (!ok || (::geteuid() != 0 && ::faccessat(AT_FDCWD, m_building.constData(), W_OK | X_OK, AT_EACCESS) != 0))
         return false;
     return syncFolder(m_building);
+}
+
+// The folder gets the new one's marker before the exchange (a hard link, a copy where links are
+// refused; a marker a killed switch left there goes first), synced: whichever folder holds the
+// old set after the exchange is marked from its first moment on.
+bool FolderBatch::markLive()
+{
+    const QByteArray marker = QFile::encodeName(kFolderMarkerName);
+    const int live = openFolder(m_live);
+    const int building = openFolder(m_building);
+    bool ok = live >= 0 && building >= 0;
+    struct stat st;
+    if (ok && ::fstatat(live, marker.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        ok = isLeftMarker(live, marker.constData()) && ::unlinkat(live, marker.constData(), 0) == 0;
+    if (ok && hardLink()(building, marker.constData(), live, marker.constData()) != 0)
+        ok = ::fstatat(building, marker.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+            && copyEntry(building, marker.constData(), st, live);
+    if (live >= 0)
+        ::close(live);
+    if (building >= 0)
+        ::close(building);
+    m_liveMarked = ok;
+    return ok && syncFolder(m_live);
+}
+
+void FolderBatch::unmarkLive()
+{
+    if (!m_liveMarked)
+        return;
+    ::unlink((m_live + '/' + QFile::encodeName(kFolderMarkerName)).constData());
+    syncFolder(m_live);
+    m_liveMarked = false;
 }
 
 bool FolderBatch::leaveOut(const QString& name)
@@ -291,13 +383,26 @@ bool FolderBatch::leaveOut(const QString& name)
     return true;
 }
 
-// The files replaced one by one; then the entries left out go (never a folder).
+// The files replaced one by one. When the index changes it goes first (its removal synced)
+// and comes back last, after the entries left out are gone: until then the folder holds no
+// index, so it never shows a mix as a whole set. A marker a killed switch left goes at the end.
 bool FolderBatch::commitFileByFile(QString* error)
 {
-    if (!m_batch.commit(error))
-        return false;
     QByteArray folder = QFile::encodeName(m_folder);
     folder.chop(1);   // the final "/"
+    const bool indexLeftOut = std::find(m_leftOut.begin(), m_leftOut.end(), m_index) != m_leftOut.end();
+    if (!m_index.isEmpty() && (m_indexAdded || indexLeftOut)) {
+        const QString path = m_folder + m_index;
+        const QByteArray target = finalTarget(QFile::encodeName(path));
+        struct stat st;
+        if (!target.isEmpty() && ::lstat(target.constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+            if (::unlink(target.constData()) != 0)
+                return fail(error, errno, path);
+            syncFolder(folderOf(target));
+        }
+    }
+    if (!m_batch.commit(error))
+        return false;
     bool removed = false;
     for (const QString& name : m_leftOut) {
         const QByteArray path = QFile::encodeName(m_folder + name);
@@ -307,6 +412,11 @@ bool FolderBatch::commitFileByFile(QString* error)
     }
     if (removed)
         syncFolder(folder);
+    if (!m_last.commit(error))
+        return false;
+    const QByteArray marker = folder + '/' + QFile::encodeName(kFolderMarkerName);
+    if (isLeftMarker(AT_FDCWD, marker.constData()) && ::unlink(marker.constData()) == 0)
+        syncFolder(folder);
     return true;
 }
 
@@ -314,8 +424,7 @@ bool FolderBatch::fallBack(QString* error)
 {
     for (const QString& name : m_names) {
         QByteArray bytes;
-        if (!read(QFile::decodeName(m_building + '/' + QFile::encodeName(name)), bytes, error)
-            || !m_batch.add(m_folder + name, bytes, error)) {
+        if (!read(QFile::decodeName(m_building + '/' + QFile::encodeName(name)), bytes, error) || !stage(name, bytes, error)) {
             removeBuilding();
             return false;
         }
@@ -328,23 +437,28 @@ bool FolderBatch::commit(QString* error)
 {
     if (m_building.isEmpty())
         return commitFileByFile(error);
-    if (m_throughLink || !carryOver() || !finishBuilding())
+    if (m_throughLink || !carryOver() || !finishBuilding() || !markLive()) {
+        unmarkLive();
         return fallBack(error);
+    }
     const QByteArray parent = folderOf(m_live);
-    if (folderExchange()(m_building.constData(), m_live.constData()) != 0)
+    if (folderExchange()(m_building.constData(), m_live.constData()) != 0) {
+        unmarkLive();
         return fallBack(error);
+    }
 
-    // The folder holds the new set; the old one goes by the temporary name, without a marker.
+    // The folder holds the new set; the old one goes by the temporary name, marked.
     const QByteArray old = m_building;
     m_building.clear();
+    m_liveMarked = false;
+    syncFolder(parent);
     std::set<QByteArray> leftOut;
     for (const QString& name : m_leftOut)
         leftOut.insert(QFile::encodeName(name));
     const int oldFd = openFolder(old);
     const int newFd = openFolder(m_live);
-    // What the new folder lacks moves across: the subfolders, and what appeared in the old one
-    // while the new one was built, but for the entries left out. A user's folder never goes
-    // into a marked folder.
+    // What appeared in the old folder while the new one was built moves across, but for the
+    // entries left out.
     std::vector<QByteArray> moved;
     int reason = oldFd < 0 || newFd < 0 ? (errno ? errno : EIO) : 0;
     QByteArray failed = old;
@@ -363,34 +477,40 @@ bool FolderBatch::commit(QString* error)
         }
         moved.push_back(name);
     }
+    const QByteArray marker = QFile::encodeName(kFolderMarkerName);
     if (reason) {
         // Back to the old folder, and the files replaced one by one instead.
         bool back = oldFd >= 0 && newFd >= 0;
         for (auto it = moved.rbegin(); back && it != moved.rend(); ++it)
             back = moveEntry(newFd, oldFd, it->constData()) == 0;
-        if (oldFd >= 0)
-            ::close(oldFd);
-        if (newFd >= 0)
-            ::close(newFd);
         if (back && folderExchange()(old.constData(), m_live.constData()) == 0) {
+            ::close(oldFd);
+            ::close(newFd);
             m_building = old;
+            m_liveMarked = true;
+            unmarkLive();
             return fallBack(error);
         }
-        // The new set stays; what could not move stays whole in the old folder, never removed.
+        // The new set stays; what could not move stays whole in the old folder, which loses its
+        // mark so that it is never removed.
+        if (oldFd >= 0) {
+            ::unlinkat(oldFd, marker.constData(), 0);
+            ::close(oldFd);
+        }
+        if (newFd >= 0) {
+            ::unlinkat(newFd, marker.constData(), 0);
+            ::close(newFd);
+        }
+        syncFolder(old);
         return fail(error, reason, QFile::decodeName(failed));
     }
 
-    // The marker goes with the old folder, which a kill from here on leaves to the clean-up.
-    const QByteArray marker = QFile::encodeName(kFolderMarkerName);
-    if (::renameat(newFd, marker.constData(), oldFd, marker.constData()) != 0)
-        ::unlinkat(newFd, marker.constData(), 0);
+    // The marker goes from the folder, then the old one with everything in it, its marker last.
+    ::unlinkat(newFd, marker.constData(), 0);
     ::close(oldFd);
     ::close(newFd);
-    syncFolder(parent);
     syncFolder(m_live);
-    syncFolder(old);
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(old.toStdString()), ignored);
+    removeFolder(old);
     putBackParentTime();
     removeStaleTemporaries(QFile::decodeName(m_live));
     return true;
