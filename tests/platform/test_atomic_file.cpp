@@ -497,3 +497,32 @@ TEST(AtomicFile, RenamesAreMadeDurableAndAFolderThatCannotBeSyncedLosesNothing)
 }
 
 }  // namespace
+
+// A kill between making a temporary folder and writing its marker leaves it empty, or holding
+// an empty marker: once stale such a folder goes too (holding nothing, it holds nothing of the
+// user's), but a folder of that form holding anything else stays. The marker of a new folder
+// is on the disk, and its folder synced, before anything is put in the folder.
+TEST(AtomicFile, AStaleEmptyFolderOfATemporarysFormGoesAndMarkersAreSynced)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.file(".vokt-tmp-Empty0")));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-Empty1/.vokt-temporary"), ""));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-mydata/.vokt-temporary"), ""));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-mydata/keep.txt"), "mine"));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-notes0/.vokt-temporary"), "my notes"));
+    ASSERT_TRUE(QDir().mkpath(dir.file(".vokt-tmp-Fresh0")));
+    for (const char* name : {".vokt-tmp-Empty0", ".vokt-tmp-Empty1", ".vokt-tmp-mydata", ".vokt-tmp-notes0"})
+        ASSERT_TRUE(testsupport::makeOld(dir.file(name)));
+    atomicfile::removeStaleTemporaries(dir.path());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".vokt-tmp-Fresh0", ".vokt-tmp-mydata", ".vokt-tmp-notes0"}));
+    EXPECT_EQ(testsupport::readFile(dir.file(".vokt-tmp-mydata/keep.txt")), QByteArray("mine"));
+    EXPECT_EQ(testsupport::readFile(dir.file(".vokt-tmp-notes0/.vokt-temporary")), QByteArray("my notes"));
+
+    SyncRecord record;
+    SyncRecord::watched = QString();
+    const QString made = atomicfile::makeTemporaryFolder(dir.path());
+    ASSERT_FALSE(made.isEmpty());
+    ASSERT_FALSE(SyncRecord::synced.empty());
+    EXPECT_EQ(SyncRecord::synced.front().first, QFile::encodeName(made).toStdString());
+}
