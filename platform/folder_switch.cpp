@@ -205,6 +205,10 @@ FolderBatch::FolderBatch(const QString& folder)
         return;
     m_parentTime = above.st_mtim;
     m_building = QFile::encodeName(makeTemporaryFolder(QFile::decodeName(parent)));
+    // The folder's default ACL from the start: the files written into the new folder take it
+    // as they would in the folder itself (checked with the rest in finishBuilding).
+    if (!m_building.isEmpty())
+        (void)copyAttributes(m_live, m_building);
 }
 
 FolderBatch::~FolderBatch() { removeBuilding(); }

@@ -632,6 +632,8 @@ TEST_F(WorkFolder, ASaveKeepsWhoMayUseTheModelAndTheProjectsDate)
         EXPECT_EQ(after.group, before.group);
         EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
         EXPECT_TRUE(after.attributes == before.attributes) << "ACLs and extended attributes";
+        // A file saved takes the folder's default ACL, as a file made in the folder does.
+        EXPECT_EQ(attributesOf(model + "KANRIv3.DAT").count("system.posix_acl_access"), 1u);
         EXPECT_EQ(statOf(model).st_ino != modelBefore.st_ino, saver.oneStep) << "switched in one step";
         EXPECT_EQ(statOf(project).st_mtim.tv_sec, projectBefore.st_mtim.tv_sec);
         EXPECT_EQ(statOf(project).st_mtim.tv_nsec, projectBefore.st_mtim.tv_nsec);
