@@ -526,3 +526,31 @@ TEST(AtomicFile, AStaleEmptyFolderOfATemporarysFormGoesAndMarkersAreSynced)
     ASSERT_FALSE(SyncRecord::synced.empty());
     EXPECT_EQ(SyncRecord::synced.front().first, QFile::encodeName(made).toStdString());
 }
+
+// Root's save of another user's model leaves leftovers of that user's (the new folder takes the
+// model folder's owner): root's clean-up takes the stale marked folders of any user. Another
+// user's clean-up leaves them.
+TEST(AtomicFile, RootsCleanUpTakesTheStaleMarkedFoldersOfAnyUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    testsupport::TempDir dir;
+    const QString stale = killedBuild(dir.path(), ".vokt-tmp-");
+    ASSERT_FALSE(stale.isEmpty());
+    const QByteArray native = QFile::encodeName(dir.file(stale));
+    ASSERT_EQ(::chown(native.constData(), 1001, 1001), 0);
+    ASSERT_TRUE(testsupport::makeOld(dir.file(stale)));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setresgid(1002, 1002, 1002) != 0 || ::setresuid(1002, 1002, 1002) != 0)
+            ::_exit(2);
+        atomicfile::removeStaleTemporaries(dir.path());
+        ::_exit(QFileInfo(dir.file(stale)).isDir() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another user's clean-up left it";
+    atomicfile::removeStaleTemporaries(dir.path());
+    EXPECT_FALSE(QFileInfo::exists(dir.file(stale)));
+}
