@@ -16,11 +16,15 @@
 
 namespace testsupport {
 
-QProcessEnvironment killAfterRenames(int renames, const QString& match)
+namespace {
+
+QProcessEnvironment killAfter(const char* count, int n, const QString& match)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILL_AFTER_RENAME_SHIM));
-    environment.insert(QStringLiteral("VOKT_KILL_AFTER_RENAMES"), QString::number(renames));
+    environment.remove(QStringLiteral("VOKT_KILL_AFTER_RENAMES"));
+    environment.remove(QStringLiteral("VOKT_KILL_AFTER_STEPS"));
+    environment.insert(QString::fromLatin1(count), QString::number(n));
     if (!match.isEmpty())
         environment.insert(QStringLiteral("VOKT_KILL_RENAME_MATCH"), match);
     // A sanitized build loads its runtime first; the preload library comes before it here.
@@ -28,6 +32,18 @@ QProcessEnvironment killAfterRenames(int renames, const QString& match)
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) + QStringLiteral("verify_asan_link_order=0"));
     return environment;
+}
+
+}  // namespace
+
+QProcessEnvironment killAfterRenames(int renames, const QString& match)
+{
+    return killAfter("VOKT_KILL_AFTER_RENAMES", renames, match);
+}
+
+QProcessEnvironment killAfterSteps(int steps, const QString& match)
+{
+    return killAfter("VOKT_KILL_AFTER_STEPS", steps, match);
 }
 
 QByteArray hex(const char* text)

@@ -41,6 +41,10 @@ bool hasLatinWord(const QString& text, const QStringList& paths = {});
 // contains match count, when match is given): the test's own environment plus LD_PRELOAD.
 QProcessEnvironment killAfterRenames(int renames, const QString& match = QString());
 
+// The same, counting every step that takes a name away: renames, and removals of files and
+// folders (unlink, unlinkat, rmdir, remove).
+QProcessEnvironment killAfterSteps(int steps, const QString& match = QString());
+
 // Runs work in a child process that then ends at once with _exit (work may end it earlier
 // itself): no destructor runs and nothing is cleaned up, as when the program is killed. The
 // names that appeared in folder meanwhile, sorted; none when the child did not end with 0.

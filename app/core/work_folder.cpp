@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <filesystem>
@@ -10,6 +9,8 @@
 
 #include "app_state.h"
 #include "atomic_file.h"
+#include "folder_switch.h"
+#include "result_files.h"
 #include "result_param_file.h"
 #include "system_error.h"
 
@@ -56,14 +57,6 @@ bool isAllowed(const QString& resolved)
 }
 
 QString pathText(const fs::path& p) { return QString::fromStdString(p.string()); }
-
-// The name of a run's result file as the readers take it: METDxPRM.OUT, or METDxN<n>.OUT,
-// METSxN<n>.OUT or the older METHxN<n>.OUT of section n.
-bool isResultFileName(const QString& name)
-{
-    static const QRegularExpression section(QStringLiteral("^MET[DSH]xN[0-9]+\\.OUT$"));
-    return name == QLatin1String(resultparamfile::FileName) || section.match(name).hasMatch();
-}
 
 // Whether the result files that WORK/ holds are copies of the model's own (perhaps not all of
 // them): both or neither hold METDxPRM.OUT, and every result file that both hold is the same.
@@ -151,7 +144,7 @@ QString currentModelFolder()
     return s.DataPath + s.ProjectName + "/" + s.ModelName + "/";
 }
 
-bool SaveWorkToModel(QString* error)
+bool SaveWorkToModel(QString* error, SaveInto into)
 {
     if (error)
         error->clear();
@@ -166,6 +159,9 @@ bool SaveWorkToModel(QString* error)
     // ones, also after a kill or a power loss.
     const QDir work(s.WorkFolder);
     atomicfile::FolderBatch batch(target);
+    // Where the files go one by one, a changed result loses its index first and gets it back
+    // last: a kill in between leaves the model not run rather than a mix of two runs.
+    batch.setIndex(QString::fromLatin1(resultparamfile::FileName));
     QStringList written, resultsWritten;
     for (const QFileInfo& file : work.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         if (file.isSymLink() || !file.isFile() || atomicfile::isTemporaryName(file.fileName()))
@@ -175,18 +171,20 @@ bool SaveWorkToModel(QString* error)
         if (!atomicfile::read(file.absoluteFilePath(), bytes, &why) || !batch.add(file.fileName(), bytes, &why))
             return fail(error, why);
         written << file.fileName();
-        if (isResultFileName(file.fileName()))
+        if (resultfiles::isResultFileName(file.fileName()))
             resultsWritten << file.fileName();
     }
-    // Result files of another run (a run model saved as another model that was run, or what a
-    // killed run left in a model) replace the model's whole result: its own result files that
-    // the save does not write go with the switch, so the model never reads as a mix of two runs.
-    if (!resultsWritten.isEmpty()) {
+    // Saved into another model, or holding result files of another run (a run model saved as
+    // another model that was run, or what a killed run left in a model), the working copy's
+    // result replaces the model's whole result, none replacing it by none: the model's own
+    // result files that the save does not write go with it, so the model never reads as a mix
+    // of two runs, nor as run on another model's input.
+    if (into == SaveInto::AnotherModel || !resultsWritten.isEmpty()) {
         QStringList results;
         for (const QString& name : QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (isResultFileName(name))
+            if (resultfiles::isResultFileName(name))
                 results << name;
-        if (!sameRun(appfolders::withSlash(s.WorkFolder), resultsWritten, target, results))
+        if (into == SaveInto::AnotherModel || !sameRun(appfolders::withSlash(s.WorkFolder), resultsWritten, target, results))
             for (const QString& name : results)
                 if (!written.contains(name))
                     batch.leaveOut(name);

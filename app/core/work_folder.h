@@ -18,16 +18,22 @@ bool DeleteTree(const QString& path, bool removeRoot = false, QString* error = n
 // The current model folder: DataPath + ProjectName + "/" + ModelName + "/".
 QString currentModelFolder();
 
+// Which model a save goes into: the one whose working copy WorkFolder holds, or another one
+// (別名で保存 onto another model).
+enum class SaveInto { OwnModel, AnotherModel };
+
 // Copies every plain file of WorkFolder into the current model folder, replacing files of the
-// same name; the model's other files and subfolders stay, but for its result files when
-// WorkFolder holds the result files of another run (they replace the model's whole result, as a
-// mix of two runs would read as one). Subfolders, links and the temporaries of killed writes
-// are not copied. The new set of files replaces the old one in one step
-// (atomicfile::FolderBatch), so a failure (a full disk, a read-only file) leaves the model
-// folder as it was, and after a kill or a power loss it holds the old set or the new one. false
+// same name; the model's other files and subfolders stay, but for its result files when the
+// save goes into another model or WorkFolder holds the result files of another run: the
+// model's result then becomes exactly WorkFolder's (none when it holds none), as a mix of two
+// runs, or a result beside other input, would read as one run. Subfolders, links and the
+// temporaries of killed writes are not copied. The new set of files replaces the old one in
+// one step (atomicfile::FolderBatch), so a failure (a full disk, a read-only file) leaves the
+// model folder as it was, and after a kill or a power loss it holds the old set or the new one;
+// where the files go one by one, a changed result reads as not run until it is whole. false
 // (error says why) when a file could not be copied, the model folder is missing or there is no
 // current model. The caller then keeps WORK/ as it is.
-bool SaveWorkToModel(QString* error = nullptr);
+bool SaveWorkToModel(QString* error = nullptr, SaveInto into = SaveInto::OwnModel);
 
 // The names of folders that are built, or set aside, for a while (prefix and six characters,
 // made by atomicfile::makeTemporaryFolder, which marks them as the program's own): a model

@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "cut_list_file.h"
 #include "number_text.h"
+#include "result_files.h"
 #include "result_piece_file.h"
 #include "stock_matching.h"
 #include "trim_text.h"
@@ -44,11 +45,9 @@ void removeResultFiles(const QString& modelFolder)
 {
     const QDir folder(modelFolder);
     QFile::remove(folder.filePath(QString::fromLatin1(resultparamfile::FileName)));
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (name.contains(QLatin1String("METDxN")) || name.contains(QLatin1String("METHxN"))
-            || name.contains(QLatin1String("METSxN")))
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+        if (resultfiles::isSectionFileName(name))
             QFile::remove(folder.filePath(name));
-    }
 }
 
 bool whileEventsRun(OptimiserObserver& observer, const std::function<bool()>& work)

@@ -43,8 +43,8 @@ QString formatPercent(float value);
 // Deletes METDxN<i>.OUT, METHxN<i>.OUT and METSxN<i>.OUT of a model folder.
 void removeSectionFiles(const QString& modelFolder, int section);
 
-// Deletes every result file of a model folder (METDxPRM.OUT and the METDxN, METHxN and METSxN
-// files of every section), so the model reads as not run.
+// Deletes every result file of a model folder (resultfiles::isResultFileName: METDxPRM.OUT and
+// the METDxN, METHxN and METSxN files of every section), so the model reads as not run.
 void removeResultFiles(const QString& modelFolder);
 
 // Runs work (a file write) on a thread of its own while the calling thread lets the observer's

@@ -11,6 +11,7 @@
 #include "atomic_file.h"
 #include "list_dates.h"
 #include "model_title_file.h"
+#include "result_files.h"
 #include "result_param_file.h"
 #include "settings_file.h"
 #include "system_error.h"
@@ -83,8 +84,7 @@ QString findResultFile(const QString& modelFolder)
     QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     std::stable_sort(names.begin(), names.end(), nameLess);
     for (const QString& name : names)
-        if (name.contains(QLatin1String("METDxN")) || name.contains(QLatin1String("METHxN"))
-            || name.contains(QLatin1String("METSxN")))
+        if (resultfiles::isSectionFileName(name))
             return name;
     return {};
 }

@@ -46,8 +46,8 @@ QStringList listFolders(const QString& parent, const QString& suffix);
 // Project rows of a data path: name, date of the folder (project date text).
 std::vector<ListRow> projectRows(const QString& dataPath);
 
-// The first plain file of a model folder whose name contains METDxN, METHxN or METSxN (the
-// result files; exact case), in order of names; "" when there is none, or no METDxPRM.OUT.
+// The first section file of a run in a model folder (resultfiles::isSectionFileName), in order
+// of names; "" when there is none, or no METDxPRM.OUT.
 QString findResultFile(const QString& modelFolder);
 
 // Model rows of a project folder: name, title (second line of TITLEv3.DAT, trimmed), the

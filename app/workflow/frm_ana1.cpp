@@ -25,10 +25,10 @@ int ask(const QString& text)
     return msgbox::show(msgbox::kProgramTitle, text, msgbox::Buttons::YesNo, msgbox::Icon::Warning);
 }
 
-bool saveWork()
+bool saveWork(SaveInto into = SaveInto::OwnModel)
 {
     QString why;
-    if (SaveWorkToModel(&why))
+    if (SaveWorkToModel(&why, into))
         return true;
     warn(QStringLiteral("入力データを保存できませんでした。") + "\r\n" + why);
     return false;
@@ -185,7 +185,8 @@ void frmAna1::mniFile_Click(int Index)
         restoreShownModel();
         return;
     }
-    if (!saveWork()) {
+    // Another model takes the working copy's result too, none when it has none.
+    if (!saveWork(s.ModelName == m_shownModel ? SaveInto::OwnModel : SaveInto::AnotherModel)) {
         restoreShownModel();
         return;
     }

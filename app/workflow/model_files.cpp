@@ -10,6 +10,7 @@
 #include "cut_list_file.h"
 #include "cutting_conditions_file.h"
 #include "model_title_file.h"
+#include "result_files.h"
 #include "result_param_file.h"
 #include "settings_file.h"
 #include "system_error.h"
@@ -92,12 +93,9 @@ bool HasResultFiles()
     // finish left, not a result.
     if (!hasCurrentModel() || !isFileInModel(resultparamfile::FileName))
         return false;
-    // Dot-files are the hidden files here; they do not count.
-    for (const QString& name : QDir(currentModelFolder()).entryList(QDir::Files)) {
-        if (name.contains(QLatin1String("METDxN")) || name.contains(QLatin1String("METHxN"))
-            || name.contains(QLatin1String("METSxN")))
+    for (const QString& name : QDir(currentModelFolder()).entryList(QDir::Files))
+        if (resultfiles::isSectionFileName(name))
             return true;
-    }
     return false;
 }
 

@@ -39,8 +39,8 @@ bool HasConditionsFile();
 // KANRIv3.DAT is there, and KIRIxITAv3.DAT or KIRIxBOUv3.DAT.
 bool IsInputComplete();
 
-// The model folder holds a run's result: METDxPRM.OUT, and a plain file with "METDxN", "METHxN"
-// or "METSxN" in its name.
+// The model folder holds a run's result: METDxPRM.OUT, and a section file of a run
+// (resultfiles::isSectionFileName) that is a plain file.
 bool HasResultFiles();
 
 // Empties WORK/ (the folder stays) and copies every plain file of the current model folder

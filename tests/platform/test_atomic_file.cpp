@@ -497,3 +497,60 @@ TEST(AtomicFile, RenamesAreMadeDurableAndAFolderThatCannotBeSyncedLosesNothing)
 }
 
 }  // namespace
+
+// A kill between making a temporary folder and writing its marker leaves it empty, or holding
+// an empty marker: once stale such a folder goes too (holding nothing, it holds nothing of the
+// user's), but a folder of that form holding anything else stays. The marker of a new folder
+// is on the disk, and its folder synced, before anything is put in the folder.
+TEST(AtomicFile, AStaleEmptyFolderOfATemporarysFormGoesAndMarkersAreSynced)
+{
+    testsupport::TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.file(".vokt-tmp-Empty0")));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-Empty1/.vokt-temporary"), ""));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-mydata/.vokt-temporary"), ""));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-mydata/keep.txt"), "mine"));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-notes0/.vokt-temporary"), "my notes"));
+    ASSERT_TRUE(QDir().mkpath(dir.file(".vokt-tmp-Fresh0")));
+    for (const char* name : {".vokt-tmp-Empty0", ".vokt-tmp-Empty1", ".vokt-tmp-mydata", ".vokt-tmp-notes0"})
+        ASSERT_TRUE(testsupport::makeOld(dir.file(name)));
+    atomicfile::removeStaleTemporaries(dir.path());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".vokt-tmp-Fresh0", ".vokt-tmp-mydata", ".vokt-tmp-notes0"}));
+    EXPECT_EQ(testsupport::readFile(dir.file(".vokt-tmp-mydata/keep.txt")), QByteArray("mine"));
+    EXPECT_EQ(testsupport::readFile(dir.file(".vokt-tmp-notes0/.vokt-temporary")), QByteArray("my notes"));
+
+    SyncRecord record;
+    SyncRecord::watched = QString();
+    const QString made = atomicfile::makeTemporaryFolder(dir.path());
+    ASSERT_FALSE(made.isEmpty());
+    ASSERT_FALSE(SyncRecord::synced.empty());
+    EXPECT_EQ(SyncRecord::synced.front().first, QFile::encodeName(made).toStdString());
+}
+
+// Root's save of another user's model leaves leftovers of that user's (the new folder takes the
+// model folder's owner): root's clean-up takes the stale marked folders of any user. Another
+// user's clean-up leaves them.
+TEST(AtomicFile, RootsCleanUpTakesTheStaleMarkedFoldersOfAnyUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    testsupport::TempDir dir;
+    const QString stale = killedBuild(dir.path(), ".vokt-tmp-");
+    ASSERT_FALSE(stale.isEmpty());
+    const QByteArray native = QFile::encodeName(dir.file(stale));
+    ASSERT_EQ(::chown(native.constData(), 1001, 1001), 0);
+    ASSERT_TRUE(testsupport::makeOld(dir.file(stale)));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setresgid(1002, 1002, 1002) != 0 || ::setresuid(1002, 1002, 1002) != 0)
+            ::_exit(2);
+        atomicfile::removeStaleTemporaries(dir.path());
+        ::_exit(QFileInfo(dir.file(stale)).isDir() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another user's clean-up left it";
+    atomicfile::removeStaleTemporaries(dir.path());
+    EXPECT_FALSE(QFileInfo::exists(dir.file(stale)));
+}

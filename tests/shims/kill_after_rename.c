@@ -1,11 +1,15 @@
 /* A preload library for the tests that kill a program at a chosen moment of its work:
  * LD_PRELOAD=libkill_after_rename.so VOKT_KILL_AFTER_RENAMES=N runs the program until its
  * N-th successful rename, then ends it with SIGKILL right after that rename, as a power
- * switch or the OOM killer would. With VOKT_KILL_RENAME_MATCH=text only renames whose new
- * name (as the program passes it) contains text are counted. Without VOKT_KILL_AFTER_RENAMES
- * nothing changes.
+ * switch or the OOM killer would. VOKT_KILL_AFTER_STEPS=N counts every step that takes a name
+ * away instead: the renames, and the removals of files and folders. With
+ * VOKT_KILL_RENAME_MATCH=text only the steps whose name (the new name of a rename, the name
+ * removed otherwise, as the program passes it) contains text are counted. Without either
+ * count nothing changes.
  * rename, renameat and renameat2 of the C library are counted (the exchange of two folders
- * and the renames that refuse to replace included); a rename that fails is not. */
+ * and the renames that refuse to replace included); with VOKT_KILL_AFTER_STEPS also unlink,
+ * unlinkat (files and folders), rmdir and remove (which the C library carries out inside, out
+ * of this library's reach, so it is counted itself). A step that fails is not counted. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <signal.h>
@@ -14,46 +18,83 @@
 #include <string.h>
 #include <unistd.h>
 
-static long renamesCounted;
+static long stepsCounted;
 
-static void afterRename(int result, const char* newName)
+static void afterStep(int result, const char* name, int isRename)
 {
-    const char* limit = getenv("VOKT_KILL_AFTER_RENAMES");
-    if (result != 0 || !limit || !*limit)
+    if (result != 0)
         return;
+    const char* limit = getenv("VOKT_KILL_AFTER_STEPS");
+    if (!limit || !*limit) {
+        limit = isRename ? getenv("VOKT_KILL_AFTER_RENAMES") : NULL;
+        if (!limit || !*limit)
+            return;
+    }
     const char* match = getenv("VOKT_KILL_RENAME_MATCH");
-    if (match && *match && (!newName || !strstr(newName, match)))
+    if (match && *match && (!name || !strstr(name, match)))
         return;
-    if (++renamesCounted >= atol(limit))
+    if (++stepsCounted >= atol(limit))
         raise(SIGKILL);
 }
 
+/* The C library's function of the name, as declared. */
+#define REAL(function) \
+    static __typeof__(function)* real; \
+    if (!real) \
+        real = (__typeof__(function)*)dlsym(RTLD_NEXT, #function)
+
 int rename(const char* oldName, const char* newName)
 {
-    static int (*real)(const char*, const char*);
-    if (!real)
-        real = (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
+    REAL(rename);
     const int result = real(oldName, newName);
-    afterRename(result, newName);
+    afterStep(result, newName, 1);
     return result;
 }
 
 int renameat(int oldFolder, const char* oldName, int newFolder, const char* newName)
 {
-    static int (*real)(int, const char*, int, const char*);
-    if (!real)
-        real = (int (*)(int, const char*, int, const char*))dlsym(RTLD_NEXT, "renameat");
+    REAL(renameat);
     const int result = real(oldFolder, oldName, newFolder, newName);
-    afterRename(result, newName);
+    afterStep(result, newName, 1);
     return result;
 }
 
 int renameat2(int oldFolder, const char* oldName, int newFolder, const char* newName, unsigned int flags)
 {
-    static int (*real)(int, const char*, int, const char*, unsigned int);
-    if (!real)
-        real = (int (*)(int, const char*, int, const char*, unsigned int))dlsym(RTLD_NEXT, "renameat2");
+    REAL(renameat2);
     const int result = real(oldFolder, oldName, newFolder, newName, flags);
-    afterRename(result, newName);
+    afterStep(result, newName, 1);
+    return result;
+}
+
+int unlink(const char* name)
+{
+    REAL(unlink);
+    const int result = real(name);
+    afterStep(result, name, 0);
+    return result;
+}
+
+int unlinkat(int folder, const char* name, int flags)
+{
+    REAL(unlinkat);
+    const int result = real(folder, name, flags);
+    afterStep(result, name, 0);
+    return result;
+}
+
+int rmdir(const char* name)
+{
+    REAL(rmdir);
+    const int result = real(name);
+    afterStep(result, name, 0);
+    return result;
+}
+
+int remove(const char* name)
+{
+    REAL(remove);
+    const int result = real(name);
+    afterStep(result, name, 0);
     return result;
 }

@@ -8,17 +8,23 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <map>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "app_state.h"
 #include "atomic_file.h"
+#include "folder_switch.h"
 #include "file_limit.h"
+#include "result_files.h"
 #include "test_support.h"
 #include "work_folder.h"
 
@@ -121,15 +127,20 @@ Files joined(Files a, const Files& b)
     return a;
 }
 
-// A save in a program of its own, ended right after its renames-th rename (0: not ended).
-// Whether it was killed; false also when it ended by itself, with its exit code in exitCode.
-bool saveKilledAfter(int renames, int& exitCode)
+// A save in a program of its own, ended right after its renames-th rename (0: not ended), or
+// with steps true after its renames-th step (a rename or a removal of a file or folder); with
+// fileByFile the file system refuses the exchange of two folders. Whether it was killed; false
+// also when it ended by itself, with its exit code in exitCode.
+bool saveKilledAfter(int renames, int& exitCode, bool steps = false, bool fileByFile = false)
 {
     const ApplicationState& s = appState();
     QProcess process;
     if (renames > 0)
-        process.setProcessEnvironment(testsupport::killAfterRenames(renames));
-    process.start(SAVE_WORK_PROCESS, {s.WorkFolder, s.DataPath, s.ProjectName, s.ModelName});
+        process.setProcessEnvironment(steps ? testsupport::killAfterSteps(renames) : testsupport::killAfterRenames(renames));
+    QStringList arguments{s.WorkFolder, s.DataPath, s.ProjectName, s.ModelName};
+    if (fileByFile)
+        arguments << "file-by-file";
+    process.start(SAVE_WORK_PROCESS, arguments);
     if (!process.waitForFinished(60000))
         return false;
     exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -137,9 +148,8 @@ bool saveKilledAfter(int renames, int& exitCode)
 }
 
 // A save killed right after each of its renames in turn leaves the model folder with the old
-// set of files or the new one, never a mix; the model's other files and the user's folder stay
-// whole (the folder, until the switch has moved it, in a hidden folder that is never removed),
-// and a later save goes through.
+// set of files or the new one, never a mix; the model's other files stay whole, and a later
+// save goes through.
 TEST_F(WorkFolder, AKilledSaveLeavesTheOldModelOrTheNewOneWhole)
 {
     ApplicationState& s = appState();
@@ -153,49 +163,33 @@ TEST_F(WorkFolder, AKilledSaveLeavesTheOldModelOrTheNewOneWhole)
     for (int n = 1; n <= 10 && renames == 0; ++n) {
         SCOPED_TRACE(testing::Message() << "killed after rename " << n);
         ASSERT_TRUE(QDir(project).removeRecursively());
-        ASSERT_TRUE(write(model, joined(oldFiles, kUsersFolder)));
+        ASSERT_TRUE(write(model, oldFiles));
         ASSERT_TRUE(write(s.WorkFolder, kNewWritten));
         int exitCode = -1;
         if (!saveKilledAfter(n, exitCode)) {
             ASSERT_EQ(exitCode, 0);
             renames = n - 1;
-            EXPECT_EQ(contents(model), joined(newFiles, kUsersFolder));
+            EXPECT_EQ(contents(model), newFiles);
             EXPECT_EQ(entries(project), QStringList{"M.MDL"});
             break;
         }
-        const Files left = contents(model);
-        const Files files = below(left, "photos", false);
+        const Files files = contents(model);
         EXPECT_TRUE(files == oldFiles || files == newFiles) << "a mix of the old and the new set";
-
-        // The user's folder is whole: in the model, or in a leftover that is not marked as the
-        // program's own, which the clean-up never removes.
-        const auto usersFolderIsWhole = [&] {
-            if (below(left, "photos") == kUsersFolder)
-                return true;
-            for (const QString& name : entries(project))
-                if (name != "M.MDL" && below(contents(project + name), "photos") == kUsersFolder
-                    && !atomicfile::isOwnTemporaryFolder(project + name))
-                    return true;
-            return false;
-        };
-        EXPECT_TRUE(usersFolderIsWhole());
         for (const QString& name : entries(project)) {
             EXPECT_TRUE(name == "M.MDL" || atomicfile::isTemporaryName(name)) << name.toStdString();
             ASSERT_TRUE(testsupport::makeOld(project + name));
         }
         atomicfile::removeStaleTemporaries(project);
-        EXPECT_TRUE(usersFolderIsWhole()) << "after the clean-up";
 
         // The next save replaces the set, whatever the kill left.
         const Files newer = {{"TITLEv3.DAT", "newer title"}, {"KANRIv3.DAT", "newer conditions"}};
         ASSERT_TRUE(write(s.WorkFolder, newer));
         QString error;
         ASSERT_TRUE(SaveWorkToModel(&error)) << error.toStdString();
-        EXPECT_EQ(below(contents(model), "photos", false), joined(joined(newer, kNewWritten), kCarried));
-        EXPECT_EQ(below(contents(model), "photos"), below(left, "photos"));
+        EXPECT_EQ(contents(model), joined(joined(newer, kNewWritten), kCarried));
     }
-    // The exchange of the folders, the move of the user's folder and the move of the marker.
-    EXPECT_EQ(renames, 3);
+    // The exchange of the folders: nothing moves across after it.
+    EXPECT_EQ(renames, 1);
 }
 
 // The set switches in one step, the model's other files carried over as hard links (copies
@@ -217,6 +211,7 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         ModelIsALinkEndingInSlash,
         WrittenFileIsALink,
         NamedPipe,
+        UsersSubfolder,
         SubfolderThatCannotMove,
         UsersFileOfTheMarkersName
     };
@@ -237,6 +232,7 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         {"no exchange (EOPNOTSUPP)", Plain, noExchange[2], nullptr, false, false},
         {"a file written through a link", WrittenFileIsALink, nullptr, nullptr, false, false},
         {"a named pipe neither linked nor copied", NamedPipe, nullptr, noLink, false, false},
+        {"a subfolder of the user's", UsersSubfolder, nullptr, nullptr, false, false},
         {"a subfolder that cannot be moved", SubfolderThatCannotMove, nullptr, nullptr, false, false},
         {"a file of the user's named like the marker", UsersFileOfTheMarkersName, nullptr, nullptr, false, false},
     };
@@ -252,7 +248,8 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         ASSERT_TRUE(QDir(elsewhere).removeRecursively());
         const bool modelIsALink = c.setup == ModelIsALink || c.setup == ModelIsALinkEndingInSlash;
         const QString folder = modelIsALink ? elsewhere + "M.MDL/" : model;
-        ASSERT_TRUE(write(folder, joined(joined(kOldWritten, kCarried), kUsersFolder)));
+        const bool subfolder = c.setup == UsersSubfolder || c.setup == SubfolderThatCannotMove;
+        ASSERT_TRUE(write(folder, joined(joined(kOldWritten, kCarried), subfolder ? kUsersFolder : Files())));
         ASSERT_EQ(::symlink("METDxN1.OUT", QFile::encodeName(folder + "latest").constData()), 0);
         ASSERT_TRUE(QFile::setPermissions(folder + "memo.txt", QFile::ReadOwner | QFile::ReadGroup));
         ASSERT_TRUE(testsupport::makeOld(folder + "memo.txt"));
@@ -354,17 +351,23 @@ TEST_F(WorkFolder, ASaveThatWritesAnotherResultReplacesTheModelsWholeResult)
     const Files othersRunSameIndex = {{"METDxPRM.OUT", "index of the model's run"}, {"METDxN6.OUT", "other 6"}};
     const Files killedRun = {{"METDxN6.OUT", "killed 6"}};   // a run killed part-way leaves no index
     const Files ownPart = {{"METDxPRM.OUT", "index of the model's run"}, {"METDxN6.OUT", "6"}};
-    const Files users = {{"memo.txt", "mine"}, {"METDxN7.OUT.txt", "a note of mine"}};
+    // Files of the user's whose names no reader opens as a result.
+    const Files users = {{"memo.txt", "mine"}, {"METDxN7.OUT.txt", "a note of mine"}, {"METSxN01.OUT", "mine too"},
+                         {"old-METHxN12.OUT", "mine as well"}};
     struct Case {
         const char* what;
         Files work;     // the result files of the working copy
         Files result;   // the model's result files after the save
+        SaveInto into = SaveInto::OwnModel;
     } const cases[] = {
         {"another run's result", othersRun, othersRun},
         {"another run's result with the same index", othersRunSameIndex, othersRunSameIndex},
         {"what a killed run left", killedRun, killedRun},
         {"no result", {}, modelsRun},
         {"part of the model's own result", ownPart, modelsRun},
+        // Saved into another model, the working copy's result is that model's whole result.
+        {"no result, into another model", {}, {}, SaveInto::AnotherModel},
+        {"the same result as the model's, into another model", ownPart, ownPart, SaveInto::AnotherModel},
     };
     const atomicfile::FolderExchange noExchange = [](const char*, const char*) {
         errno = EINVAL;
@@ -383,12 +386,258 @@ TEST_F(WorkFolder, ASaveThatWritesAnotherResultReplacesTheModelsWholeResult)
             ASSERT_TRUE(write(s.WorkFolder, joined(kNewWritten, c.work)));
             atomicfile::setFolderExchangeForTests(exchange);
             QString error;
-            const bool saved = SaveWorkToModel(&error);
+            const bool saved = SaveWorkToModel(&error, c.into);
             atomicfile::setFolderExchangeForTests(nullptr);
             ASSERT_TRUE(saved) << error.toStdString();
             EXPECT_EQ(contents(model), joined(joined(joined(kNewWritten, c.result), users), kUsersFolder));
             EXPECT_EQ(entries(data("P.ITA")), QStringList{"M.MDL"});
         }
+    }
+}
+
+// The result files of a run: its index and the two files of each of its sections.
+Files runResult(const QByteArray& which, int sections)
+{
+    Files files = {{"METDxPRM.OUT", "index of " + which}};
+    for (int i = 1; i <= sections; ++i) {
+        files[QString("METDxN%1.OUT").arg(i)] = which + " pieces " + QByteArray::number(i);
+        files[QString("METSxN%1.OUT").arg(i)] = which + " layout " + QByteArray::number(i);
+    }
+    return files;
+}
+
+Files resultOf(const Files& files)
+{
+    Files out;
+    for (const auto& [name, bytes] : files)
+        if (resultfiles::isResultFileName(name))
+            out[name] = bytes;
+    return out;
+}
+
+// Where the files are replaced one by one, a save of another run's result (a run model saved
+// as another model that was run) killed right after each of its steps in turn (renames and
+// removals) leaves the model not run (no index: the readers take no result then) or holding
+// the other run whole; never the new index beside section files of the earlier run.
+TEST_F(WorkFolder, AKilledFileByFileSaveOfAnotherRunLeavesTheModelNotRunOrOneWholeRun)
+{
+    ApplicationState& s = appState();
+    s.ProjectName = "P.ITA";
+    s.ModelName = "M.MDL";
+    const QString project = data("P.ITA/");
+    const QString model = data("P.ITA/M.MDL/");
+    const Files earlier = runResult("the earlier run", 6);
+    const Files other = runResult("another run", 3);
+    int steps = 0;
+    int notRun = 0;
+    for (int n = 1; n <= 100 && steps == 0; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed after step " << n);
+        ASSERT_TRUE(QDir(project).removeRecursively());
+        ASSERT_TRUE(QDir(s.WorkFolder).removeRecursively());
+        ASSERT_TRUE(write(model, joined(kOldWritten, earlier)));
+        ASSERT_TRUE(write(s.WorkFolder, joined(kNewWritten, other)));
+        int exitCode = -1;
+        if (!saveKilledAfter(n, exitCode, true, true)) {
+            ASSERT_EQ(exitCode, 0);
+            steps = n - 1;
+            EXPECT_EQ(contents(model), joined(kNewWritten, other));
+            break;
+        }
+        const Files result = resultOf(contents(model));
+        if (!result.count("METDxPRM.OUT"))
+            ++notRun;
+        else
+            EXPECT_EQ(result, result.at("METDxPRM.OUT") == earlier.at("METDxPRM.OUT") ? earlier : other) << "a mix of two runs";
+    }
+    EXPECT_GT(steps, 16);   // at least the index, nine renames, six removals of the earlier run
+    EXPECT_GT(notRun, 0);
+}
+
+// A save killed right after each of its steps in turn (renames, removals of files and
+// folders), in one step or file by file, and then a second save once what the kill left is
+// stale: nothing of the program's is left in the project folder or in the model, and the model
+// holds every file and subfolder.
+TEST_F(WorkFolder, ASaveKilledAtAnyStepLeavesNothingAsideOnceTheNextSaveIsDone)
+{
+    struct Case {
+        const char* what;
+        Files model;
+        bool fileByFile;
+    } const cases[] = {
+        {"in one step", joined(kOldWritten, kCarried), false},
+        {"file by file: the model holds a subfolder", joined(joined(kOldWritten, kCarried), kUsersFolder), false},
+        {"file by file: no exchange", joined(kOldWritten, kCarried), true},
+    };
+    ApplicationState& s = appState();
+    s.ProjectName = "P.ITA";
+    s.ModelName = "M.MDL";
+    const QString project = data("P.ITA/");
+    const QString model = data("P.ITA/M.MDL/");
+    const Files newer = {{"TITLEv3.DAT", "newer title"}, {"KANRIv3.DAT", "newer conditions"}};
+    for (const Case& c : cases) {
+        int steps = 0;
+        for (int n = 1; n <= 100 && steps == 0; ++n) {
+            SCOPED_TRACE(testing::Message() << c.what << ", killed after step " << n);
+            ASSERT_TRUE(QDir(project).removeRecursively());
+            ASSERT_TRUE(QDir(s.WorkFolder).removeRecursively());
+            ASSERT_TRUE(write(model, c.model));
+            ASSERT_TRUE(write(s.WorkFolder, kNewWritten));
+            int exitCode = -1;
+            if (!saveKilledAfter(n, exitCode, true, c.fileByFile)) {
+                ASSERT_EQ(exitCode, 0);
+                steps = n - 1;
+            }
+            // What the kill left goes stale.
+            QDirIterator it(project, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                ASSERT_TRUE(testsupport::makeOld(it.next()));
+
+            ASSERT_TRUE(write(s.WorkFolder, newer));
+            QString error;
+            ASSERT_TRUE(SaveWorkToModel(&error)) << error.toStdString();
+            EXPECT_EQ(entries(project), QStringList{"M.MDL"});
+            for (const QString& name : entries(model))
+                EXPECT_FALSE(atomicfile::isTemporaryName(name)) << name.toStdString();
+            EXPECT_EQ(contents(model), joined(joined(newer, kNewWritten), c.model));
+        }
+        EXPECT_GT(steps, 3) << c.what;
+    }
+}
+
+// ACL bytes as the kernel keeps them in system.posix_acl_access and system.posix_acl_default:
+// version 2, then each entry's tag, permissions and id, little-endian.
+QByteArray aclBytes(std::initializer_list<std::array<uint32_t, 3>> entries)
+{
+    QByteArray bytes;
+    const auto put = [&bytes](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += char((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto& e : entries) {
+        put(e[0], 2);
+        put(e[1], 2);
+        put(e[2], 4);
+    }
+    return bytes;
+}
+
+// Every extended attribute of a file or folder (not followed), with its value.
+std::map<QByteArray, QByteArray> attributesOf(const QString& path)
+{
+    std::map<QByteArray, QByteArray> out;
+    const QByteArray native = QFile::encodeName(path);
+    char names[4096];
+    const ssize_t n = ::llistxattr(native.constData(), names, sizeof names);
+    for (const QByteArray& name : QByteArray(names, int(std::max<ssize_t>(n, 0))).split('\0')) {
+        char value[4096];
+        const ssize_t size = name.isEmpty() ? -1 : ::lgetxattr(native.constData(), name.constData(), value, sizeof value);
+        if (size >= 0)
+            out[name] = QByteArray(value, int(size));
+    }
+    return out;
+}
+
+// Who may use a folder: its owner, group, permissions and extended attributes (ACLs among them).
+struct Rights {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    std::map<QByteArray, QByteArray> attributes;
+    bool operator==(const Rights&) const = default;
+};
+
+Rights rightsOf(const QString& path)
+{
+    const struct stat st = statOf(path);
+    return {st.st_uid, st.st_gid, st.st_mode & 07777, attributesOf(path)};
+}
+
+// A model folder shared through its group (drwxrwsr-x 1001:2000, an ACL giving a colleague
+// access, and a default ACL and an attribute of the user's) keeps who may use it and the
+// project's date, saved by a member of the group who does not own it (then file by file: a new
+// folder could not be the owner's), by the owner and by root (then in one step).
+TEST_F(WorkFolder, ASaveKeepsWhoMayUseTheModelAndTheProjectsDate)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can play the owner and a member of the group";
+    constexpr uint32_t kNoId = 0xffffffff;
+    constexpr gid_t kShared = 2000;
+    const QByteArray acl = aclBytes({{0x01, 7, kNoId}, {0x02, 7, 1003}, {0x04, 7, kNoId}, {0x10, 7, kNoId}, {0x20, 5, kNoId}});
+    const struct {
+        const char* who;
+        uid_t uid;
+        gid_t gid;
+        bool oneStep;
+    } savers[] = {
+        {"a member of the group who does not own it", 1002, 1002, false},
+        {"the owner", 1001, 1001, true},
+        {"root", 0, 0, true},
+    };
+    ApplicationState& s = appState();
+    s.ProjectName = "P.ITA";
+    s.ModelName = "M.MDL";
+    const QString project = data("P.ITA/");
+    const QString model = data("P.ITA/M.MDL/");
+    const auto own = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
+        const QByteArray native = QFile::encodeName(path);
+        return ::chown(native.constData(), uid, gid) == 0 && ::chmod(native.constData(), mode) == 0;
+    };
+    ASSERT_TRUE(own(root.path(), 0, 0, 0755));
+    ASSERT_TRUE(own(s.DataPath, 0, 0, 0755));
+    for (const auto& saver : savers) {
+        SCOPED_TRACE(saver.who);
+        ASSERT_TRUE(QDir(project).removeRecursively());
+        ASSERT_TRUE(QDir(s.WorkFolder).removeRecursively());
+        ASSERT_TRUE(write(model, joined(kOldWritten, kCarried)));
+        ASSERT_TRUE(write(s.WorkFolder, kNewWritten));
+        ASSERT_TRUE(own(s.WorkFolder, 0, 0, 0755));
+        for (const auto& [name, bytes] : kNewWritten)
+            ASSERT_TRUE(own(s.WorkFolder + name, 0, 0, 0644));
+        for (const auto& [name, bytes] : joined(kOldWritten, kCarried))
+            ASSERT_TRUE(own(model + name, 1001, kShared, 0664));
+        ASSERT_TRUE(own(project, 1001, kShared, 02775));
+        ASSERT_TRUE(own(model, 1001, kShared, 02775));
+        const QByteArray native = QFile::encodeName(model);
+        if (::lsetxattr(native.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0
+            || ::lsetxattr(native.constData(), "user.vokt.test", "shared data", 11, 0) != 0)
+            GTEST_SKIP() << "no ACLs or extended attributes here";
+        ASSERT_EQ(::lsetxattr(native.constData(), "system.posix_acl_default", acl.constData(), size_t(acl.size()), 0), 0);
+        ASSERT_TRUE(testsupport::makeOld(project));
+        const Rights before = rightsOf(model);
+        ASSERT_EQ(before.attributes.size(), 3u);
+        const struct stat modelBefore = statOf(model);
+        const struct stat projectBefore = statOf(project);
+
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (saver.uid != 0
+                && (::setgroups(1, &kShared) != 0 || ::setresgid(saver.gid, saver.gid, saver.gid) != 0
+                    || ::setresuid(saver.uid, saver.uid, saver.uid) != 0))
+                ::_exit(2);
+            QString error;
+            const bool saved = SaveWorkToModel(&error);
+            if (!saved)
+                std::cerr << error.toStdString() << "\n";
+            ::_exit(saved ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+        EXPECT_EQ(contents(model), joined(kNewWritten, kCarried));
+        const Rights after = rightsOf(model);
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_EQ(after.group, before.group);
+        EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+        EXPECT_TRUE(after.attributes == before.attributes) << "ACLs and extended attributes";
+        // A file saved takes the folder's default ACL, as a file made in the folder does.
+        EXPECT_EQ(attributesOf(model + "KANRIv3.DAT").count("system.posix_acl_access"), 1u);
+        EXPECT_EQ(statOf(model).st_ino != modelBefore.st_ino, saver.oneStep) << "switched in one step";
+        EXPECT_EQ(statOf(project).st_mtim.tv_sec, projectBefore.st_mtim.tv_sec);
+        EXPECT_EQ(statOf(project).st_mtim.tv_nsec, projectBefore.st_mtim.tv_nsec);
+        EXPECT_EQ(entries(project), QStringList{"M.MDL"});
     }
 }
 

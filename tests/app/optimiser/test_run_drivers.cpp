@@ -576,6 +576,7 @@ TEST_F(RunDrivers, TheEarlierResultGoesAndIsSyncedBeforeTheFirstSectionFile)
     const QStringList old = {"METDxN1.OUT", "METDxN4.OUT", "METDxPRM.OUT", "METHxN3.OUT", "METSxN1.OUT", "METSxN2.OUT"};
     for (const QString& name : old)
         testsupport::writeFile(model() + name, "old");
+    testsupport::writeFile(model() + "old-METHxN12.OUT", "mine");   // no result file: it stays
     CuttingConditions c;
     c.StockKind = "SS400[丸鋼]";
     c.StockSizes[1] = "丸鋼[5000]";
@@ -598,6 +599,7 @@ TEST_F(RunDrivers, TheEarlierResultGoesAndIsSyncedBeforeTheFirstSectionFile)
                                                          {"METDxN1.OUT"},
                                                          {"METDxN1.OUT", "METSxN1.OUT"},
                                                          {"METDxN1.OUT", "METDxPRM.OUT", "METSxN1.OUT"}}));
+    EXPECT_EQ(testsupport::readFile(model() + "old-METHxN12.OUT"), "mine");
 }
 
 // A section whose result file cannot be written (a file-size limit, as on a full disk) fails

@@ -97,6 +97,8 @@ TEST_F(FolderLists, ResultFilesAreFoundByTheirExactNames)
         {{"METDxPRM.OUT", "METSxN1.OUT", "METDxN1.OUT"}, "METDxN1.OUT"},
         {{"METDxPRM.OUT", "METHxN2.OUT"}, "METHxN2.OUT"},
         {{"METDxPRM.OUT", "metsxn1.out"}, ""},
+        {{"METDxPRM.OUT", "old-METHxN12.OUT", "METSxN01.OUT"}, ""},   // names no reader opens
+        {{"METDxPRM.OUT", "METDxN1.OUT.txt", "METSxN3.OUT"}, "METSxN3.OUT"},
         // Section files without METDxPRM.OUT, which a run writes last: a run that did not finish.
         {{"METHxN2.OUT"}, ""},
         {{"METDxN1.OUT", "METSxN1.OUT"}, ""},

@@ -216,6 +216,43 @@ TEST_F(SaveDialog, SaveAsOntoAnotherModelWithFilesAsksFirst)
     EXPECT_EQ(ProjectHome::contents(home.model("B.MDL")), home.work());
 }
 
+// The working copy of a model that was not run, saved as a model that was: that model reads as
+// not run (結果確認 disabled), its earlier result gone with its earlier input. Saved as itself,
+// a run model keeps its result.
+TEST_F(SaveDialog, SaveAsOfAModelNotRunOntoARunModelLeavesItNotRun)
+{
+    home.makeModel("R.MDL", Title | Conditions | CutList | Results, 0, "タイトルR");
+    makeCurrent("B.MDL");
+    ASSERT_TRUE(LoadModelIntoWork());
+    modelList("R.MDL");
+    frmAna1* d = open();
+    ASSERT_NE(d, nullptr);
+    boxes.answer(msgbox::IdYes);
+    d->mniFile(2)->trigger();
+    drain();
+    EXPECT_EQ(appState().ModelName, "R.MDL");
+    const auto saved = ProjectHome::contents(home.model("R.MDL"));
+    for (const QString& name : home.work().keys())
+        EXPECT_EQ(saved.value(name), home.work().value(name)) << name.toStdString();
+    EXPECT_FALSE(saved.contains("METDxPRM.OUT"));
+    EXPECT_FALSE(saved.contains("METSxN1.OUT"));
+    EXPECT_FALSE(HasResultFiles());
+
+    // The run model's own working copy saved as itself keeps the result.
+    forms::unload("frmMenu");
+    home.makeModel("S.MDL", Title | Conditions | CutList | Results, 0, "タイトルS");
+    makeCurrent("S.MDL");
+    ASSERT_TRUE(LoadModelIntoWork());
+    writeFile(home.file("WORK/KANRIv3.DAT"), "new conditions");
+    modelList("S.MDL");
+    d = open();
+    ASSERT_NE(d, nullptr);
+    d->mniFile(2)->trigger();
+    drain();
+    EXPECT_TRUE(HasResultFiles());
+    EXPECT_EQ(readFile(home.model("S.MDL") + "KANRIv3.DAT"), "new conditions");
+}
+
 TEST_F(SaveDialog, AModelWhoseFolderIsGoneIsDroppedAndSaveAsIsOffered)
 {
     DeleteTree(home.model("B.MDL"), true);

@@ -32,7 +32,8 @@ TEST_F(ModelFiles, FolderTestsOfTheCurrentModel)
         {{"KIRIxITAv3.DAT"}, {}, false, false, false},
         {{"kanriv3.dat", "KIRIxITAv3.DAT"}, {}, false, false, false},   // names compare exactly
         {{"METDxPRM.OUT", "METDxN1.OUT"}, {}, false, false, true},
-        {{"METDxPRM.OUT", "old-METHxN12.OUT"}, {}, false, false, true},   // anywhere in the name
+        // Names that no reader opens are no result.
+        {{"METDxPRM.OUT", "old-METHxN12.OUT", "METSxN01.OUT"}, {}, false, false, false},
         {{"METDxPRM.OUT", "METSxN3.OUT"}, {}, false, false, true},
         {{"METDxPRM.OUT", "metsxn1.out", ".METSxN1.OUT"}, {"METDxN1.OUT"}, false, false, false},
         // Section files without METDxPRM.OUT, which a run writes last: a run that did not finish.
