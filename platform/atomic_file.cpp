@@ -145,6 +145,13 @@ std::optional<QByteArray> markedName(int folder, const QByteArray& name, uid_t* 
 
 bool isUsersOwn(uid_t owner) { return owner == ::geteuid() || ::geteuid() == 0; }
 
+// Whether path (a plain file, st its lstat) is a file of the user's that is empty and carries
+// no mark: what a kill between making a write's temporary file and marking it leaves.
+bool fileIsUnmarkedAndEmpty(const QByteArray& path, const struct stat& st)
+{
+    return st.st_size == 0 && isUsersOwn(st.st_uid) && ::lgetxattr(path.constData(), kFileMarkAttribute, nullptr, 0) < 0;
+}
+
 // Whether path (a real folder, st its lstat) is a temporary folder of the user running the
 // program, marked under the name it has.
 bool folderIsMarked(const QByteArray& path, const QByteArray& name, const struct stat& st)
@@ -390,7 +397,8 @@ void removeStaleTemporaries(const QString& folder, const QString& prefix)
         if (::lstat(path.constData(), &st) != 0 || now - st.st_mtime <= kStaleSeconds)
             continue;
         const QByteArray name(entry->d_name);
-        if ((S_ISREG(st.st_mode) && fileIsMarked(path, name)) || folderIsMarked(path, name, st)
+        if ((S_ISREG(st.st_mode) && (fileIsMarked(path, name) || fileIsUnmarkedAndEmpty(path, st)))
+            || folderIsMarked(path, name, st)
             || folderIsUnmarkedAndEmpty(path, st))
             stale.push_back(path);
     }

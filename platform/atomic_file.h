@@ -77,7 +77,9 @@ void releaseTemporaryFolder(const QString& folder);
 // Removes the entries of folder named prefix and six characters that are older than ten
 // minutes, which no write still going can own, and that prove to be the program's own: marked
 // temporary files, and marked temporary folders with everything in them (links in them are
-// removed, never followed). Anything else of that name is left alone.
+// removed, never followed), and what a kill before the mark leaves: an empty file of the
+// user's without a mark, a folder of the user's holding nothing but perhaps an empty marker.
+// Anything else of that name is left alone.
 void removeStaleTemporaries(const QString& folder, const QString& prefix = kTemporaryPrefix);
 
 // Makes the renames and creations in a folder durable: syncs the folder to the disk. False

@@ -355,6 +355,22 @@ TEST(AtomicFile, TheNextWriteRemovesOnlyTheStaleTemporaryFilesOfKilledWrites)
     EXPECT_EQ(testsupport::readFile(dir.file(".vokt-tmp-mydata")), QByteArray("mine"));
 }
 
+// A kill between making a write's temporary file and marking it leaves an empty file without
+// the mark: once stale it goes too (holding nothing, it holds nothing of the user's). A file of
+// that form holding anything stays, and a fresh empty one may be a write going on.
+TEST(AtomicFile, AStaleEmptyTemporaryFileThatAKillLeftUnmarkedGoes)
+{
+    testsupport::TempDir dir;
+    for (const char* name : {".vokt-tmp-Empty0", ".vokt-tmp-Fresh0"})
+        ASSERT_TRUE(testsupport::writeFile(dir.file(name), ""));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-mydata"), "mine"));
+    for (const char* name : {".vokt-tmp-Empty0", ".vokt-tmp-mydata"})
+        ASSERT_TRUE(testsupport::makeOld(dir.file(name)));
+    ASSERT_TRUE(atomicfile::write(dir.file("KANRIv3.DAT"), "k"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".vokt-tmp-Fresh0", ".vokt-tmp-mydata", "KANRIv3.DAT"}));
+}
+
 // A killed import or creation leaves a temporary folder: once stale it goes with everything in
 // it, without following a link out of it. A folder of the user's goes never, whatever its name
 // and age, nor a link, nor a folder whose marker names another folder (a copy) or is a link.
