@@ -570,3 +570,27 @@ TEST(AtomicFile, RootsCleanUpTakesTheStaleMarkedFoldersOfAnyUser)
     atomicfile::removeStaleTemporaries(dir.path());
     EXPECT_FALSE(QFileInfo::exists(dir.file(stale)));
 }
+
+// A stale marked folder of another user's may hold a folder that someone else put there (a
+// folder of a third user's, moved in by one who may write it but not what is inside): root's
+// clean-up enters no folder but those of the temporary folder's owner and its own, and leaves
+// the folder, still marked, with what it could not take.
+TEST(AtomicFile, RootsCleanUpEntersNoFolderOfAThirdUserInAStaleMarkedFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give folders to other users";
+    testsupport::TempDir dir;
+    const QString stale = killedBuild(dir.path(), ".vokt-tmp-");
+    ASSERT_FALSE(stale.isEmpty());
+    for (const QString& path : {stale, stale + "/.vokt-temporary", stale + "/A.MDL", stale + "/A.MDL/KIRIxITAv3.DAT"})
+        ASSERT_EQ(::lchown(QFile::encodeName(dir.file(path)).constData(), 1001, 1001), 0) << path.toStdString();
+    ASSERT_TRUE(testsupport::writeFile(dir.file(stale + "/theirs/private/keep.txt"), "theirs"));
+    for (const QString& path : {stale + "/theirs", stale + "/theirs/private", stale + "/theirs/private/keep.txt"})
+        ASSERT_EQ(::lchown(QFile::encodeName(dir.file(path)).constData(), 1002, 1002), 0) << path.toStdString();
+    ASSERT_TRUE(testsupport::makeOld(dir.file(stale)));
+
+    atomicfile::removeStaleTemporaries(dir.path());
+    EXPECT_EQ(testsupport::readFile(dir.file(stale + "/theirs/private/keep.txt")), QByteArray("theirs"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(stale + "/A.MDL")));
+    EXPECT_TRUE(atomicfile::isOwnTemporaryFolder(dir.file(stale)));
+}
