@@ -113,13 +113,6 @@ constexpr char kFileMarkAttribute[] = "user.vokt.temporary";
 // The text of a folder's marker file for the folder name given.
 QByteArray markerText(const QByteArray& folderName) { return "VOKT temporary folder " + folderName + "\n"; }
 
-bool fileIsMarked(const QByteArray& path, const QByteArray& name)
-{
-    char value[256];
-    const ssize_t n = ::lgetxattr(path.constData(), kFileMarkAttribute, value, sizeof value);
-    return n == name.size() && QByteArray(value, int(n)) == name;
-}
-
 // The folder name a marker file names, when the file (name in folder: an open folder, or
 // AT_FDCWD and a path) is a plain file holding a marker's text; nothing otherwise. owner gets
 // the file's owner.
@@ -153,29 +146,25 @@ bool folderIsMarked(const QByteArray& path, const QByteArray& name, const struct
         && markedName(AT_FDCWD, path + '/' + QFile::encodeName(kFolderMarkerName)) == name;
 }
 
-// Whether path (st its lstat) is a folder of the user's that holds nothing, or only an empty
-// plain file of the marker's name: what a kill between making a temporary folder and writing
-// its marker leaves.
-bool folderIsUnmarkedAndEmpty(const QByteArray& path, const struct stat& st)
+// Whether an open folder holds nothing, or only an empty plain file of the marker's name: what a
+// kill between making a temporary folder and writing its marker leaves.
+bool holdsNothingButAnEmptyMarker(int fd)
 {
-    if (!S_ISDIR(st.st_mode) || !isUsersOwn(st.st_uid))
-        return false;
-    const int fd = openFolder(path);
-    if (fd < 0)
-        return false;
     bool empty = true;
     for (const QByteArray& name : entriesOf(fd)) {
         struct stat marker;
         empty = empty && name == QFile::encodeName(kFolderMarkerName) && ::fstatat(fd, name.constData(), &marker, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(marker.st_mode) && marker.st_size == 0;
     }
-    ::close(fd);
     return empty;
 }
 
 // Removes what an open folder holds, never following a link, its subfolders' contents first
-// and its marker last: a folder whose removal a kill ends stays marked.
-bool emptyFolder(int fd)
+// and its marker last: a folder whose removal a kill ends stays marked. A subfolder is entered
+// only when it belongs to owner (the owner of the folder removed) or to the user running the
+// program: the program puts no other there, and one that someone else put there (root's
+// clean-up takes any user's leftovers) stays whole, with the folder around it.
+bool emptyFolder(int fd, uid_t owner)
 {
     const QByteArray marker = QFile::encodeName(kFolderMarkerName);
     bool ok = true;
@@ -187,10 +176,12 @@ bool emptyFolder(int fd)
             continue;
         if (S_ISDIR(st.st_mode)) {
             const int sub = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-            ok = sub >= 0 && emptyFolder(sub) && ok;
+            struct stat opened;
+            const bool enter = sub >= 0 && ::fstat(sub, &opened) == 0 && (opened.st_uid == owner || opened.st_uid == ::geteuid());
+            ok = enter && emptyFolder(sub, owner) && ok;
             if (sub >= 0)
                 ::close(sub);
-            ok = ::unlinkat(fd, name.constData(), AT_REMOVEDIR) == 0 && ok;
+            ok = enter && ::unlinkat(fd, name.constData(), AT_REMOVEDIR) == 0 && ok;
         } else {
             ok = ::unlinkat(fd, name.constData(), 0) == 0 && ok;
         }
@@ -199,6 +190,47 @@ bool emptyFolder(int fd)
     if (::fstatat(fd, marker.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         ok = ok && ::unlinkat(fd, marker.constData(), 0) == 0;
     return ok;
+}
+
+// A stale entry of a temporary's form in an open folder, removed when it proves to be the
+// program's own. Each is checked through what is opened under its name and removed through
+// the folder opened before: a name swapped meanwhile (a link put in the place of the folder
+// or of the entry) leads nowhere else.
+// - A file: marked with its own name, or empty and unmarked, the user's own (a kill between
+//   making it and marking it).
+// - A folder of the user's: marked with its own name (then with everything in it), or holding
+//   nothing but perhaps an empty marker (a kill between making it and writing its marker).
+void removeIfOwnTemporary(int parent, const QByteArray& name, const struct stat& st)
+{
+    const int fd = ::openat(parent, name.constData(),
+                            O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (S_ISDIR(st.st_mode) ? O_DIRECTORY : 0));
+    if (fd < 0)
+        return;
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+        ::close(fd);
+        return;
+    }
+    const QByteArray marker = QFile::encodeName(kFolderMarkerName);
+    if (S_ISREG(opened.st_mode)) {
+        char value[256];
+        const ssize_t n = ::fgetxattr(fd, kFileMarkAttribute, value, sizeof value);
+        const bool marked = n == name.size() && QByteArray(value, int(n)) == name;
+        struct stat now;
+        if ((marked || (n < 0 && opened.st_size == 0 && isUsersOwn(opened.st_uid)))
+            && ::fstatat(parent, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == opened.st_ino
+            && now.st_dev == opened.st_dev)
+            ::unlinkat(parent, name.constData(), 0);
+    } else if (S_ISDIR(opened.st_mode) && isUsersOwn(opened.st_uid)) {
+        if (markedName(fd, marker) == name) {
+            if (emptyFolder(fd, opened.st_uid))
+                ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+        } else if (holdsNothingButAnEmptyMarker(fd)) {
+            ::unlinkat(fd, marker.constData(), 0);
+            ::unlinkat(parent, name.constData(), AT_REMOVEDIR);   // only while it is empty
+        }
+    }
+    ::close(fd);
 }
 
 int openFolder(const QByteArray& path) { return ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW); }
@@ -228,7 +260,8 @@ bool removeFolder(const QByteArray& path)
     const int fd = openFolder(path);
     if (fd < 0)
         return errno == ENOENT;
-    const bool emptied = emptyFolder(fd);
+    struct stat st;
+    const bool emptied = ::fstat(fd, &st) == 0 && emptyFolder(fd, st.st_uid);
     ::close(fd);
     return emptied && ::rmdir(path.constData()) == 0;
 }
@@ -376,40 +409,18 @@ void releaseTemporaryFolder(const QString& folder)
 
 void removeStaleTemporaries(const QString& folder, const QString& prefix)
 {
-    const QByteArray native = QFile::encodeName(folder);
-    DIR* dir = ::opendir(native.constData());
-    if (!dir)
+    const int parent = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
         return;
     const time_t now = ::time(nullptr);
-    std::vector<QByteArray> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (!hasTemporaryForm(QFile::decodeName(entry->d_name), prefix))
-            continue;
-        const QByteArray path = native + '/' + entry->d_name;
+    for (const QByteArray& name : entriesOf(parent)) {
         struct stat st;
-        if (::lstat(path.constData(), &st) != 0 || now - st.st_mtime <= kStaleSeconds)
-            continue;
-        const QByteArray name(entry->d_name);
-        if ((S_ISREG(st.st_mode) && fileIsMarked(path, name)) || folderIsMarked(path, name, st)
-            || folderIsUnmarkedAndEmpty(path, st))
-            stale.push_back(path);
+        if (hasTemporaryForm(QFile::decodeName(name), prefix)
+            && ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && now - st.st_mtime > kStaleSeconds
+            && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            removeIfOwnTemporary(parent, name, st);
     }
-    ::closedir(dir);
-    for (const QByteArray& path : stale) {
-        // What cannot be removed (another user's) stays; a folder that is not empty never goes
-        // unless it is marked, whatever appeared in it meanwhile.
-        struct stat st;
-        if (::lstat(path.constData(), &st) != 0)
-            continue;
-        if (!S_ISDIR(st.st_mode))
-            ::unlink(path.constData());
-        else if (folderIsMarked(path, lastComponent(path), st))
-            removeFolder(path);
-        else if (folderIsUnmarkedAndEmpty(path, st)) {
-            ::unlink((path + '/' + QFile::encodeName(kFolderMarkerName)).constData());
-            ::rmdir(path.constData());
-        }
-    }
+    ::close(parent);
 }
 
 bool syncFolder(const QByteArray& folder) { return folderSync()(folder); }

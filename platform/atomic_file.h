@@ -76,8 +76,11 @@ void releaseTemporaryFolder(const QString& folder);
 
 // Removes the entries of folder named prefix and six characters that are older than ten
 // minutes, which no write still going can own, and that prove to be the program's own: marked
-// temporary files, and marked temporary folders with everything in them (links in them are
-// removed, never followed). Anything else of that name is left alone.
+// temporary files, and marked temporary folders of the user's (root: anyone's) with everything
+// in them (links in them are removed, never followed; a folder in them of a third user's is
+// never entered), and what a kill before the mark leaves: an empty file of the user's without
+// a mark, a folder of the user's holding nothing but perhaps an empty marker. Anything else of
+// that name is left alone.
 void removeStaleTemporaries(const QString& folder, const QString& prefix = kTemporaryPrefix);
 
 // Makes the renames and creations in a folder durable: syncs the folder to the disk. False

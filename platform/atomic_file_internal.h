@@ -67,8 +67,9 @@ std::vector<QByteArray> entriesOf(int folder);
 
 // Removes a folder with everything in it, never following a link: the entries of each folder
 // before the folder, and a folder's marker (kFolderMarkerName) after everything else in it, so
-// a removal that a kill ends leaves the folder marked. false when something stayed (a folder
-// that is gone already is no failure).
+// a removal that a kill ends leaves the folder marked. A subfolder of someone else than the
+// folder's owner and the user running the program is never entered. false when something
+// stayed (a folder that is gone already is no failure).
 bool removeFolder(const QByteArray& path);
 
 // The folder name a marker file names, when the file (name in folder: an open folder, or

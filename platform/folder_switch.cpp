@@ -396,8 +396,10 @@ bool FolderBatch::commitFileByFile(QString* error)
     folder.chop(1);   // the final "/"
     const bool indexLeftOut = std::find(m_leftOut.begin(), m_leftOut.end(), m_index) != m_leftOut.end();
     if (!m_index.isEmpty() && (m_indexAdded || indexLeftOut)) {
+        // An index written through a link loses the file the link names (the new one takes its
+        // place); one left out loses only its name here, as every entry left out does.
         const QString path = m_folder + m_index;
-        const QByteArray target = finalTarget(QFile::encodeName(path));
+        const QByteArray target = m_indexAdded ? finalTarget(QFile::encodeName(path)) : QFile::encodeName(path);
         struct stat st;
         if (!target.isEmpty() && ::lstat(target.constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
             if (::unlink(target.constData()) != 0)

@@ -2,8 +2,9 @@
 // One running program per program folder. A second program started on the same folder would
 // empty the first one's WORK/ at start-up, so it must not run: the first start holds a lock
 // file in the program folder for its whole life; a later start finds it held and gives up.
-// A lock left by a program that died (its process is gone) is taken over, and so is an empty
-// one that a kill or a power loss left before the owner was written into it, once a minute old.
+// A lock left by a program that died (its process is gone) is taken over, also another user's
+// in a folder that both may write, and so is an empty one that a kill or a power loss left
+// before the owner was written into it, once a minute old.
 
 #include <QString>
 #include <memory>

@@ -355,6 +355,22 @@ TEST(AtomicFile, TheNextWriteRemovesOnlyTheStaleTemporaryFilesOfKilledWrites)
     EXPECT_EQ(testsupport::readFile(dir.file(".vokt-tmp-mydata")), QByteArray("mine"));
 }
 
+// A kill between making a write's temporary file and marking it leaves an empty file without
+// the mark: once stale it goes too (holding nothing, it holds nothing of the user's). A file of
+// that form holding anything stays, and a fresh empty one may be a write going on.
+TEST(AtomicFile, AStaleEmptyTemporaryFileThatAKillLeftUnmarkedGoes)
+{
+    testsupport::TempDir dir;
+    for (const char* name : {".vokt-tmp-Empty0", ".vokt-tmp-Fresh0"})
+        ASSERT_TRUE(testsupport::writeFile(dir.file(name), ""));
+    ASSERT_TRUE(testsupport::writeFile(dir.file(".vokt-tmp-mydata"), "mine"));
+    for (const char* name : {".vokt-tmp-Empty0", ".vokt-tmp-mydata"})
+        ASSERT_TRUE(testsupport::makeOld(dir.file(name)));
+    ASSERT_TRUE(atomicfile::write(dir.file("KANRIv3.DAT"), "k"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{".vokt-tmp-Fresh0", ".vokt-tmp-mydata", "KANRIv3.DAT"}));
+}
+
 // A killed import or creation leaves a temporary folder: once stale it goes with everything in
 // it, without following a link out of it. A folder of the user's goes never, whatever its name
 // and age, nor a link, nor a folder whose marker names another folder (a copy) or is a link.
@@ -553,4 +569,28 @@ TEST(AtomicFile, RootsCleanUpTakesTheStaleMarkedFoldersOfAnyUser)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another user's clean-up left it";
     atomicfile::removeStaleTemporaries(dir.path());
     EXPECT_FALSE(QFileInfo::exists(dir.file(stale)));
+}
+
+// A stale marked folder of another user's may hold a folder that someone else put there (a
+// folder of a third user's, moved in by one who may write it but not what is inside): root's
+// clean-up enters no folder but those of the temporary folder's owner and its own, and leaves
+// the folder, still marked, with what it could not take.
+TEST(AtomicFile, RootsCleanUpEntersNoFolderOfAThirdUserInAStaleMarkedFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give folders to other users";
+    testsupport::TempDir dir;
+    const QString stale = killedBuild(dir.path(), ".vokt-tmp-");
+    ASSERT_FALSE(stale.isEmpty());
+    for (const QString& path : {stale, stale + "/.vokt-temporary", stale + "/A.MDL", stale + "/A.MDL/KIRIxITAv3.DAT"})
+        ASSERT_EQ(::lchown(QFile::encodeName(dir.file(path)).constData(), 1001, 1001), 0) << path.toStdString();
+    ASSERT_TRUE(testsupport::writeFile(dir.file(stale + "/theirs/private/keep.txt"), "theirs"));
+    for (const QString& path : {stale + "/theirs", stale + "/theirs/private", stale + "/theirs/private/keep.txt"})
+        ASSERT_EQ(::lchown(QFile::encodeName(dir.file(path)).constData(), 1002, 1002), 0) << path.toStdString();
+    ASSERT_TRUE(testsupport::makeOld(dir.file(stale)));
+
+    atomicfile::removeStaleTemporaries(dir.path());
+    EXPECT_EQ(testsupport::readFile(dir.file(stale + "/theirs/private/keep.txt")), QByteArray("theirs"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(stale + "/A.MDL")));
+    EXPECT_TRUE(atomicfile::isOwnTemporaryFolder(dir.file(stale)));
 }

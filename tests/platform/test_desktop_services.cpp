@@ -5,6 +5,12 @@
 #include <QGuiApplication>
 #include <QProcess>
 
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "busy_cursor.h"
 #include "clipboard_service.h"
 #include "file_dialogs.h"
@@ -128,6 +134,64 @@ TEST(InstanceLock, AnEmptyLockFileLeftByAKillIsTakenOverOnceOld)
         InstanceLock lock;
         EXPECT_EQ(lock.acquire(dir.path()), old);
         EXPECT_EQ(lock.heldByOther(), !old);
+    }
+}
+
+
+// A program folder that two users share (both may write it, through its group) holds the lock
+// file of whoever started last, which only its owner may write. A program of the other user's
+// that was killed leaves it behind: the next start of either takes it over, while one that still
+// runs keeps it.
+TEST(InstanceLock, AnotherUsersProgramKeepsTheLockOfASharedFolderOnlyWhileItRuns)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can play two users";
+    constexpr gid_t kShared = 2000;
+    testsupport::TempDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chown(folder.constData(), 0, kShared), 0);
+    ASSERT_EQ(::chmod(folder.constData(), 02775), 0);
+    // A program of this user's in a child process: 0 when it took the lock, 1 when another
+    // running program holds it, 2 otherwise. With stay it keeps the lock (and says so on
+    // ready) until it is killed.
+    const auto start = [&](uid_t uid, bool stay, int ready = -1) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::umask(022);
+            if (::setgroups(1, &kShared) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0)
+                ::_exit(3);
+            InstanceLock lock;
+            const bool taken = lock.acquire(dir.path());
+            if (taken && stay) {
+                (void)!::write(ready, "x", 1);
+                ::pause();
+            }
+            ::_exit(taken ? 0 : lock.heldByOther() ? 1 : 2);
+        }
+        return pid;
+    };
+    const auto exitCode = [](pid_t pid) {
+        int status = -1;
+        return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "the other program runs" : "the other program was killed");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t first = start(1001, true, ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        if (!running) {
+            ::kill(first, SIGKILL);
+            ::waitpid(first, nullptr, 0);
+        }
+        EXPECT_EQ(exitCode(start(1002, false)), running ? 1 : 0);
+        if (running) {
+            ::kill(first, SIGKILL);
+            ::waitpid(first, nullptr, 0);
+        }
     }
 }
 

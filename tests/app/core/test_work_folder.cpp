@@ -395,6 +395,41 @@ TEST_F(WorkFolder, ASaveThatWritesAnotherResultReplacesTheModelsWholeResult)
     }
 }
 
+// Result files of the model that are symbolic links to files elsewhere, left out by a save of
+// a working copy without a result into that model, go as links: the files they point to stay,
+// in one step and file by file (where the index goes first).
+TEST_F(WorkFolder, AResultFileThatIsALinkGoesAsALinkWhatItPointsToStays)
+{
+    const atomicfile::FolderExchange noExchange = [](const char*, const char*) {
+        errno = EINVAL;
+        return -1;
+    };
+    ApplicationState& s = appState();
+    s.ProjectName = "P.ITA";
+    s.ModelName = "M.MDL";
+    const QString model = data("P.ITA/M.MDL/");
+    const QString elsewhere = root.file("elsewhere/");
+    const Files kept = {{"METDxPRM.OUT", "an index kept elsewhere"}, {"METDxN1.OUT", "a section kept elsewhere"}};
+    for (const atomicfile::FolderExchange exchange : {atomicfile::FolderExchange(nullptr), noExchange}) {
+        SCOPED_TRACE(exchange ? "file by file" : "in one step");
+        ASSERT_TRUE(QDir(data("P.ITA")).removeRecursively());
+        ASSERT_TRUE(QDir(elsewhere).removeRecursively());
+        ASSERT_TRUE(QDir(s.WorkFolder).removeRecursively());
+        ASSERT_TRUE(write(model, kOldWritten));
+        ASSERT_TRUE(write(elsewhere, kept));
+        for (const auto& [name, bytes] : kept)
+            ASSERT_EQ(::symlink(QFile::encodeName(elsewhere + name).constData(), QFile::encodeName(model + name).constData()), 0);
+        ASSERT_TRUE(write(s.WorkFolder, kNewWritten));
+        atomicfile::setFolderExchangeForTests(exchange);
+        QString error;
+        const bool saved = SaveWorkToModel(&error, SaveInto::AnotherModel);
+        atomicfile::setFolderExchangeForTests(nullptr);
+        ASSERT_TRUE(saved) << error.toStdString();
+        EXPECT_EQ(contents(model), kNewWritten);
+        EXPECT_EQ(contents(elsewhere), kept);
+    }
+}
+
 // The result files of a run: its index and the two files of each of its sections.
 Files runResult(const QByteArray& which, int sections)
 {
