@@ -9,10 +9,12 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -96,6 +98,14 @@ CupsScheduler::CupsScheduler(const QStringList& queues, const QStringList& a4Onl
     m_previousServer = qgetenv("CUPS_SERVER");
     m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
     m_cupsd.setStandardOutputFile(path(QStringLiteral("cupsd.out")));
+    // The scheduler ends when the thread that started it does, so a test process that dies
+    // (killed, or crashed under a sanitizer) leaves none behind. A parent gone before the
+    // request was made is seen at once.
+    const pid_t parent = getpid();
+    m_cupsd.setChildProcessModifier([parent] {
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(127);
+    });
     writeConfiguration();
 }
 

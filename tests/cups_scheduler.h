@@ -4,6 +4,8 @@
 // so it clashes neither with it nor with other tests running at the same time. Each of its
 // queues has a file device behind a filter that passes the PDF through unchanged, so a job's
 // document arrives as a file. While it runs, libcups (and so Qt's printer list) asks it.
+// The scheduler ends with the thread that started it (the test's main thread): a test process
+// that dies, however, leaves no cupsd behind.
 
 #include <QList>
 #include <QProcess>
@@ -36,6 +38,10 @@ public:
 
     // The scheduler's socket.
     QString socket() const { return path(QStringLiteral("cups.sock")); }
+    // The scheduler's process id, 0 when it does not run.
+    qint64 processId() const { return m_cupsd.processId(); }
+    // The scheduler's folder (configuration, spool, logs, socket).
+    QString folder() const { return m_dir.path(); }
     // The file the queue's device writes each job's document to.
     QString output(const QString& queue) const;
     // The scheduler's error log, for the message of a failed test.
