@@ -20,9 +20,11 @@
 //  - The print server is never waited for with events held up. Asking it only about its printers
 //    (the printer settings, a preview's paper check, the start) lets every event but the user's
 //    clicks and keys run meanwhile; a print job lets all run, with its progress window up from
-//    the printer's look-up on, whose ｷｬﾝｾﾙ ends the job at once. A server that leaves a request
-//    unanswered past the limit (ServerLimits) counts as not answering: its printers are not
-//    known then, and a print job ends with "印刷サーバーに接続できません。".
+//    the printer's look-up on, whose ｷｬﾝｾﾙ ends the job at once. A server that stays silent past
+//    the limit (ServerLimits: nothing received from it, nothing of the job taken by it) counts
+//    as not answering: its printers are not known then, and a print job ends with
+//    "印刷サーバーに接続できません。". A server that answers or takes the document slowly is
+//    waited for, however long the whole takes.
 
 #include <QList>
 #include <QString>
@@ -50,12 +52,11 @@ struct PrinterSource {
 // Replaces the source; PrinterSource() restores the desktop's.
 void setPrinterSource(PrinterSource source);
 
-// How long the print server may leave a request unanswered before it counts as not answering.
-//  - job: in a print job, for the printer's look-up and for each step of handing the job over
-//    (every block of the document the server takes counts as an answer), so a server that falls
-//    silent ends the job within this time and ｷｬﾝｾﾙ sooner. 15 s is far beyond what a busy
-//    scheduler takes to answer, and even a server that answers the look-up only just in time
-//    and then falls silent ends the job within 30 s.
+// How long the print server may stay silent (send nothing and take nothing of what it is sent)
+// before it counts as not answering.
+//  - job: in a print job, from the printer's look-up to the server's answer to the document.
+//    15 s is far beyond the pauses of a busy scheduler or a slow link, and a server silent from
+//    the start ends the job within 20 s.
 //  - lookup: when only the printers are asked about (the printer settings as they open, a
 //    preview's paper check, the start), while the user's clicks wait. 5 s, as a scheduler lists
 //    its printers in milliseconds.

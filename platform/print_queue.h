@@ -6,10 +6,14 @@
 //    client.conf, else the local scheduler).
 //  - Every call asks on a worker thread of its own while the calling thread waits in short
 //    slices (Waiting): when the server has not answered within the first slice, the caller's
-//    letEventsRun runs between slices, so a window repaints and a cancel button works. A server
-//    that leaves a request unanswered for Waiting::limit counts as not answering; a cancel ends
-//    the wait at once. A worker still inside libcups then is left to end by itself: it owns
-//    only its own data, gives up at the same limit, and never holds up the program's end.
+//    letEventsRun runs between slices, so a window repaints and a cancel button works.
+//  - A server is given up only when it has been silent for Waiting::limit: nothing received
+//    from it and nothing of what was sent taken by it. A server that keeps answering or taking
+//    a document, however slowly, is waited for. A watch beside each connection looks for these
+//    signs of life and, once the server has been silent for the limit or the caller cancelled,
+//    shuts the connection down, so that libcups returns at once: the outcome says which of the
+//    two it was. A worker still inside libcups then ends by itself, owns only its own data,
+//    and never holds up the program's end.
 //  - submit() sends one PDF document as one job, named `title`, to a queue. A queue that is
 //    paused takes the job and holds it: that is Queued, as with every spooler. A job that fails
 //    or is cancelled after the server created it is cancelled on the server, so nothing half
@@ -29,7 +33,8 @@ struct Waiting {
     // Runs between slices of the wait (a few hundredths of a second each) once the first slice
     // has passed without an answer; false when the user cancelled. Empty: nothing runs.
     std::function<bool()> letEventsRun;
-    // How long the server may leave one request unanswered (or stop taking a document's data).
+    // How long the server may stay silent (send nothing and take nothing) before it counts as
+    // not answering.
     std::chrono::milliseconds limit{15000};
 };
 
@@ -37,7 +42,7 @@ struct Waiting {
 enum class Reach {
     Answered,
     Unreachable,   // no connection to the server (not running, gone while asked)
-    NoAnswer,      // connected, but no answer within the limit
+    NoAnswer,      // connected, but silent for the limit
     Cancelled,     // the caller cancelled while waiting
 };
 
@@ -74,7 +79,7 @@ PaperList paperSizes(const QString& printer, const Waiting& waiting);
 
 enum class Outcome {
     Queued,         // the server took the job
-    Unreachable,    // no connection to the server, or no answer within the limit
+    Unreachable,    // no connection to the server, or silent for the limit
     NotFound,       // the server has no such queue
     NotAccepting,   // the queue refuses jobs (rejecting)
     Refused,        // any other answer of the server: see serverText

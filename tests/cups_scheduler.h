@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace testsupport {
@@ -107,6 +108,55 @@ private:
     std::thread m_thread;
     std::atomic<int> m_connections{0};
     std::atomic<bool> m_fellSilent{false};
+    QByteArray m_previousServer;
+    bool m_used = false;
+};
+
+// A slow print server: a socket of its own in a temporary folder passing every connection on to
+// a scheduler, with the scheduler's answers held back and what the client sends taken slowly,
+// as a busy scheduler or a slow link does.
+class SlowServer {
+public:
+    struct Pace {
+        // Every part of an answer reaches the client this long after the scheduler sent it.
+        std::chrono::milliseconds lateBy{0};
+        // Each answer (what the scheduler sends after the client last sent something) reaches
+        // the client in pieces cut after its 20th, 400th and 600th byte (within the status line,
+        // past the headers, within the IPP attributes), each held pieceGap after the one before
+        // (0: as the scheduler sends it).
+        std::chrono::milliseconds pieceGap{0};
+        // What the client sends is read at this many bytes a second (0: at once).
+        int takesBytesPerSecond = 0;
+    };
+
+    SlowServer(const QString& forwardTo, const Pace& pace);
+    // Closes every connection and points this thread's libcups back where it was.
+    ~SlowServer();
+    SlowServer(const SlowServer&) = delete;
+    SlowServer& operator=(const SlowServer&) = delete;
+
+    QString socket() const { return m_dir.path() + QStringLiteral("/slow.sock"); }
+    // Points this thread's libcups at the server (cupsSetServer), as SilentServer::use.
+    void use();
+
+    int connections() const { return m_connections.load(); }
+    // The bytes of PDF documents the server has taken from clients.
+    qint64 documentBytes() const { return m_documentBytes.load(); }
+    // The longest pause between two pieces of an answer given to a client, in milliseconds.
+    qint64 longestPauseMs() const { return m_longestPause.load(); }
+
+private:
+    void serve();
+
+    QTemporaryDir m_dir;
+    QString m_forwardTo;
+    Pace m_pace;
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<int> m_connections{0};
+    std::atomic<qint64> m_documentBytes{0};
+    std::atomic<qint64> m_longestPause{0};
     QByteArray m_previousServer;
     bool m_used = false;
 };

@@ -1,12 +1,14 @@
 // Printing from the preview through a private CUPS scheduler (skipped when cupsd is not
 // installed): jobs arrive with their pages under the printout's name, a job the server does not
 // take is reported with the reason, a printer out of reach is named before any PDF file is
-// offered, and a server that falls silent never holds up the program. ctest labels these "cups".
+// offered, a server that falls silent never holds up the program, and a slow one gets the whole
+// job. ctest labels these "cups".
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -45,6 +47,7 @@ namespace {
 
 using testsupport::CupsScheduler;
 using testsupport::SilentServer;
+using testsupport::SlowServer;
 using namespace std::chrono_literals;
 
 void drain() { testsupport::drain(5); }
@@ -458,5 +461,84 @@ TEST_F(CupsPrinting, ThePrinterSettingsOpenWithoutStallingWhileTheServerIsSilent
     EXPECT_EQ(s.PrnLandscape, 1);
     EXPECT_TRUE(f->Tag.isEmpty());   // no new build
 }
+
+// A slow print server gets the whole job: answers in pieces 1 s apart, answers that all start
+// 8 s late, a server that takes a document of some 50 KB at 2 KB/s. The job arrives whole (all
+// its pages, completed), no box is shown, and events run throughout.
+struct SlowCase {
+    const char* name;
+    SlowServer::Pace pace;
+    int rows = 130;   // of the plate-size table printed
+};
+
+void PrintTo(const SlowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CupsPrintingThroughASlowServer : public CupsPrinting, public ::testing::WithParamInterface<SlowCase> {};
+
+TEST_P(CupsPrintingThroughASlowServer, PrintAllPrintsTheWholeJobWithNoFailureBox)
+{
+    const SlowCase& c = GetParam();
+    registerStandIn(QStringLiteral("frmInpDef2"), [rows = c.rows] { return new PlateSizes(rows); });
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    const int pages = f->document().PageCount();
+
+    SlowServer slow(cups->socket(), c.pace);
+    slow.use();
+    QElapsedTimer clock;
+    clock.start();
+    EventLoopWatch watch;
+    QTest::mouseClick(f->Ok, Qt::LeftButton);   // 全印刷
+    const qint64 took = clock.elapsed();
+
+    EXPECT_LT(watch.longestGapMs(), 2000);
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+    const CupsScheduler::Job job = arrived(QStringLiteral("Office"));
+    EXPECT_EQ(job.title, QStringLiteral("VOKT - 定板サイズ定義"));
+    EXPECT_EQ(pdfPages(cups->output(QStringLiteral("Office"))), pages);
+
+    // The server was as slow as it was meant to be.
+    if (c.pace.pieceGap > 0ms) {
+        EXPECT_GE(slow.longestPauseMs(), c.pace.pieceGap.count() - 100);
+    }
+    if (c.pace.lateBy > 0ms) {
+        EXPECT_GE(took, 4 * c.pace.lateBy.count());   // at least the look-up, the job and its document
+    }
+    if (c.pace.takesBytesPerSecond > 0) {
+        EXPECT_GE(slow.documentBytes(), QFileInfo(cups->output(QStringLiteral("Office"))).size());
+        EXPECT_GT(took, 20000);
+    }
+}
+
+SlowServer::Pace inPieces()
+{
+    SlowServer::Pace pace;
+    pace.pieceGap = 1000ms;
+    return pace;
+}
+
+SlowServer::Pace lateBy8s()
+{
+    SlowServer::Pace pace;
+    pace.lateBy = 8000ms;
+    return pace;
+}
+
+SlowServer::Pace takingTheDocumentSlowly()
+{
+    SlowServer::Pace pace;
+    pace.takesBytesPerSecond = 2000;
+    return pace;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, CupsPrintingThroughASlowServer,
+                         ::testing::Values(SlowCase{"AnswersInPieces1sApart", inPieces()},
+                                           SlowCase{"AnswersStarting8sLate", lateBy8s()},
+                                           SlowCase{"DocumentTakenAt2KBps", takingTheDocumentSlowly(), 460}),
+                         [](const ::testing::TestParamInfo<SlowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
