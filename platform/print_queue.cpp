@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
@@ -386,7 +387,15 @@ std::optional<Result> ask(const Waiting& waiting, std::function<void(Errand<Resu
     return await(*errand, waiting.letEventsRun, ended);
 }
 
-Submission failure(const Watch& watch, ipp_status_t status)
+// Whether libcups failed because the server closed the connection or it broke.
+bool connectionLost(http_t* http, ipp_status_t status)
+{
+    const int error = httpError(http);
+    return status == IPP_STATUS_ERROR_INTERNAL
+           && (error == EPIPE || error == ECONNRESET || error == ECONNABORTED || error == ENOTCONN);
+}
+
+Submission failure(const Watch& watch, ipp_status_t status, http_t* http = nullptr)
 {
     Submission s;
     switch (watch.end()) {
@@ -394,6 +403,8 @@ Submission failure(const Watch& watch, ipp_status_t status)
     case Watch::End::Cancelled: s.outcome = Outcome::Cancelled; return s;
     case Watch::End::None: break;
     }
+    if (http && connectionLost(http, status))
+        status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
     switch (status) {
     case IPP_STATUS_ERROR_NOT_FOUND: s.outcome = Outcome::NotFound; break;
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: s.outcome = Outcome::NotAccepting; break;
@@ -412,7 +423,7 @@ Submission handOver(http_t* http, const Watch& watch, cups_dest_t* dest, const Q
 {
     const std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, dest));
     if (!info)
-        return failure(watch, cupsLastError());
+        return failure(watch, cupsLastError(), http);
 
     cups_option_t* jobOptions = nullptr;
     int optionCount = 0;
@@ -422,7 +433,7 @@ Submission handOver(http_t* http, const Watch& watch, cups_dest_t* dest, const Q
                                                    jobOptions);
     cupsFreeOptions(optionCount, jobOptions);
     if (!succeeded(created) || jobId <= 0)
-        return failure(watch, succeeded(created) ? IPP_STATUS_ERROR_INTERNAL : created);
+        return failure(watch, succeeded(created) ? IPP_STATUS_ERROR_INTERNAL : created, http);
 
     bool sent = cupsStartDestDocument(http, dest, info.get(), jobId, title.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
                 == HTTP_STATUS_CONTINUE;
@@ -439,7 +450,7 @@ Submission handOver(http_t* http, const Watch& watch, cups_dest_t* dest, const Q
         s.jobId = jobId;
         return s;
     }
-    return failure(watch, succeeded(finished) ? IPP_STATUS_ERROR_INTERNAL : finished);
+    return failure(watch, succeeded(finished) ? IPP_STATUS_ERROR_INTERNAL : finished, http);
 }
 
 // Cancels a job on the server over a connection of its own, under a watch of its own: the

@@ -569,6 +569,11 @@ void SlowServer::serve()
                     p.seen += QByteArray(buffer, qsizetype(n));
                     p.inDocument = p.seen.contains("%PDF-");
                     p.seen = p.seen.right(4);
+                    if (p.inDocument && m_pace.closesAtDocument) {
+                        m_closedAtDocument = true;
+                        close(p);
+                        continue;
+                    }
                 }
                 if (p.inDocument)
                     m_documentBytes += n;

@@ -127,6 +127,8 @@ public:
         std::chrono::milliseconds pieceGap{0};
         // What the client sends is read at this many bytes a second (0: at once).
         int takesBytesPerSecond = 0;
+        // A connection is closed once the client starts sending a PDF document on it.
+        bool closesAtDocument = false;
     };
 
     SlowServer(const QString& forwardTo, const Pace& pace);
@@ -144,6 +146,8 @@ public:
     qint64 documentBytes() const { return m_documentBytes.load(); }
     // The longest pause between two pieces of an answer given to a client, in milliseconds.
     qint64 longestPauseMs() const { return m_longestPause.load(); }
+    // Whether a connection was closed while its client sent a document.
+    bool closedAtDocument() const { return m_closedAtDocument.load(); }
 
 private:
     void serve();
@@ -157,6 +161,7 @@ private:
     std::atomic<int> m_connections{0};
     std::atomic<qint64> m_documentBytes{0};
     std::atomic<qint64> m_longestPause{0};
+    std::atomic<bool> m_closedAtDocument{false};
     QByteArray m_previousServer;
     bool m_used = false;
 };

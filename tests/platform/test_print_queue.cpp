@@ -1,6 +1,6 @@
 // Handing jobs to a private CUPS scheduler (skipped when cupsd is not installed) through a
-// server that is left while it takes the document: the job is cancelled at once, on the server
-// too. ctest labels these "cups".
+// server that closes the connection, or is left, while the document is being sent: the job
+// fails as a lost server or is cancelled at once, on the server too. ctest labels these "cups".
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -20,8 +20,8 @@ using testsupport::CupsScheduler;
 using testsupport::SlowServer;
 using namespace std::chrono_literals;
 
-// A document far larger than a socket's buffer, so the client is still writing when it is
-// cancelled.
+// A document far larger than a socket's buffer, so the client is still writing when the
+// server closes the connection or the job is cancelled.
 QByteArray largeDocument()
 {
     QByteArray pdf("%PDF-1.4\n");
@@ -59,6 +59,19 @@ protected:
 
     std::unique_ptr<CupsScheduler> cups;
 };
+
+TEST_F(PrintQueue, AServerClosingTheConnectionWhileTheDocumentIsSentIsReportedAsUnreachableAndTheJobCancelled)
+{
+    SlowServer::Pace pace;
+    pace.closesAtDocument = true;
+    SlowServer closing(cups->socket(), pace);
+    closing.use();
+    const printqueue::Submission s =
+        printqueue::submit(QStringLiteral("Office"), QStringLiteral("VOKT - test"), largeDocument());
+    EXPECT_TRUE(closing.closedAtDocument());
+    EXPECT_EQ(s.outcome, printqueue::Outcome::Unreachable) << s.serverText.toStdString();
+    EXPECT_EQ(settledJobState(), IPP_JSTATE_CANCELED);
+}
 
 TEST_F(PrintQueue, CancelWhileTheServerTakesTheDocumentEndsTheJobAtOnceAndOnTheServer)
 {
