@@ -174,33 +174,44 @@ void setUpProgress(QProgressDialog& progress, int pages)
     progress.setAutoReset(false);
 }
 
-// The printer of a job as the print server lists it.
+// The printer of a job as the print server lists it: the one look-up of the job, whose
+// destination the hand-over takes.
 struct PrinterLookup {
     enum State { Listed, NotListed, NoAnswer, Cancelled } state = NotListed;
-    QString location;
+    printqueue::Printer printer;
 };
 
 PrinterLookup lookUpPrinter(const QString& printer, const printqueue::Waiting& waiting)
 {
+    PrinterLookup found;
+    found.printer.name = printer;
     const PrinterSource& s = printerSource();
-    if (s.names)
-        return {s.names().value_or(QStringList()).contains(printer) ? PrinterLookup::Listed : PrinterLookup::NotListed,
-                QString()};
+    if (s.names) {
+        // Fake printers: the hand-over asks the server for the queue by its name.
+        found.state = s.names().value_or(QStringList()).contains(printer) ? PrinterLookup::Listed
+                                                                          : PrinterLookup::NotListed;
+        return found;
+    }
     const printqueue::PrinterList list = printqueue::listPrinters(waiting);
     switch (list.reach) {
     case printqueue::Reach::Answered:
         for (const printqueue::Printer& p : list.printers)
-            if (p.name == printer)
-                return {PrinterLookup::Listed, p.location};
-        return {PrinterLookup::NotListed, QString()};
+            if (p.name == printer) {
+                found.state = PrinterLookup::Listed;
+                found.printer = p;
+                break;
+            }
+        break;
     case printqueue::Reach::Unreachable:   // the server is down: its printers are out of reach
-        return {PrinterLookup::NotListed, QString()};
+        break;
     case printqueue::Reach::NoAnswer:
-        return {PrinterLookup::NoAnswer, QString()};
+        found.state = PrinterLookup::NoAnswer;
+        break;
     case printqueue::Reach::Cancelled:
+        found.state = PrinterLookup::Cancelled;
         break;
     }
-    return {PrinterLookup::Cancelled, QString()};
+    return found;
 }
 
 // The job's paper from its first page (the queue fits the pages onto it) and, for a monochrome
@@ -330,6 +341,7 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
 
     bool toPdf = !isPrinterName(device);
     QString output;
+    printqueue::Printer printer;
     if (!toPdf) {
         openProgress(device, QString());
         const PrinterLookup found = lookUpPrinter(device, waiting);
@@ -344,7 +356,8 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
             toPdf = true;
             break;
         case PrinterLookup::Listed:
-            output = found.location;
+            printer = found.printer;
+            output = printer.location;
             progress->setLabelText(progressText(device, output, first));
             break;
         }
@@ -390,7 +403,7 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
         ok = printrender::pdfData(doc, pdf, &reason, first, last, pageDone);
         if (ok) {
             const QString title = doc.DocName().isEmpty() ? QStringLiteral("VOKT") : doc.DocName();
-            const printqueue::Submission job = printqueue::submit(device, title, pdf, jobOptions(doc, first), waiting);
+            const printqueue::Submission job = printqueue::submit(printer, title, pdf, jobOptions(doc, first), waiting);
             cancelled = job.outcome == printqueue::Outcome::Cancelled;
             ok = job.outcome == printqueue::Outcome::Queued;
             if (!ok)

@@ -20,7 +20,8 @@
 //  - The print server is never waited for with events held up. Asking it only about its printers
 //    (the printer settings, a preview's paper check, the start) lets every event but the user's
 //    clicks and keys run meanwhile; a print job lets all run, with its progress window up from
-//    the printer's look-up on, whose ｷｬﾝｾﾙ ends the job at once. A server that stays silent past
+//    the printer's look-up on, whose ｷｬﾝｾﾙ ends the job at once. A job looks the printers up
+//    once: the printer found is the one the job is handed to. A server that stays silent past
 //    the limit (ServerLimits: nothing received from it, nothing of the job taken by it) counts
 //    as not answering: its printers are not known then, and a print job ends with
 //    "印刷サーバーに接続できません。". A server that answers or takes the document slowly is

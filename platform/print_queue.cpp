@@ -21,6 +21,19 @@
 
 namespace printqueue {
 
+struct DestinationAccess {
+    static Destination make(std::shared_ptr<const cups_dest_t> dest)
+    {
+        Destination d;
+        d.m_dest = std::move(dest);
+        return d;
+    }
+    static std::shared_ptr<const cups_dest_t> get(const Destination& d)
+    {
+        return std::static_pointer_cast<const cups_dest_t>(d.m_dest);
+    }
+};
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -238,6 +251,18 @@ private:
 struct InfoFree {
     void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
+
+struct DestFree {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+
+// A destination of one's own, as cupsCopyDest makes it.
+std::unique_ptr<cups_dest_t, DestFree> copyOf(const cups_dest_t& dest)
+{
+    cups_dest_t* copy = nullptr;
+    cupsCopyDest(const_cast<cups_dest_t*>(&dest), 0, &copy);
+    return std::unique_ptr<cups_dest_t, DestFree>(copy);
+}
 
 // The destinations the server lists, with the user's instances and default (lpoptions), as
 // every CUPS client lists them.
@@ -511,6 +536,7 @@ void listInto(PrinterList& list, http_t*, const Destinations& dests, const Watch
             p.name += QLatin1Char('/') + QString::fromUtf8(d.instance);
         p.location = QString::fromUtf8(cupsGetOption("printer-location", d.num_options, d.options));
         p.isDefault = d.is_default != 0;
+        p.destination = DestinationAccess::make(std::shared_ptr<const cups_dest_t>(copyOf(d)));
         list.printers.push_back(std::move(p));
     }
 }
@@ -550,16 +576,17 @@ PaperList paperSizes(const QString& printer, const Waiting& waiting)
         });
 }
 
-Submission submit(const QString& printer, const QString& title, const QByteArray& pdf, const Options& options,
+Submission submit(const Printer& printer, const QString& title, const QByteArray& pdf, const Options& options,
                   const Waiting& waiting)
 {
     QByteArray name, instance;
-    splitName(printer, name, instance);
+    splitName(printer.name, name, instance);
     const std::chrono::milliseconds limit = waiting.limit;
+    const std::shared_ptr<const cups_dest_t> listed = DestinationAccess::get(printer.destination);
     Reach ended = Reach::Cancelled;
     std::optional<Submission> handed = ask<Submission>(
         waiting,
-        [name, instance, title = title.toUtf8(), pdf, options, limit](Errand<Submission>& errand) {
+        [name, instance, listed, title = title.toUtf8(), pdf, options, limit](Errand<Submission>& errand) {
             const Watch& watch = errand.watch;
             const Link link(errand.watch);
             if (!link) {
@@ -569,22 +596,27 @@ Submission submit(const QString& printer, const QString& title, const QByteArray
                 errand.deliver(s);
                 return;
             }
-            const Destinations dests(link.get());
-            cups_dest_t* dest = dests.find(name, instance);
+            // The printer as it was listed; else as the server lists it now.
+            std::unique_ptr<cups_dest_t, DestFree> dest = listed ? copyOf(*listed) : nullptr;
             if (!dest) {
-                // Not listed by a server that answered; otherwise the server was lost or silent.
-                const bool answered = dests.count() > 0 || answeredLast();
-                errand.deliver(failure(watch, answered ? IPP_STATUS_ERROR_NOT_FOUND
-                                                       : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
-                return;
+                const Destinations dests(link.get());
+                if (const cups_dest_t* found = dests.find(name, instance)) {
+                    dest = copyOf(*found);
+                } else {
+                    // Not listed by a server that answered; otherwise the server was lost or silent.
+                    const bool answered = dests.count() > 0 || answeredLast();
+                    errand.deliver(failure(watch, answered ? IPP_STATUS_ERROR_NOT_FOUND
+                                                           : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
+                    return;
+                }
             }
             int jobId = 0;
-            const Submission s = handOver(link.get(), watch, dest, title, pdf, options, jobId);
+            const Submission s = handOver(link.get(), watch, dest.get(), title, pdf, options, jobId);
             const bool taken = errand.deliver(s);
             // A job that failed, or that the caller no longer waits for, is cancelled over a
             // connection of its own, before the one that carried it is closed.
             if (jobId > 0 && (s.outcome != Outcome::Queued || !taken))
-                cancelJob(dest, jobId, limit);
+                cancelJob(dest.get(), jobId, limit);
         },
         ended);
     if (handed)

@@ -23,6 +23,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -46,10 +47,22 @@ enum class Reach {
     Cancelled,     // the caller cancelled while waiting
 };
 
+// A printer as the server listed it, for a job on it: the job then needs no second look-up.
+// Empty for a printer the server was not asked about. Cheap to copy.
+class Destination {
+public:
+    bool isNull() const { return !m_dest; }
+
+private:
+    friend struct DestinationAccess;
+    std::shared_ptr<const void> m_dest;
+};
+
 struct Printer {
     QString name;        // "name", or "name/instance" for an instance
     QString location;    // the queue's printer-location
     bool isDefault = false;
+    Destination destination;
 };
 
 // The printers as the server lists them (with the user's instances), as every CUPS client
@@ -95,8 +108,10 @@ struct Submission {
 // Job options by their IPP names ("media", "print-color-mode", ...).
 using Options = std::vector<std::pair<QByteArray, QByteArray>>;
 
-// Sends `pdf` to the queue `printer` ("name" or "name/instance") as one job named `title`.
-Submission submit(const QString& printer, const QString& title, const QByteArray& pdf,
+// Sends `pdf` to the printer's queue as one job named `title`: to the destination the printer
+// was listed with, else to the queue the server lists by the printer's name ("name" or
+// "name/instance").
+Submission submit(const Printer& printer, const QString& title, const QByteArray& pdf,
                   const Options& options = {}, const Waiting& waiting = {});
 
 }  // namespace printqueue

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -148,6 +149,7 @@ bool CupsScheduler::writeConfiguration()
 
     const QByteArray conf = "Listen " + socket().toUtf8() + "\n"
                             "LogLevel info\n"
+                            "AccessLogLevel all\n"
                             "Browsing No\n"
                             "WebInterface No\n"
                             "DefaultAuthType None\n"
@@ -215,6 +217,19 @@ QString CupsScheduler::output(const QString& queue) const
 QString CupsScheduler::log() const
 {
     return QString::fromUtf8(readFile(path(QStringLiteral("cupsd.out"))) + readFile(path(QStringLiteral("log/error_log"))));
+}
+
+QStringList CupsScheduler::operations() const
+{
+    // Each request is a line: host group user [date] "POST resource HTTP/1.1" status bytes
+    // operation status-code.
+    static const QRegularExpression request(QStringLiteral("\"POST [^\"]*\" \\d+ \\d+ (\\S+) "));
+    QStringList out;
+    const QString log = QString::fromUtf8(readFile(path(QStringLiteral("log/access_log"))));
+    for (const QString& line : log.split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch m = request.match(line); m.hasMatch())
+            out << m.captured(1);
+    return out;
 }
 
 namespace {

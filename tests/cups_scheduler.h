@@ -47,6 +47,8 @@ public:
     QString output(const QString& queue) const;
     // The scheduler's error log, for the message of a failed test.
     QString log() const;
+    // The IPP operations the scheduler was asked, in order ("CUPS-Get-Printers", "Create-Job").
+    QStringList operations() const;
 
     // As cupsreject and cupsdisable do: the queue refuses new jobs, or holds them.
     bool reject(const QString& queue);

@@ -30,6 +30,13 @@ QByteArray largeDocument()
     return pdf + "%%EOF\n";
 }
 
+printqueue::Printer office()
+{
+    printqueue::Printer printer;
+    printer.name = QStringLiteral("Office");
+    return printer;
+}
+
 class PrintQueue : public ::testing::Test {
 protected:
     void SetUp() override
@@ -67,7 +74,7 @@ TEST_F(PrintQueue, AServerClosingTheConnectionWhileTheDocumentIsSentIsReportedAs
     SlowServer closing(cups->socket(), pace);
     closing.use();
     const printqueue::Submission s =
-        printqueue::submit(QStringLiteral("Office"), QStringLiteral("VOKT - test"), largeDocument());
+        printqueue::submit(office(), QStringLiteral("VOKT - test"), largeDocument());
     EXPECT_TRUE(closing.closedAtDocument());
     EXPECT_EQ(s.outcome, printqueue::Outcome::Unreachable) << s.serverText.toStdString();
     EXPECT_EQ(settledJobState(), IPP_JSTATE_CANCELED);
@@ -88,7 +95,7 @@ TEST_F(PrintQueue, CancelWhileTheServerTakesTheDocumentEndsTheJobAtOnceAndOnTheS
             cancelledAt = clock.elapsed();
         return cancelledAt < 0;
     };
-    const printqueue::Submission s = printqueue::submit(QStringLiteral("Office"),
+    const printqueue::Submission s = printqueue::submit(office(),
                                                         QStringLiteral("VOKT - test"), largeDocument(), {}, waiting);
     EXPECT_EQ(s.outcome, printqueue::Outcome::Cancelled);
     ASSERT_GE(cancelledAt, 0);

@@ -464,7 +464,8 @@ TEST_F(CupsPrinting, ThePrinterSettingsOpenWithoutStallingWhileTheServerIsSilent
 
 // A slow print server gets the whole job: answers in pieces 1 s apart, answers that all start
 // 8 s late, a server that takes a document of some 50 KB at 2 KB/s. The job arrives whole (all
-// its pages, completed), no box is shown, and events run throughout.
+// its pages, completed), no box is shown, events run throughout, and the job looks the printers
+// up once: the printer it found is the one it is handed to.
 struct SlowCase {
     const char* name;
     SlowServer::Pace pace;
@@ -485,6 +486,7 @@ TEST_P(CupsPrintingThroughASlowServer, PrintAllPrintsTheWholeJobWithNoFailureBox
     frmAna3* f = openPreview();
     ASSERT_NE(f, nullptr);
     const int pages = f->document().PageCount();
+    const qsizetype asked = cups->operations().size();
 
     SlowServer slow(cups->socket(), c.pace);
     slow.use();
@@ -500,6 +502,9 @@ TEST_P(CupsPrintingThroughASlowServer, PrintAllPrintsTheWholeJobWithNoFailureBox
     const CupsScheduler::Job job = arrived(QStringLiteral("Office"));
     EXPECT_EQ(job.title, QStringLiteral("VOKT - 定板サイズ定義"));
     EXPECT_EQ(pdfPages(cups->output(QStringLiteral("Office"))), pages);
+    const QStringList operations = cups->operations().mid(asked);
+    EXPECT_EQ(operations.count(QStringLiteral("CUPS-Get-Printers")), 1) << operations.join(' ').toStdString();
+    EXPECT_EQ(operations.count(QStringLiteral("Create-Job")), 1) << operations.join(' ').toStdString();
 
     // The server was as slow as it was meant to be.
     if (c.pace.pieceGap > 0ms) {
