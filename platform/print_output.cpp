@@ -74,6 +74,32 @@ ScopeAnswers*& scopeAnswers()
     return answers;
 }
 
+// The desktop's printers as a scope keeps them: its first answer (or silence) holds for it.
+void keepInScope(ScopeAnswers* scope, const printqueue::PrinterList& list)
+{
+    scope->printers = list;
+    scope->silent = list.reach == printqueue::Reach::NoAnswer;
+}
+
+// The question for the default printer that the start asks, until its answer is taken.
+struct DefaultPrinterQuestion {
+    bool open = false;
+    printqueue::PrinterQuestion question;   // none when the printer source gives the default
+};
+DefaultPrinterQuestion& defaultPrinterQuestion()
+{
+    static DefaultPrinterQuestion question;
+    return question;
+}
+
+QString defaultOf(const printqueue::PrinterList& list)
+{
+    for (const printqueue::Printer& p : list.printers)
+        if (p.isDefault)
+            return p.name;
+    return QString();
+}
+
 // The desktop's printers: asked once per scope, and not again once the server was silent.
 printqueue::PrinterList desktopPrinterList()
 {
@@ -85,10 +111,8 @@ printqueue::PrinterList desktopPrinterList()
         list.reach = printqueue::Reach::NoAnswer;
     else
         list = printqueue::listPrinters(lookupWaiting());
-    if (scope) {
-        scope->printers = list;
-        scope->silent = list.reach == printqueue::Reach::NoAnswer;
-    }
+    if (scope)
+        keepInScope(scope, list);
     return list;
 }
 
@@ -112,10 +136,7 @@ std::optional<QStringList> desktopPrinters()
 
 QString desktopDefaultPrinter()
 {
-    for (const printqueue::Printer& p : desktopPrinterList().printers)
-        if (p.isDefault)
-            return p.name;
-    return QString();
+    return defaultOf(desktopPrinterList());
 }
 
 // The paper codes of a printer's queue: the desktop numbers of the standard sizes it reports
@@ -270,6 +291,35 @@ QString defaultPrinterName()
 {
     const PrinterSource& s = printerSource();
     return s.defaultName ? s.defaultName() : desktopDefaultPrinter();
+}
+
+void learnDefaultPrinter()
+{
+    DefaultPrinterQuestion& d = defaultPrinterQuestion();
+    d.open = true;
+    d.question = printerSource().defaultName ? printqueue::PrinterQuestion()
+                                             : printqueue::PrinterQuestion(serverLimits().lookup);
+}
+
+std::optional<QString> takeLearnedDefaultPrinter(bool waitForIt)
+{
+    DefaultPrinterQuestion& d = defaultPrinterQuestion();
+    if (!d.open)
+        return std::nullopt;
+    if (!d.question.asked()) {
+        d.open = false;
+        return defaultPrinterName();
+    }
+    if (!waitForIt && !d.question.ended())
+        return std::nullopt;
+    d.open = false;
+    const printqueue::PrinterList list = d.question.take(lookupWaiting().letEventsRun);
+    // An open scope takes the answer as its own: whoever takes it asks nothing twice.
+    if (ScopeAnswers* scope = scopeAnswers(); scope && !scope->printers)
+        keepInScope(scope, list);
+    if (list.reach != printqueue::Reach::Answered)
+        return std::nullopt;
+    return defaultOf(list);
 }
 
 bool isInstalledPrinter(const QString& name)

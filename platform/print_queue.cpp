@@ -543,9 +543,58 @@ void listInto(PrinterList& list, http_t*, const Destinations& dests, const Watch
 
 }  // namespace
 
+struct PrinterQuestion::State {
+    std::shared_ptr<Errand<PrinterList>> errand;
+};
+
+PrinterQuestion::PrinterQuestion(std::chrono::milliseconds limit)
+    : m_state(std::make_shared<State>(State{start<PrinterList>(limit, destinationsErrand<PrinterList>(listInto))}))
+{
+}
+
+PrinterQuestion::~PrinterQuestion()
+{
+    if (m_state && m_state->errand)
+        m_state->errand->abandon();
+}
+
+PrinterQuestion::PrinterQuestion(PrinterQuestion&&) noexcept = default;
+
+PrinterQuestion& PrinterQuestion::operator=(PrinterQuestion&& other) noexcept
+{
+    if (this != &other) {
+        if (m_state && m_state->errand)
+            m_state->errand->abandon();
+        m_state = std::move(other.m_state);
+    }
+    return *this;
+}
+
+bool PrinterQuestion::ended() const
+{
+    if (!m_state || !m_state->errand)
+        return true;
+    Errand<PrinterList>& errand = *m_state->errand;
+    std::lock_guard lock(errand.mutex);
+    return errand.result.has_value() || errand.watch.end() == Watch::End::Silent;
+}
+
+PrinterList PrinterQuestion::take(const std::function<bool()>& letEventsRun)
+{
+    PrinterList list;
+    if (!m_state || !m_state->errand)
+        return list;
+    Reach ended = Reach::Cancelled;
+    const std::shared_ptr<State> state = std::move(m_state);
+    if (std::optional<PrinterList> got = await(*state->errand, letEventsRun, ended))
+        return std::move(*got);
+    list.reach = ended;
+    return list;
+}
+
 PrinterList listPrinters(const Waiting& waiting)
 {
-    return askDestinations<PrinterList>(waiting, listInto);
+    return PrinterQuestion(waiting.limit).take(waiting.letEventsRun);
 }
 
 PaperList paperSizes(const QString& printer, const Waiting& waiting)

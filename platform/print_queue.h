@@ -73,6 +73,29 @@ struct PrinterList {
 };
 PrinterList listPrinters(const Waiting& waiting);
 
+// The printers asked for on a worker while the caller goes on; the answer is taken later.
+// Dropped unanswered, the question is left to end by itself.
+class PrinterQuestion {
+public:
+    PrinterQuestion() = default;   // none asked
+    // Asks at once; the server may stay silent for `limit`.
+    explicit PrinterQuestion(std::chrono::milliseconds limit);
+    ~PrinterQuestion();
+    PrinterQuestion(PrinterQuestion&&) noexcept;
+    PrinterQuestion& operator=(PrinterQuestion&&) noexcept;
+
+    bool asked() const { return m_state != nullptr; }
+    // Whether the answer (or the end of the silence) is there: take() then does not wait.
+    bool ended() const;
+    // The answer: waits for it as listPrinters does, letting events run between slices.
+    // Unreachable when none was asked.
+    PrinterList take(const std::function<bool()>& letEventsRun);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
 // A paper size a queue takes: its PWG name and its size in hundredths of a millimetre.
 struct Paper {
     QByteArray name;

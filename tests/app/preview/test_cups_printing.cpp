@@ -1,8 +1,8 @@
 // Printing from the preview through a private CUPS scheduler (skipped when cupsd is not
 // installed): jobs arrive with their pages under the printout's name, a job the server does not
 // take is reported with the reason, a printer out of reach is named before any PDF file is
-// offered, a server that falls silent never holds up the program, and a slow one gets the whole
-// job. ctest labels these "cups".
+// offered, a server that falls silent never holds up the program, a slow one gets the whole job,
+// and the start never waits for the server. ctest labels these "cups".
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -35,6 +35,7 @@
 #include "preview_build.h"
 #include "print_document.h"
 #include "print_output.h"
+#include "start_up.h"
 #include "test_support.h"
 
 // Texts in failure messages as text.
@@ -460,6 +461,58 @@ TEST_F(CupsPrinting, ThePrinterSettingsOpenWithoutStallingWhileTheServerIsSilent
     EXPECT_EQ(s.PrnPaperSize, PrintDocument::PaperA3);
     EXPECT_EQ(s.PrnLandscape, 1);
     EXPECT_TRUE(f->Tag.isEmpty());   // no new build
+}
+
+// The start never waits for the print server: with a silent one the start screen shows at once,
+// and the default printer is not known yet.
+TEST_F(CupsPrinting, TheStartScreenShowsWithinASecondWhileTheServerIsSilent)
+{
+    registerShellForms();
+    SilentServer silent;
+    silent.use();
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const forms::Form* splash = forms::find(QStringLiteral("frmSplash"));
+        if (shownAfter < 0 && splash && splash->isVisible())
+            shownAfter = clock.elapsed();
+    });
+    look.start(10);
+    clock.start();
+    StartOptions options;
+    options.splashMillis = 1500;
+    EXPECT_EQ(Main(options), StartResult::Running);
+
+    ASSERT_GE(shownAfter, 0);
+    EXPECT_LT(shownAfter, 1000);
+    EXPECT_GT(silent.connections(), 0);
+    EXPECT_EQ(appState().PrnDeviceName, QString());
+}
+
+// A preview opened before the print server has told the default printer waits for it (events
+// run meanwhile) and prints on it.
+TEST_F(CupsPrinting, APreviewOpenedBeforeTheDefaultPrinterIsKnownWaitsForItAndTakesIt)
+{
+    registerShellForms();
+    // The default printer comes from the server; the preview's paper check asks fake printers.
+    printoutput::setPrinterSource({[] { return QStringList{"Office"}; }, {},
+                                   [](const QString&) { return QList<int>{9, 8}; }});
+    SlowServer::Pace pace;
+    pace.pieceGap = 1000ms;   // the look-up takes seconds, without ever falling silent
+    SlowServer slow(cups->socket(), pace);
+    slow.use();
+    StartOptions quick;
+    quick.splashMillis = 0;
+    EXPECT_EQ(Main(quick), StartResult::Running);
+    EXPECT_EQ(appState().PrnDeviceName, QString());
+
+    EventLoopWatch watch;
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    EXPECT_LT(watch.longestGapMs(), 2000);
+    EXPECT_EQ(appState().PrnDeviceName, QStringLiteral("Office"));
+    EXPECT_EQ(f->document().Device(), QStringLiteral("Office"));
 }
 
 // A slow print server gets the whole job: answers in pieces 1 s apart, answers that all start
