@@ -74,6 +74,32 @@ ScopeAnswers*& scopeAnswers()
     return answers;
 }
 
+// The desktop's printers as a scope keeps them: its first answer (or silence) holds for it.
+void keepInScope(ScopeAnswers* scope, const printqueue::PrinterList& list)
+{
+    scope->printers = list;
+    scope->silent = list.reach == printqueue::Reach::NoAnswer;
+}
+
+// The question for the default printer that the start asks, until its answer is taken.
+struct DefaultPrinterQuestion {
+    bool open = false;
+    printqueue::PrinterQuestion question;   // none when the printer source gives the default
+};
+DefaultPrinterQuestion& defaultPrinterQuestion()
+{
+    static DefaultPrinterQuestion question;
+    return question;
+}
+
+QString defaultOf(const printqueue::PrinterList& list)
+{
+    for (const printqueue::Printer& p : list.printers)
+        if (p.isDefault)
+            return p.name;
+    return QString();
+}
+
 // The desktop's printers: asked once per scope, and not again once the server was silent.
 printqueue::PrinterList desktopPrinterList()
 {
@@ -85,10 +111,8 @@ printqueue::PrinterList desktopPrinterList()
         list.reach = printqueue::Reach::NoAnswer;
     else
         list = printqueue::listPrinters(lookupWaiting());
-    if (scope) {
-        scope->printers = list;
-        scope->silent = list.reach == printqueue::Reach::NoAnswer;
-    }
+    if (scope)
+        keepInScope(scope, list);
     return list;
 }
 
@@ -112,10 +136,7 @@ std::optional<QStringList> desktopPrinters()
 
 QString desktopDefaultPrinter()
 {
-    for (const printqueue::Printer& p : desktopPrinterList().printers)
-        if (p.isDefault)
-            return p.name;
-    return QString();
+    return defaultOf(desktopPrinterList());
 }
 
 // The paper codes of a printer's queue: the desktop numbers of the standard sizes it reports
@@ -174,33 +195,44 @@ void setUpProgress(QProgressDialog& progress, int pages)
     progress.setAutoReset(false);
 }
 
-// The printer of a job as the print server lists it.
+// The printer of a job as the print server lists it: the one look-up of the job, whose
+// destination the hand-over takes.
 struct PrinterLookup {
     enum State { Listed, NotListed, NoAnswer, Cancelled } state = NotListed;
-    QString location;
+    printqueue::Printer printer;
 };
 
 PrinterLookup lookUpPrinter(const QString& printer, const printqueue::Waiting& waiting)
 {
+    PrinterLookup found;
+    found.printer.name = printer;
     const PrinterSource& s = printerSource();
-    if (s.names)
-        return {s.names().value_or(QStringList()).contains(printer) ? PrinterLookup::Listed : PrinterLookup::NotListed,
-                QString()};
+    if (s.names) {
+        // Fake printers: the hand-over asks the server for the queue by its name.
+        found.state = s.names().value_or(QStringList()).contains(printer) ? PrinterLookup::Listed
+                                                                          : PrinterLookup::NotListed;
+        return found;
+    }
     const printqueue::PrinterList list = printqueue::listPrinters(waiting);
     switch (list.reach) {
     case printqueue::Reach::Answered:
         for (const printqueue::Printer& p : list.printers)
-            if (p.name == printer)
-                return {PrinterLookup::Listed, p.location};
-        return {PrinterLookup::NotListed, QString()};
+            if (p.name == printer) {
+                found.state = PrinterLookup::Listed;
+                found.printer = p;
+                break;
+            }
+        break;
     case printqueue::Reach::Unreachable:   // the server is down: its printers are out of reach
-        return {PrinterLookup::NotListed, QString()};
+        break;
     case printqueue::Reach::NoAnswer:
-        return {PrinterLookup::NoAnswer, QString()};
+        found.state = PrinterLookup::NoAnswer;
+        break;
     case printqueue::Reach::Cancelled:
+        found.state = PrinterLookup::Cancelled;
         break;
     }
-    return {PrinterLookup::Cancelled, QString()};
+    return found;
 }
 
 // The job's paper from its first page (the queue fits the pages onto it) and, for a monochrome
@@ -259,6 +291,35 @@ QString defaultPrinterName()
 {
     const PrinterSource& s = printerSource();
     return s.defaultName ? s.defaultName() : desktopDefaultPrinter();
+}
+
+void learnDefaultPrinter()
+{
+    DefaultPrinterQuestion& d = defaultPrinterQuestion();
+    d.open = true;
+    d.question = printerSource().defaultName ? printqueue::PrinterQuestion()
+                                             : printqueue::PrinterQuestion(serverLimits().lookup);
+}
+
+std::optional<QString> takeLearnedDefaultPrinter(bool waitForIt)
+{
+    DefaultPrinterQuestion& d = defaultPrinterQuestion();
+    if (!d.open)
+        return std::nullopt;
+    if (!d.question.asked()) {
+        d.open = false;
+        return defaultPrinterName();
+    }
+    if (!waitForIt && !d.question.ended())
+        return std::nullopt;
+    d.open = false;
+    const printqueue::PrinterList list = d.question.take(lookupWaiting().letEventsRun);
+    // An open scope takes the answer as its own: whoever takes it asks nothing twice.
+    if (ScopeAnswers* scope = scopeAnswers(); scope && !scope->printers)
+        keepInScope(scope, list);
+    if (list.reach != printqueue::Reach::Answered)
+        return std::nullopt;
+    return defaultOf(list);
 }
 
 bool isInstalledPrinter(const QString& name)
@@ -330,6 +391,7 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
 
     bool toPdf = !isPrinterName(device);
     QString output;
+    printqueue::Printer printer;
     if (!toPdf) {
         openProgress(device, QString());
         const PrinterLookup found = lookUpPrinter(device, waiting);
@@ -344,7 +406,8 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
             toPdf = true;
             break;
         case PrinterLookup::Listed:
-            output = found.location;
+            printer = found.printer;
+            output = printer.location;
             progress->setLabelText(progressText(device, output, first));
             break;
         }
@@ -390,7 +453,7 @@ PrintResult printDocument(const PrintDocument& doc, int first, int last, QWidget
         ok = printrender::pdfData(doc, pdf, &reason, first, last, pageDone);
         if (ok) {
             const QString title = doc.DocName().isEmpty() ? QStringLiteral("VOKT") : doc.DocName();
-            const printqueue::Submission job = printqueue::submit(device, title, pdf, jobOptions(doc, first), waiting);
+            const printqueue::Submission job = printqueue::submit(printer, title, pdf, jobOptions(doc, first), waiting);
             cancelled = job.outcome == printqueue::Outcome::Cancelled;
             ok = job.outcome == printqueue::Outcome::Queued;
             if (!ok)

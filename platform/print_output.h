@@ -18,11 +18,16 @@
 //  - The printers, the default one and the paper sizes of each come from a printer source: the
 //    desktop's print system (CUPS, print_queue.h) unless a test installs fake printers.
 //  - The print server is never waited for with events held up. Asking it only about its printers
-//    (the printer settings, a preview's paper check, the start) lets every event but the user's
-//    clicks and keys run meanwhile; a print job lets all run, with its progress window up from
-//    the printer's look-up on, whose ｷｬﾝｾﾙ ends the job at once. A server that leaves a request
-//    unanswered past the limit (ServerLimits) counts as not answering: its printers are not
-//    known then, and a print job ends with "印刷サーバーに接続できません。".
+//    (the printer settings, a preview's paper check) lets every event but the user's clicks and
+//    keys run meanwhile; a print job lets all run, with its progress window up from the
+//    printer's look-up on, whose ｷｬﾝｾﾙ ends the job at once. A job looks the printers up once:
+//    the printer found is the one the job is handed to. A server that stays silent past the
+//    limit (ServerLimits: nothing received from it, nothing of the job taken by it) counts as
+//    not answering: its printers are not known then, and a print job ends with
+//    "印刷サーバーに接続できません。". A server that answers or takes the document slowly is
+//    waited for, however long the whole takes.
+//  - The start learns the default printer without waiting for the server
+//    (learnDefaultPrinter).
 
 #include <QList>
 #include <QString>
@@ -50,15 +55,14 @@ struct PrinterSource {
 // Replaces the source; PrinterSource() restores the desktop's.
 void setPrinterSource(PrinterSource source);
 
-// How long the print server may leave a request unanswered before it counts as not answering.
-//  - job: in a print job, for the printer's look-up and for each step of handing the job over
-//    (every block of the document the server takes counts as an answer), so a server that falls
-//    silent ends the job within this time and ｷｬﾝｾﾙ sooner. 15 s is far beyond what a busy
-//    scheduler takes to answer, and even a server that answers the look-up only just in time
-//    and then falls silent ends the job within 30 s.
-//  - lookup: when only the printers are asked about (the printer settings as they open, a
-//    preview's paper check, the start), while the user's clicks wait. 5 s, as a scheduler lists
-//    its printers in milliseconds.
+// How long the print server may stay silent (send nothing and take nothing of what it is sent)
+// before it counts as not answering.
+//  - job: in a print job, from the printer's look-up to the server's answer to the document.
+//    15 s is far beyond the pauses of a busy scheduler or a slow link, and a server silent from
+//    the start ends the job within 20 s.
+//  - lookup: when only the printers are asked about: the printer settings as they open and a
+//    preview's paper check, while the user's clicks wait, and the start's question for the
+//    default printer. 5 s, as a scheduler lists its printers in milliseconds.
 // Tests shorten them; ServerLimits() restores these.
 struct ServerLimits {
     std::chrono::milliseconds job{15000};
@@ -87,6 +91,17 @@ bool isInstalledPrinter(const QString& name);
 // The installed printers, or nothing when the print system could not be asked: a printer
 // chosen earlier may then still be there.
 std::optional<QStringList> queryPrinters();
+
+// The default printer, learned while the program goes on: learnDefaultPrinter() asks for it on
+// a worker and returns at once (the start, so that its screen never waits for the print
+// server). takeLearnedDefaultPrinter() gives the answer once: the default printer ("" when the
+// server has none), or nothing when no question is open or the server could not be asked (down,
+// or silent for the look-up limit). While the question is still open it waits for the answer as
+// a look-up of the printers waits (events run, the user's clicks wait), or, with waitForIt
+// false, gives nothing and leaves the question open. Within a PrinterQueryScope the answer is
+// also the scope's list of printers.
+void learnDefaultPrinter();
+std::optional<QString> takeLearnedDefaultPrinter(bool waitForIt = true);
 
 // The name under which the printer settings can offer the PDF file as a device.
 QString pdfDeviceName();

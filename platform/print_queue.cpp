@@ -1,11 +1,18 @@
 #include "print_queue.h"
 
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,14 +21,36 @@
 
 namespace printqueue {
 
+struct DestinationAccess {
+    static Destination make(std::shared_ptr<const cups_dest_t> dest)
+    {
+        Destination d;
+        d.m_dest = std::move(dest);
+        return d;
+    }
+    static std::shared_ptr<const cups_dest_t> get(const Destination& d)
+    {
+        return std::static_pointer_cast<const cups_dest_t>(d.m_dest);
+    }
+};
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // How long the calling thread waits before it lets events run (again).
 constexpr auto kSlice = std::chrono::milliseconds(50);
-// How often a worker waiting inside libcups asks whether to go on waiting, in seconds.
-constexpr double kCheckInterval = 0.1;
+// How often a watch looks for signs of the server's life.
+constexpr auto kLook = std::chrono::milliseconds(100);
+// libcups's own wait on a connection is this much longer than the watch's limit, so it never
+// ends a wait that the watch would let go on. It only ends a wait on a socket that libcups
+// opened again by itself (for the next request of a call, after the watch ended the connection),
+// which the watch does not hold.
+constexpr auto kLibcupsMargin = std::chrono::seconds(5);
+// A document goes out in pieces of this size, each sent on its own: each piece the server takes
+// frees room for the next, so the server's taking shows in time even when it takes a few hundred
+// bytes a second (a local socket frees the room of a piece only once it is read whole).
+constexpr qsizetype kPiece = 4096;
 
 // The libcups settings of a thread (libcups keeps them per thread): the worker asks the server
 // the calling thread would ask, as the same user.
@@ -48,53 +77,191 @@ struct ServerSettings {
     }
 };
 
-// How long a worker waits for the server. Every answer (each step of a job, each block of a
-// document taken) gives the server the whole limit again; stop() ends every wait at once.
-class Patience {
-public:
-    explicit Patience(std::chrono::milliseconds limit) : m_limit(limit) { answered(); }
-
-    void answered() { m_deadline.store((Clock::now() + m_limit).time_since_epoch().count()); }
-    void stop() { m_stopped.store(true); }
-    bool outOfTime() const { return Clock::now().time_since_epoch().count() >= m_deadline.load(); }
-    bool givenUp() const { return m_stopped.load() || outOfTime(); }
-    int millisecondsLeft() const
-    {
-        const auto left = Clock::duration(m_deadline.load()) - Clock::now().time_since_epoch();
-        return int(std::clamp<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count(), 1,
-                                         24LL * 3600 * 1000));
-    }
-
-private:
-    const Clock::duration m_limit;
-    std::atomic<Clock::rep> m_deadline{0};
-    std::atomic<bool> m_stopped{false};
-};
-
-// libcups calls this whenever a wait for the server has gone on for kCheckInterval.
-int keepWaiting(http_t*, void* patience)
+int socketQueue(int socket, unsigned long request)
 {
-    return static_cast<const Patience*>(patience)->givenUp() ? 0 : 1;
+    int bytes = 0;
+    return socket >= 0 && ioctl(socket, request, &bytes) == 0 ? bytes : 0;
 }
 
-struct HttpClose {
-    void operator()(http_t* http) const { httpClose(http); }
+// Watches one connection to the server beside the thread that uses it, and ends the connection
+// (shuts its socket down, so that libcups returns at once) once the server has been silent for
+// the limit or the caller cancelled. Signs of life, looked for every kLook:
+//  - the server took some of what was sent: the bytes not yet taken (SIOCOUTQ: not acknowledged
+//    over TCP, not read over a local socket) went down;
+//  - something arrived that libcups has not read yet (SIOCINQ changed);
+//  - libcups read or wrote (httpGetActivity, in whole seconds: a second that is not over yet
+//    counts as lively). A read or write starts when the one before ended, so this also tells a
+//    document's piece taken while the next one filled its room at once.
+// Before a connection is attached, the connection attempt bounds the wait by itself; the watch
+// then gives up only when that bound has long passed (a name that cannot be resolved).
+class Watch {
+public:
+    enum class End { None, Silent, Cancelled };
+
+    explicit Watch(std::chrono::milliseconds limit)
+        : m_limit(limit), m_lastLife(Clock::now()), m_thread([this] { run(); })
+    {
+    }
+    ~Watch()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+        release();
+    }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    std::chrono::milliseconds limit() const { return m_limit; }
+
+    // The connection to watch until release(), with the socket it has now: a private duplicate
+    // of it, so that the watch never touches a descriptor libcups may have closed meanwhile.
+    void attach(http_t* http)
+    {
+        std::lock_guard lock(m_mutex);
+        m_http = http;
+        m_socket = fcntl(httpGetFd(http), F_DUPFD_CLOEXEC, 0);
+        m_activity = httpGetActivity(http);
+        m_unsent = socketQueue(m_socket, SIOCOUTQ);
+        m_unread = socketQueue(m_socket, SIOCINQ);
+        m_lastLife = Clock::now();
+        if (m_end.load() != End::None)
+            shutDown();
+    }
+
+    // Stops watching the connection: it may be closed then.
+    void release()
+    {
+        std::lock_guard lock(m_mutex);
+        m_http = nullptr;
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_socket = -1;
+    }
+
+    // The caller stopped waiting: the connection ends at once.
+    void cancel()
+    {
+        std::lock_guard lock(m_mutex);
+        End none = End::None;
+        m_end.compare_exchange_strong(none, End::Cancelled);
+        shutDown();
+    }
+
+    End end() const { return m_end.load(); }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            m_wake.wait_for(lock, kLook);
+            if (!m_stopping && m_end.load() == End::None)
+                look();
+        }
+    }
+
+    // Under the mutex.
+    void look()
+    {
+        const Clock::time_point now = Clock::now();
+        if (!m_http) {
+            if (now - m_lastLife >= m_limit + kLibcupsMargin)
+                m_end = End::Silent;
+            return;
+        }
+        // Read while the worker may be inside libcups: a whole time_t that only the worker writes.
+        const time_t activity = httpGetActivity(m_http);
+        const int unsent = socketQueue(m_socket, SIOCOUTQ);
+        const int unread = socketQueue(m_socket, SIOCINQ);
+        const bool life = activity != m_activity || activity >= std::time(nullptr) || unsent < m_unsent
+                          || unread != m_unread;
+        m_activity = activity;
+        m_unsent = unsent;
+        m_unread = unread;
+        if (life) {
+            m_lastLife = now;
+        } else if (now - m_lastLife >= m_limit) {
+            m_end = End::Silent;
+            shutDown();
+        }
+    }
+
+    void shutDown()
+    {
+        if (m_socket >= 0)
+            ::shutdown(m_socket, SHUT_RDWR);
+    }
+
+    const std::chrono::milliseconds m_limit;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    http_t* m_http = nullptr;
+    int m_socket = -1;
+    time_t m_activity = 0;
+    int m_unsent = 0;
+    int m_unread = 0;
+    Clock::time_point m_lastLife;
+    std::atomic<End> m_end{End::None};
+    std::thread m_thread;   // last: it runs on the members above
 };
-using Connection = std::unique_ptr<http_t, HttpClose>;
+
+// libcups asks this when one of its waits has gone on for the limit and more.
+int keepWaiting(http_t*, void* watch)
+{
+    return static_cast<const Watch*>(watch)->end() == Watch::End::None ? 1 : 0;
+}
+
+// A connection to the server under a watch (which must outlive it).
+class Link {
+public:
+    explicit Link(Watch& watch) : m_watch(watch)
+    {
+        const auto limit = watch.limit();
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, int(limit.count()),
+                              nullptr);
+        if (!m_http)
+            return;
+        const std::chrono::duration<double> wait = limit + kLibcupsMargin;
+        httpSetTimeout(m_http, wait.count(), keepWaiting, &watch);
+        watch.attach(m_http);
+    }
+    ~Link()
+    {
+        if (m_http) {
+            m_watch.release();
+            httpClose(m_http);
+        }
+    }
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+
+    explicit operator bool() const { return m_http != nullptr; }
+    http_t* get() const { return m_http; }
+
+private:
+    Watch& m_watch;
+    http_t* m_http = nullptr;
+};
 
 struct InfoFree {
     void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
 };
 
-// A connection to the server whose every wait ends when `patience` gives up (which must outlive
-// it).
-Connection connectServer(Patience& patience)
+struct DestFree {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+
+// A destination of one's own, as cupsCopyDest makes it.
+std::unique_ptr<cups_dest_t, DestFree> copyOf(const cups_dest_t& dest)
 {
-    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                 patience.millisecondsLeft(), nullptr));
-    if (http)
-        httpSetTimeout(http.get(), kCheckInterval, keepWaiting, &patience);
-    return http;
+    cups_dest_t* copy = nullptr;
+    cupsCopyDest(const_cast<cups_dest_t*>(&dest), 0, &copy);
+    return std::unique_ptr<cups_dest_t, DestFree>(copy);
 }
 
 // The destinations the server lists, with the user's instances and default (lpoptions), as
@@ -130,10 +297,16 @@ bool answeredLast()
     return succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND;
 }
 
-// A list the server did not give: it stayed silent (or the wait was stopped), or it was gone.
-Reach failedReach(const Patience& patience)
+// A question the server did not answer: the watch ended it (silence, or the caller), else the
+// server was gone or out of reach.
+Reach failedReach(const Watch& watch)
 {
-    return patience.givenUp() ? Reach::NoAnswer : Reach::Unreachable;
+    switch (watch.end()) {
+    case Watch::End::Silent: return Reach::NoAnswer;
+    case Watch::End::Cancelled: return Reach::Cancelled;
+    case Watch::End::None: break;
+    }
+    return Reach::Unreachable;
 }
 
 void splitName(const QString& printer, QByteArray& name, QByteArray& instance)
@@ -143,10 +316,12 @@ void splitName(const QString& printer, QByteArray& name, QByteArray& instance)
     instance = slash >= 0 ? printer.mid(slash + 1).toUtf8() : QByteArray();
 }
 
-// What a worker and the thread waiting for it share; the last of the two frees it.
+// What a worker and the thread waiting for it share; the last of the two frees it. The watch
+// of the worker's connection lives here, so that the waiting thread can cancel it and see it
+// end.
 template <class Result>
 struct Errand {
-    explicit Errand(std::chrono::milliseconds limit) : patience(limit) {}
+    explicit Errand(std::chrono::milliseconds limit) : watch(limit) {}
 
     // Hands the result to the waiting thread; false when it has stopped waiting.
     bool deliver(Result r)
@@ -161,66 +336,100 @@ struct Errand {
         return true;
     }
 
-    Patience patience;
+    void abandon()
+    {
+        std::lock_guard lock(mutex);
+        abandoned = true;
+    }
+
+    Watch watch;
     std::mutex mutex;
     std::condition_variable delivered;
     std::optional<Result> result;
     bool abandoned = false;
 };
 
-// Runs `work` on a worker thread of its own and waits for the result it delivers, letting
-// events run between slices. Nothing, and the reason in `ended`, when the caller cancelled or
-// the server stayed silent past the limit; the worker then gives up by itself.
+// Runs `work` on a worker thread of its own, asking the server the calling thread would ask.
+// Nothing when no thread could be started.
 template <class Result>
-std::optional<Result> ask(const Waiting& waiting, std::function<void(Errand<Result>&)> work, Reach& ended)
+std::shared_ptr<Errand<Result>> start(std::chrono::milliseconds limit, std::function<void(Errand<Result>&)> work)
 {
-    auto errand = std::make_shared<Errand<Result>>(waiting.limit);
     try {
+        auto errand = std::make_shared<Errand<Result>>(limit);
         std::thread([errand, settings = ServerSettings::ofThisThread(), work = std::move(work)] {
             settings.apply();
             try {
                 work(*errand);
             } catch (...) {
-                // Out of memory on the worker: the caller counts the server as silent.
+                // Out of memory or threads on the worker: the caller counts the server as silent.
             }
         }).detach();
+        return errand;
     } catch (const std::system_error&) {
-        ended = Reach::Unreachable;
-        return std::nullopt;
+        return nullptr;
     }
+}
 
-    std::unique_lock lock(errand->mutex);
+// Waits for the result of an errand, letting events run between slices. Nothing, and the
+// reason in `ended`, when the caller cancelled or the server stayed silent for the limit; the
+// worker then ends by itself.
+template <class Result>
+std::optional<Result> await(Errand<Result>& errand, const std::function<bool()>& letEventsRun, Reach& ended)
+{
+    std::unique_lock lock(errand.mutex);
     for (;;) {
-        if (errand->delivered.wait_for(lock, kSlice, [&] { return errand->result.has_value(); }))
-            return std::move(errand->result);
-        if (errand->patience.outOfTime()) {
+        if (errand.delivered.wait_for(lock, kSlice, [&] { return errand.result.has_value(); }))
+            return std::move(errand.result);
+        if (errand.watch.end() == Watch::End::Silent) {
             ended = Reach::NoAnswer;
             break;
         }
-        if (waiting.letEventsRun) {
+        if (letEventsRun) {
             lock.unlock();
-            const bool goOn = waiting.letEventsRun();
+            const bool goOn = letEventsRun();
             lock.lock();
-            if (errand->result)
-                return std::move(errand->result);
+            if (errand.result)
+                return std::move(errand.result);
             if (!goOn) {
                 ended = Reach::Cancelled;
+                errand.watch.cancel();
                 break;
             }
         }
     }
-    errand->abandoned = true;
-    errand->patience.stop();
+    errand.abandoned = true;
     return std::nullopt;
 }
 
-Submission failure(const Patience& patience, ipp_status_t status)
+template <class Result>
+std::optional<Result> ask(const Waiting& waiting, std::function<void(Errand<Result>&)> work, Reach& ended)
+{
+    const auto errand = start<Result>(waiting.limit, std::move(work));
+    if (!errand) {
+        ended = Reach::Unreachable;
+        return std::nullopt;
+    }
+    return await(*errand, waiting.letEventsRun, ended);
+}
+
+// Whether libcups failed because the server closed the connection or it broke.
+bool connectionLost(http_t* http, ipp_status_t status)
+{
+    const int error = httpError(http);
+    return status == IPP_STATUS_ERROR_INTERNAL
+           && (error == EPIPE || error == ECONNRESET || error == ECONNABORTED || error == ENOTCONN);
+}
+
+Submission failure(const Watch& watch, ipp_status_t status, http_t* http = nullptr)
 {
     Submission s;
-    if (patience.givenUp()) {
-        s.outcome = Outcome::Unreachable;
-        return s;
+    switch (watch.end()) {
+    case Watch::End::Silent: s.outcome = Outcome::Unreachable; return s;
+    case Watch::End::Cancelled: s.outcome = Outcome::Cancelled; return s;
+    case Watch::End::None: break;
     }
+    if (http && connectionLost(http, status))
+        status = IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
     switch (status) {
     case IPP_STATUS_ERROR_NOT_FOUND: s.outcome = Outcome::NotFound; break;
     case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: s.outcome = Outcome::NotAccepting; break;
@@ -233,14 +442,13 @@ Submission failure(const Patience& patience, ipp_status_t status)
 }
 
 // Hands the job over on the worker; returns the job id once the server created the job, so
-// that a job the caller no longer waits for can be cancelled.
-Submission handOver(http_t* http, Patience& patience, cups_dest_t* dest, const QByteArray& title,
+// that a job that fails or that the caller no longer waits for can be cancelled.
+Submission handOver(http_t* http, const Watch& watch, cups_dest_t* dest, const QByteArray& title,
                     const QByteArray& pdf, const Options& options, int& jobId)
 {
     const std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, dest));
     if (!info)
-        return failure(patience, cupsLastError());
-    patience.answered();
+        return failure(watch, cupsLastError(), http);
 
     cups_option_t* jobOptions = nullptr;
     int optionCount = 0;
@@ -250,26 +458,33 @@ Submission handOver(http_t* http, Patience& patience, cups_dest_t* dest, const Q
                                                    jobOptions);
     cupsFreeOptions(optionCount, jobOptions);
     if (!succeeded(created) || jobId <= 0)
-        return failure(patience, succeeded(created) ? IPP_STATUS_ERROR_INTERNAL : created);
-    patience.answered();
+        return failure(watch, succeeded(created) ? IPP_STATUS_ERROR_INTERNAL : created, http);
 
     bool sent = cupsStartDestDocument(http, dest, info.get(), jobId, title.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
                 == HTTP_STATUS_CONTINUE;
-    for (qsizetype at = 0; sent && at < pdf.size(); at += 65536) {
-        const size_t length = size_t(std::min<qsizetype>(65536, pdf.size() - at));
-        sent = cupsWriteRequestData(http, pdf.constData() + at, length) == HTTP_STATUS_CONTINUE;
-        if (sent)
-            patience.answered();
+    for (qsizetype at = 0; sent && at < pdf.size(); at += kPiece) {
+        const size_t length = size_t(std::min(kPiece, pdf.size() - at));
+        sent = cupsWriteRequestData(http, pdf.constData() + at, length) == HTTP_STATUS_CONTINUE
+               && httpFlushWrite(http) >= 0;
     }
     // Finishing reads the server's answer to the document, also after a failed write.
     const ipp_status_t finished = cupsFinishDestDocument(http, dest, info.get());
-    if (sent && succeeded(finished) && !patience.givenUp()) {
+    if (sent && succeeded(finished) && watch.end() == Watch::End::None) {
         Submission s;
         s.outcome = Outcome::Queued;
         s.jobId = jobId;
         return s;
     }
-    return failure(patience, succeeded(finished) ? IPP_STATUS_ERROR_INTERNAL : finished);
+    return failure(watch, succeeded(finished) ? IPP_STATUS_ERROR_INTERNAL : finished, http);
+}
+
+// Cancels a job on the server over a connection of its own, under a watch of its own: the
+// caller has stopped waiting, and only the server's silence ends this request.
+void cancelJob(cups_dest_t* dest, int jobId, std::chrono::milliseconds limit)
+{
+    Watch watch(limit);
+    if (const Link link(watch); link)
+        cupsCancelDestJob(link.get(), dest, jobId);
 }
 
 // Lists the server's destinations on a worker and hands them, with the connection, to `answer`,
@@ -277,28 +492,33 @@ Submission handOver(http_t* http, Patience& patience, cups_dest_t* dest, const Q
 // reach says why there is nothing when the server could not be reached, stayed silent or the
 // caller cancelled.
 template <class Result>
+std::function<void(Errand<Result>&)> destinationsErrand(
+    std::function<void(Result&, http_t*, const Destinations&, const Watch&)> answer)
+{
+    return [answer = std::move(answer)](Errand<Result>& errand) {
+        Result result;   // Unreachable until the server answers
+        const Watch& watch = errand.watch;
+        if (const Link link(errand.watch); link) {
+            const Destinations dests(link.get());
+            if (watch.end() != Watch::End::None || (dests.count() == 0 && !answeredLast())) {
+                result.reach = failedReach(watch);
+            } else {
+                result.reach = Reach::Answered;
+                answer(result, link.get(), dests, watch);
+            }
+        } else {
+            result.reach = failedReach(watch);
+        }
+        errand.deliver(std::move(result));
+    };
+}
+
+template <class Result>
 Result askDestinations(const Waiting& waiting,
-                       std::function<void(Result&, http_t*, const Destinations&, Patience&)> answer)
+                       std::function<void(Result&, http_t*, const Destinations&, const Watch&)> answer)
 {
     Reach ended = Reach::Cancelled;
-    std::optional<Result> got = ask<Result>(
-        waiting,
-        [answer = std::move(answer)](Errand<Result>& errand) {
-            Result result;   // Unreachable until the server answers
-            Patience& patience = errand.patience;
-            if (const Connection http = connectServer(patience)) {
-                const Destinations dests(http.get());
-                if (patience.givenUp() || (dests.count() == 0 && !answeredLast())) {
-                    result.reach = failedReach(patience);
-                } else {
-                    patience.answered();
-                    result.reach = Reach::Answered;
-                    answer(result, http.get(), dests, patience);
-                }
-            }
-            errand.deliver(std::move(result));
-        },
-        ended);
+    std::optional<Result> got = ask<Result>(waiting, destinationsErrand<Result>(std::move(answer)), ended);
     if (got)
         return std::move(*got);
     Result none;
@@ -306,22 +526,75 @@ Result askDestinations(const Waiting& waiting,
     return none;
 }
 
+void listInto(PrinterList& list, http_t*, const Destinations& dests, const Watch&)
+{
+    for (int i = 0; i < dests.count(); ++i) {
+        const cups_dest_t& d = dests[i];
+        Printer p;
+        p.name = QString::fromUtf8(d.name);
+        if (d.instance)
+            p.name += QLatin1Char('/') + QString::fromUtf8(d.instance);
+        p.location = QString::fromUtf8(cupsGetOption("printer-location", d.num_options, d.options));
+        p.isDefault = d.is_default != 0;
+        p.destination = DestinationAccess::make(std::shared_ptr<const cups_dest_t>(copyOf(d)));
+        list.printers.push_back(std::move(p));
+    }
+}
+
 }  // namespace
+
+struct PrinterQuestion::State {
+    std::shared_ptr<Errand<PrinterList>> errand;
+};
+
+PrinterQuestion::PrinterQuestion(std::chrono::milliseconds limit)
+    : m_state(std::make_shared<State>(State{start<PrinterList>(limit, destinationsErrand<PrinterList>(listInto))}))
+{
+}
+
+PrinterQuestion::~PrinterQuestion()
+{
+    if (m_state && m_state->errand)
+        m_state->errand->abandon();
+}
+
+PrinterQuestion::PrinterQuestion(PrinterQuestion&&) noexcept = default;
+
+PrinterQuestion& PrinterQuestion::operator=(PrinterQuestion&& other) noexcept
+{
+    if (this != &other) {
+        if (m_state && m_state->errand)
+            m_state->errand->abandon();
+        m_state = std::move(other.m_state);
+    }
+    return *this;
+}
+
+bool PrinterQuestion::ended() const
+{
+    if (!m_state || !m_state->errand)
+        return true;
+    Errand<PrinterList>& errand = *m_state->errand;
+    std::lock_guard lock(errand.mutex);
+    return errand.result.has_value() || errand.watch.end() == Watch::End::Silent;
+}
+
+PrinterList PrinterQuestion::take(const std::function<bool()>& letEventsRun)
+{
+    PrinterList list;
+    if (!m_state || !m_state->errand)
+        return list;
+    Reach ended = Reach::Cancelled;
+    const std::shared_ptr<State> state = std::move(m_state);
+    if (std::optional<PrinterList> got = await(*state->errand, letEventsRun, ended))
+        return std::move(*got);
+    list.reach = ended;
+    return list;
+}
 
 PrinterList listPrinters(const Waiting& waiting)
 {
-    return askDestinations<PrinterList>(waiting, [](PrinterList& list, http_t*, const Destinations& dests, Patience&) {
-        for (int i = 0; i < dests.count(); ++i) {
-            const cups_dest_t& d = dests[i];
-            Printer p;
-            p.name = QString::fromUtf8(d.name);
-            if (d.instance)
-                p.name += QLatin1Char('/') + QString::fromUtf8(d.instance);
-            p.location = QString::fromUtf8(cupsGetOption("printer-location", d.num_options, d.options));
-            p.isDefault = d.is_default != 0;
-            list.printers.push_back(std::move(p));
-        }
-    });
+    return PrinterQuestion(waiting.limit).take(waiting.letEventsRun);
 }
 
 PaperList paperSizes(const QString& printer, const Waiting& waiting)
@@ -329,12 +602,12 @@ PaperList paperSizes(const QString& printer, const Waiting& waiting)
     QByteArray name, instance;
     splitName(printer, name, instance);
     return askDestinations<PaperList>(
-        waiting, [name, instance](PaperList& papers, http_t* http, const Destinations& dests, Patience& patience) {
+        waiting, [name, instance](PaperList& papers, http_t* http, const Destinations& dests, const Watch& watch) {
             cups_dest_t* dest = dests.find(name, instance);
             papers.listed = dest != nullptr;
             const std::unique_ptr<cups_dinfo_t, InfoFree> info(dest ? cupsCopyDestInfo(http, dest) : nullptr);
-            if (patience.givenUp() || (dest && !info && !answeredLast())) {
-                papers.reach = failedReach(patience);
+            if (watch.end() != Watch::End::None || (dest && !info && !answeredLast())) {
+                papers.reach = failedReach(watch);
                 return;
             }
             // A queue that gives no media reports no paper sizes.
@@ -352,46 +625,47 @@ PaperList paperSizes(const QString& printer, const Waiting& waiting)
         });
 }
 
-Submission submit(const QString& printer, const QString& title, const QByteArray& pdf, const Options& options,
+Submission submit(const Printer& printer, const QString& title, const QByteArray& pdf, const Options& options,
                   const Waiting& waiting)
 {
     QByteArray name, instance;
-    splitName(printer, name, instance);
+    splitName(printer.name, name, instance);
     const std::chrono::milliseconds limit = waiting.limit;
+    const std::shared_ptr<const cups_dest_t> listed = DestinationAccess::get(printer.destination);
     Reach ended = Reach::Cancelled;
     std::optional<Submission> handed = ask<Submission>(
         waiting,
-        [name, instance, title = title.toUtf8(), pdf, options, limit](Errand<Submission>& errand) {
-            Patience& patience = errand.patience;
-            const Connection http = connectServer(patience);
-            if (!http) {
+        [name, instance, listed, title = title.toUtf8(), pdf, options, limit](Errand<Submission>& errand) {
+            const Watch& watch = errand.watch;
+            const Link link(errand.watch);
+            if (!link) {
                 Submission s;
-                s.outcome = Outcome::Unreachable;
+                s.outcome = watch.end() == Watch::End::Cancelled ? Outcome::Cancelled : Outcome::Unreachable;
                 s.serverText = QString::fromUtf8(cupsLastErrorString());
                 errand.deliver(s);
                 return;
             }
-            const Destinations dests(http.get());
-            cups_dest_t* dest = dests.find(name, instance);
+            // The printer as it was listed; else as the server lists it now.
+            std::unique_ptr<cups_dest_t, DestFree> dest = listed ? copyOf(*listed) : nullptr;
             if (!dest) {
-                // Not listed by a server that answered; otherwise the server was lost or silent.
-                const bool answered = dests.count() > 0 || answeredLast();
-                errand.deliver(failure(patience, answered ? IPP_STATUS_ERROR_NOT_FOUND
-                                                          : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
-                return;
+                const Destinations dests(link.get());
+                if (const cups_dest_t* found = dests.find(name, instance)) {
+                    dest = copyOf(*found);
+                } else {
+                    // Not listed by a server that answered; otherwise the server was lost or silent.
+                    const bool answered = dests.count() > 0 || answeredLast();
+                    errand.deliver(failure(watch, answered ? IPP_STATUS_ERROR_NOT_FOUND
+                                                           : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
+                    return;
+                }
             }
-            patience.answered();
             int jobId = 0;
-            const Submission s = handOver(http.get(), patience, dest, title, pdf, options, jobId);
+            const Submission s = handOver(link.get(), watch, dest.get(), title, pdf, options, jobId);
             const bool taken = errand.deliver(s);
-            if (jobId > 0 && (s.outcome != Outcome::Queued || !taken)) {
-                // A job that failed, or that the caller no longer waits for, is cancelled over a
-                // connection of its own, before the one that carried it is closed (the server
-                // would abort the job itself then, and refuse the cancel).
-                Patience cancelling(limit);
-                if (const Connection again = connectServer(cancelling))
-                    cupsCancelDestJob(again.get(), dest, jobId);
-            }
+            // A job that failed, or that the caller no longer waits for, is cancelled over a
+            // connection of its own, before the one that carried it is closed.
+            if (jobId > 0 && (s.outcome != Outcome::Queued || !taken))
+                cancelJob(dest.get(), jobId, limit);
         },
         ended);
     if (handed)

@@ -6,10 +6,14 @@
 //    client.conf, else the local scheduler).
 //  - Every call asks on a worker thread of its own while the calling thread waits in short
 //    slices (Waiting): when the server has not answered within the first slice, the caller's
-//    letEventsRun runs between slices, so a window repaints and a cancel button works. A server
-//    that leaves a request unanswered for Waiting::limit counts as not answering; a cancel ends
-//    the wait at once. A worker still inside libcups then is left to end by itself: it owns
-//    only its own data, gives up at the same limit, and never holds up the program's end.
+//    letEventsRun runs between slices, so a window repaints and a cancel button works.
+//  - A server is given up only when it has been silent for Waiting::limit: nothing received
+//    from it and nothing of what was sent taken by it. A server that keeps answering or taking
+//    a document, however slowly, is waited for. A watch beside each connection looks for these
+//    signs of life and, once the server has been silent for the limit or the caller cancelled,
+//    shuts the connection down, so that libcups returns at once: the outcome says which of the
+//    two it was. A worker still inside libcups then ends by itself, owns only its own data,
+//    and never holds up the program's end.
 //  - submit() sends one PDF document as one job, named `title`, to a queue. A queue that is
 //    paused takes the job and holds it: that is Queued, as with every spooler. A job that fails
 //    or is cancelled after the server created it is cancelled on the server, so nothing half
@@ -19,6 +23,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -29,7 +34,8 @@ struct Waiting {
     // Runs between slices of the wait (a few hundredths of a second each) once the first slice
     // has passed without an answer; false when the user cancelled. Empty: nothing runs.
     std::function<bool()> letEventsRun;
-    // How long the server may leave one request unanswered (or stop taking a document's data).
+    // How long the server may stay silent (send nothing and take nothing) before it counts as
+    // not answering.
     std::chrono::milliseconds limit{15000};
 };
 
@@ -37,14 +43,26 @@ struct Waiting {
 enum class Reach {
     Answered,
     Unreachable,   // no connection to the server (not running, gone while asked)
-    NoAnswer,      // connected, but no answer within the limit
+    NoAnswer,      // connected, but silent for the limit
     Cancelled,     // the caller cancelled while waiting
+};
+
+// A printer as the server listed it, for a job on it: the job then needs no second look-up.
+// Empty for a printer the server was not asked about. Cheap to copy.
+class Destination {
+public:
+    bool isNull() const { return !m_dest; }
+
+private:
+    friend struct DestinationAccess;
+    std::shared_ptr<const void> m_dest;
 };
 
 struct Printer {
     QString name;        // "name", or "name/instance" for an instance
     QString location;    // the queue's printer-location
     bool isDefault = false;
+    Destination destination;
 };
 
 // The printers as the server lists them (with the user's instances), as every CUPS client
@@ -54,6 +72,29 @@ struct PrinterList {
     std::vector<Printer> printers;
 };
 PrinterList listPrinters(const Waiting& waiting);
+
+// The printers asked for on a worker while the caller goes on; the answer is taken later.
+// Dropped unanswered, the question is left to end by itself.
+class PrinterQuestion {
+public:
+    PrinterQuestion() = default;   // none asked
+    // Asks at once; the server may stay silent for `limit`.
+    explicit PrinterQuestion(std::chrono::milliseconds limit);
+    ~PrinterQuestion();
+    PrinterQuestion(PrinterQuestion&&) noexcept;
+    PrinterQuestion& operator=(PrinterQuestion&&) noexcept;
+
+    bool asked() const { return m_state != nullptr; }
+    // Whether the answer (or the end of the silence) is there: take() then does not wait.
+    bool ended() const;
+    // The answer: waits for it as listPrinters does, letting events run between slices.
+    // Unreachable when none was asked.
+    PrinterList take(const std::function<bool()>& letEventsRun);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
 
 // A paper size a queue takes: its PWG name and its size in hundredths of a millimetre.
 struct Paper {
@@ -74,7 +115,7 @@ PaperList paperSizes(const QString& printer, const Waiting& waiting);
 
 enum class Outcome {
     Queued,         // the server took the job
-    Unreachable,    // no connection to the server, or no answer within the limit
+    Unreachable,    // no connection to the server, or silent for the limit
     NotFound,       // the server has no such queue
     NotAccepting,   // the queue refuses jobs (rejecting)
     Refused,        // any other answer of the server: see serverText
@@ -90,8 +131,10 @@ struct Submission {
 // Job options by their IPP names ("media", "print-color-mode", ...).
 using Options = std::vector<std::pair<QByteArray, QByteArray>>;
 
-// Sends `pdf` to the queue `printer` ("name" or "name/instance") as one job named `title`.
-Submission submit(const QString& printer, const QString& title, const QByteArray& pdf,
+// Sends `pdf` to the printer's queue as one job named `title`: to the destination the printer
+// was listed with, else to the queue the server lists by the printer's name ("name" or
+// "name/instance").
+Submission submit(const Printer& printer, const QString& title, const QByteArray& pdf,
                   const Options& options = {}, const Waiting& waiting = {});
 
 }  // namespace printqueue

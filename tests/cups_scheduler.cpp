@@ -3,17 +3,21 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -96,6 +100,14 @@ CupsScheduler::CupsScheduler(const QStringList& queues, const QStringList& a4Onl
     m_previousServer = qgetenv("CUPS_SERVER");
     m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
     m_cupsd.setStandardOutputFile(path(QStringLiteral("cupsd.out")));
+    // The scheduler ends when the thread that started it does, so a test process that dies
+    // (killed, or crashed under a sanitizer) leaves none behind. A parent gone before the
+    // request was made is seen at once.
+    const pid_t parent = getpid();
+    m_cupsd.setChildProcessModifier([parent] {
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+            _exit(127);
+    });
     writeConfiguration();
 }
 
@@ -137,6 +149,7 @@ bool CupsScheduler::writeConfiguration()
 
     const QByteArray conf = "Listen " + socket().toUtf8() + "\n"
                             "LogLevel info\n"
+                            "AccessLogLevel all\n"
                             "Browsing No\n"
                             "WebInterface No\n"
                             "DefaultAuthType None\n"
@@ -204,6 +217,19 @@ QString CupsScheduler::output(const QString& queue) const
 QString CupsScheduler::log() const
 {
     return QString::fromUtf8(readFile(path(QStringLiteral("cupsd.out"))) + readFile(path(QStringLiteral("log/error_log"))));
+}
+
+QStringList CupsScheduler::operations() const
+{
+    // Each request is a line: host group user [date] "POST resource HTTP/1.1" status bytes
+    // operation status-code.
+    static const QRegularExpression request(QStringLiteral("\"POST [^\"]*\" \\d+ \\d+ (\\S+) "));
+    QStringList out;
+    const QString log = QString::fromUtf8(readFile(path(QStringLiteral("log/access_log"))));
+    for (const QString& line : log.split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch m = request.match(line); m.hasMatch())
+            out << m.captured(1);
+    return out;
 }
 
 namespace {
@@ -299,10 +325,11 @@ int connectSocket(const QString& path)
     return -1;
 }
 
+// A peer that has gone makes this fail, never raise SIGPIPE.
 bool writeAll(int fd, const char* data, ssize_t size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
+        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
         if (n <= 0)
             return false;
         data += n;
@@ -423,6 +450,204 @@ void SilentServer::serve()
         }
     for (int fd : held)
         ::close(fd);
+}
+
+SlowServer::SlowServer(const QString& forwardTo, const Pace& pace)
+    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-slow-XXXXXX")), m_forwardTo(forwardTo), m_pace(pace)
+{
+    m_listener = listenOn(socket());
+    if (m_listener >= 0 && ::pipe2(m_wake, O_CLOEXEC) == 0)
+        m_thread = std::thread([this] { serve(); });
+}
+
+SlowServer::~SlowServer()
+{
+    if (m_thread.joinable()) {
+        const char stop = 0;
+        (void)!::write(m_wake[1], &stop, 1);
+        m_thread.join();
+    }
+    for (int fd : {m_listener, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+    if (m_used)
+        cupsSetServer(m_previousServer.constData());
+}
+
+void SlowServer::use()
+{
+    if (!m_used)
+        m_previousServer = cupsServer();
+    m_used = true;
+    cupsSetServer(socket().toUtf8().constData());
+}
+
+void SlowServer::serve()
+{
+    using Clock = std::chrono::steady_clock;
+    struct Piece {
+        QByteArray bytes;
+        Clock::time_point due;
+        bool continues = false;   // a later piece of what the scheduler sent at once
+    };
+    struct Passage {
+        int client = -1;
+        int scheduler = -1;
+        std::deque<Piece> toClient;
+        Clock::time_point lastDue;
+        Clock::time_point lastGiven;
+        bool schedulerDone = false;
+        qsizetype answered = 0;    // bytes of the current answer read from the scheduler
+        bool clientSpoke = true;   // the client sent something since the scheduler last did
+        QByteArray seen;   // the end of what the client sent, to find "%PDF-" across reads
+        bool inDocument = false;
+        double allowance = 0;   // bytes the client's data may still take now
+        Clock::time_point lastFill;
+    };
+    const bool slowIntake = m_pace.takesBytesPerSecond > 0;
+    const double rate = m_pace.takesBytesPerSecond;
+    std::vector<Passage> passages;
+    const auto close = [](Passage& p) {
+        ::close(p.client);
+        ::close(p.scheduler);
+        p.client = p.scheduler = -1;
+    };
+    char buffer[65536];
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        int timeout = -1;
+        const auto within = [&](Clock::duration d) {
+            const int ms = int(std::max<qint64>(0, std::chrono::ceil<std::chrono::milliseconds>(d).count()));
+            timeout = timeout < 0 ? ms : std::min(timeout, ms);
+        };
+        std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        std::vector<std::pair<size_t, bool>> owners;   // per further entry: passage, from client
+        for (size_t i = 0; i < passages.size(); ++i) {
+            Passage& p = passages[i];
+            if (p.client < 0)
+                continue;
+            if (slowIntake) {
+                p.allowance = std::min(rate / 10, p.allowance + rate * std::chrono::duration<double>(now - p.lastFill).count());
+                p.lastFill = now;
+            }
+            if (!slowIntake || p.allowance >= 1) {
+                fds.push_back({p.client, POLLIN, 0});
+                owners.emplace_back(i, true);
+            } else {
+                within(std::chrono::milliseconds(20));
+            }
+            if (!p.schedulerDone) {
+                fds.push_back({p.scheduler, POLLIN, 0});
+                owners.emplace_back(i, false);
+            }
+            if (!p.toClient.empty())
+                within(p.toClient.front().due - now);
+        }
+        if (::poll(fds.data(), nfds_t(fds.size()), timeout) < 0)
+            continue;
+        if (fds[0].revents)
+            break;
+        now = Clock::now();
+        if (fds[1].revents & POLLIN) {
+            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0) {
+                ++m_connections;
+                const int scheduler = connectSocket(m_forwardTo);
+                if (scheduler >= 0) {
+                    Passage p;
+                    p.client = client;
+                    p.scheduler = scheduler;
+                    p.lastFill = now;
+                    passages.push_back(std::move(p));
+                } else {
+                    ::close(client);
+                }
+            }
+        }
+        for (size_t k = 2; k < fds.size(); ++k) {
+            if (!fds[k].revents)
+                continue;
+            const auto [index, fromClient] = owners[k - 2];
+            Passage& p = passages[index];
+            if (p.client < 0)
+                continue;
+            if (fromClient) {
+                const size_t want = slowIntake ? std::min(sizeof buffer, size_t(p.allowance)) : sizeof buffer;
+                const ssize_t n = ::read(p.client, buffer, want);
+                if (n <= 0) {
+                    close(p);
+                    continue;
+                }
+                p.allowance -= double(n);
+                p.clientSpoke = true;
+                if (!p.inDocument) {
+                    p.seen += QByteArray(buffer, qsizetype(n));
+                    p.inDocument = p.seen.contains("%PDF-");
+                    p.seen = p.seen.right(4);
+                    if (p.inDocument && m_pace.closesAtDocument) {
+                        m_closedAtDocument = true;
+                        close(p);
+                        continue;
+                    }
+                }
+                if (p.inDocument)
+                    m_documentBytes += n;
+                if (!writeAll(p.scheduler, buffer, n))
+                    close(p);
+                continue;
+            }
+            const ssize_t n = ::read(p.scheduler, buffer, sizeof buffer);
+            if (n <= 0) {
+                p.schedulerDone = true;
+                continue;
+            }
+            // An answer is what the scheduler sends after the client last sent something.
+            if (p.clientSpoke) {
+                p.answered = 0;
+                p.clientSpoke = false;
+            }
+            for (qsizetype at = 0; at < n;) {
+                qsizetype end = n;
+                bool cutHere = at == 0 && p.answered == 0;
+                for (const qsizetype cut : {20, 400, 600}) {
+                    if (p.answered + at == cut)
+                        cutHere = true;
+                    else if (p.answered + at < cut && p.answered + n > cut)
+                        end = std::min(end, cut - p.answered);
+                }
+                Piece piece{QByteArray(buffer + at, end - at), now + m_pace.lateBy, false};
+                if (m_pace.pieceGap > std::chrono::milliseconds(0) && cutHere) {
+                    piece.due = std::max(piece.due, p.lastDue + m_pace.pieceGap);
+                    piece.continues = p.answered + at > 0;
+                } else {
+                    piece.due = std::max(piece.due, p.lastDue);
+                }
+                p.lastDue = piece.due;
+                p.toClient.push_back(std::move(piece));
+                at = end;
+            }
+            p.answered += n;
+        }
+        now = Clock::now();
+        for (Passage& p : passages) {
+            while (p.client >= 0 && !p.toClient.empty() && p.toClient.front().due <= now) {
+                const Piece piece = std::move(p.toClient.front());
+                p.toClient.pop_front();
+                if (piece.continues)
+                    m_longestPause = std::max<qint64>(
+                        m_longestPause.load(),
+                        std::chrono::duration_cast<std::chrono::milliseconds>(now - p.lastGiven).count());
+                p.lastGiven = now;
+                if (!writeAll(p.client, piece.bytes.constData(), piece.bytes.size()))
+                    close(p);
+            }
+            if (p.client >= 0 && p.schedulerDone && p.toClient.empty())
+                close(p);
+        }
+    }
+    for (Passage& p : passages)
+        if (p.client >= 0)
+            close(p);
 }
 
 }  // namespace testsupport

@@ -4,6 +4,8 @@
 // so it clashes neither with it nor with other tests running at the same time. Each of its
 // queues has a file device behind a filter that passes the PDF through unchanged, so a job's
 // document arrives as a file. While it runs, libcups (and so Qt's printer list) asks it.
+// The scheduler ends with the thread that started it (the test's main thread): a test process
+// that dies, however, leaves no cupsd behind.
 
 #include <QList>
 #include <QProcess>
@@ -11,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace testsupport {
@@ -36,10 +39,16 @@ public:
 
     // The scheduler's socket.
     QString socket() const { return path(QStringLiteral("cups.sock")); }
+    // The scheduler's process id, 0 when it does not run.
+    qint64 processId() const { return m_cupsd.processId(); }
+    // The scheduler's folder (configuration, spool, logs, socket).
+    QString folder() const { return m_dir.path(); }
     // The file the queue's device writes each job's document to.
     QString output(const QString& queue) const;
     // The scheduler's error log, for the message of a failed test.
     QString log() const;
+    // The IPP operations the scheduler was asked, in order ("CUPS-Get-Printers", "Create-Job").
+    QStringList operations() const;
 
     // As cupsreject and cupsdisable do: the queue refuses new jobs, or holds them.
     bool reject(const QString& queue);
@@ -101,6 +110,60 @@ private:
     std::thread m_thread;
     std::atomic<int> m_connections{0};
     std::atomic<bool> m_fellSilent{false};
+    QByteArray m_previousServer;
+    bool m_used = false;
+};
+
+// A slow print server: a socket of its own in a temporary folder passing every connection on to
+// a scheduler, with the scheduler's answers held back and what the client sends taken slowly,
+// as a busy scheduler or a slow link does.
+class SlowServer {
+public:
+    struct Pace {
+        // Every part of an answer reaches the client this long after the scheduler sent it.
+        std::chrono::milliseconds lateBy{0};
+        // Each answer (what the scheduler sends after the client last sent something) reaches
+        // the client in pieces cut after its 20th, 400th and 600th byte (within the status line,
+        // past the headers, within the IPP attributes), each held pieceGap after the one before
+        // (0: as the scheduler sends it).
+        std::chrono::milliseconds pieceGap{0};
+        // What the client sends is read at this many bytes a second (0: at once).
+        int takesBytesPerSecond = 0;
+        // A connection is closed once the client starts sending a PDF document on it.
+        bool closesAtDocument = false;
+    };
+
+    SlowServer(const QString& forwardTo, const Pace& pace);
+    // Closes every connection and points this thread's libcups back where it was.
+    ~SlowServer();
+    SlowServer(const SlowServer&) = delete;
+    SlowServer& operator=(const SlowServer&) = delete;
+
+    QString socket() const { return m_dir.path() + QStringLiteral("/slow.sock"); }
+    // Points this thread's libcups at the server (cupsSetServer), as SilentServer::use.
+    void use();
+
+    int connections() const { return m_connections.load(); }
+    // The bytes of PDF documents the server has taken from clients.
+    qint64 documentBytes() const { return m_documentBytes.load(); }
+    // The longest pause between two pieces of an answer given to a client, in milliseconds.
+    qint64 longestPauseMs() const { return m_longestPause.load(); }
+    // Whether a connection was closed while its client sent a document.
+    bool closedAtDocument() const { return m_closedAtDocument.load(); }
+
+private:
+    void serve();
+
+    QTemporaryDir m_dir;
+    QString m_forwardTo;
+    Pace m_pace;
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    std::atomic<int> m_connections{0};
+    std::atomic<qint64> m_documentBytes{0};
+    std::atomic<qint64> m_longestPause{0};
+    std::atomic<bool> m_closedAtDocument{false};
     QByteArray m_previousServer;
     bool m_used = false;
 };

@@ -13,6 +13,7 @@
 #include "print_document.h"
 #include "print_output.h"
 #include "print_preview_view.h"
+#include "start_up.h"
 #include "twips.h"
 
 namespace {
@@ -166,6 +167,7 @@ void frmAna3::BuildPreview()
     m_building = true;
     setCommandsEnabled(false);
     PrintDocument& prn = document();
+    takeDefaultPrinter();
     applyPrinterSettings(prn, [] { events::doEvents(); });
 
     PreviewHost h = host();

@@ -7,6 +7,7 @@
 #include "drawing_primitives.h"
 #include "frm_icon.h"
 #include "print_output.h"
+#include "start_up.h"
 #include "twips.h"
 
 frmPrinterSet::frmPrinterSet() : Form(QStringLiteral("frmPrinterSet"))
@@ -92,8 +93,10 @@ void frmPrinterSet::Form_Load()
     // the PDF file (no printer installed, or neither is installed any more). While the print
     // system cannot be asked (its server is down or does not answer) the stored printer stays
     // listed and picked: it may well be back, and only the user's own pick replaces it. The
-    // print system is asked once for all of it, the paper sizes of the pick included.
+    // print system is asked once for all of it, the paper sizes of the pick included; the
+    // start's question for the default printer, when still open, is that once.
     const printoutput::PrinterQueryScope oneAnswer;
+    takeDefaultPrinter();
     const std::optional<QStringList> printers = printoutput::queryPrinters();
     Combo1->clear();
     Combo1->addItems(printers.value_or(QStringList()));

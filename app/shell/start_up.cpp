@@ -32,6 +32,12 @@ void registerShellForms()
     forms::registerForm(QStringLiteral("frmIcon"), [] { return new frmIcon; });
 }
 
+void takeDefaultPrinter(bool waitForIt)
+{
+    if (const std::optional<QString> learned = printoutput::takeLearnedDefaultPrinter(waitForIt))
+        appState().PrnDeviceName = *learned;
+}
+
 StartResult Main(const StartOptions& options)
 {
     // A write past the file-size limit (ulimit -f) must fail with EFBIG like a full disk, and be
@@ -56,7 +62,9 @@ StartResult Main(const StartOptions& options)
     // TABLE/, WORK/ and DATA/ beside the program.
     const bool folders = appfolders::setUp();
 
-    s.PrnDeviceName = printoutput::defaultPrinterName();
+    // The default printer comes when the print server answers: the start screen does not wait.
+    s.PrnDeviceName.clear();
+    printoutput::learnDefaultPrinter();
     s.PrnPaperSize = 9;
     s.PrnLandscape = 0;
     s.PrnColorMode = 2;
@@ -83,6 +91,7 @@ StartResult Main(const StartOptions& options)
 
     if (splash)
         splash->unload();
+    takeDefaultPrinter(false);
     s.PiValue = 3.14159265358979;
     forms::show(QStringLiteral("frmStart"));
     return folders ? StartResult::Running : StartResult::FoldersMissing;

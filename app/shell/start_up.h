@@ -17,5 +17,12 @@ enum class StartResult {
                       // program must end
 };
 
-// The start-up routine. Reads the edition switches first.
+// The start-up routine. Reads the edition switches first. The default printer is asked for on
+// a worker meanwhile: nothing waits for the print server.
 StartResult Main(const StartOptions& options = {});
+
+// Takes the default printer that the start asked for into PrnDeviceName, once: whatever prints
+// or shows the printer settings does this first, waiting for the print server's answer while it
+// is still asked, so that a late answer never leaves the user with another printer than the
+// default. With waitForIt false it takes the answer only when it is there.
+void takeDefaultPrinter(bool waitForIt = true);

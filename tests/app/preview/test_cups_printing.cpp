@@ -1,12 +1,14 @@
 // Printing from the preview through a private CUPS scheduler (skipped when cupsd is not
 // installed): jobs arrive with their pages under the printout's name, a job the server does not
 // take is reported with the reason, a printer out of reach is named before any PDF file is
-// offered, and a server that falls silent never holds up the program. ctest labels these "cups".
+// offered, a server that falls silent never holds up the program, a slow one gets the whole job,
+// and the start never waits for the server. ctest labels these "cups".
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -33,6 +35,7 @@
 #include "preview_build.h"
 #include "print_document.h"
 #include "print_output.h"
+#include "start_up.h"
 #include "test_support.h"
 
 // Texts in failure messages as text.
@@ -45,6 +48,7 @@ namespace {
 
 using testsupport::CupsScheduler;
 using testsupport::SilentServer;
+using testsupport::SlowServer;
 using namespace std::chrono_literals;
 
 void drain() { testsupport::drain(5); }
@@ -458,5 +462,141 @@ TEST_F(CupsPrinting, ThePrinterSettingsOpenWithoutStallingWhileTheServerIsSilent
     EXPECT_EQ(s.PrnLandscape, 1);
     EXPECT_TRUE(f->Tag.isEmpty());   // no new build
 }
+
+// The start never waits for the print server: with a silent one the start screen shows at once,
+// and the default printer is not known yet.
+TEST_F(CupsPrinting, TheStartScreenShowsWithinASecondWhileTheServerIsSilent)
+{
+    registerShellForms();
+    SilentServer silent;
+    silent.use();
+    QElapsedTimer clock;
+    qint64 shownAfter = -1;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        const forms::Form* splash = forms::find(QStringLiteral("frmSplash"));
+        if (shownAfter < 0 && splash && splash->isVisible())
+            shownAfter = clock.elapsed();
+    });
+    look.start(10);
+    clock.start();
+    StartOptions options;
+    options.splashMillis = 1500;
+    EXPECT_EQ(Main(options), StartResult::Running);
+
+    ASSERT_GE(shownAfter, 0);
+    EXPECT_LT(shownAfter, 1000);
+    EXPECT_GT(silent.connections(), 0);
+    EXPECT_EQ(appState().PrnDeviceName, QString());
+}
+
+// A preview opened before the print server has told the default printer waits for it (events
+// run meanwhile) and prints on it.
+TEST_F(CupsPrinting, APreviewOpenedBeforeTheDefaultPrinterIsKnownWaitsForItAndTakesIt)
+{
+    registerShellForms();
+    // The default printer comes from the server; the preview's paper check asks fake printers.
+    printoutput::setPrinterSource({[] { return QStringList{"Office"}; }, {},
+                                   [](const QString&) { return QList<int>{9, 8}; }});
+    SlowServer::Pace pace;
+    pace.pieceGap = 1000ms;   // the look-up takes seconds, without ever falling silent
+    SlowServer slow(cups->socket(), pace);
+    slow.use();
+    StartOptions quick;
+    quick.splashMillis = 0;
+    EXPECT_EQ(Main(quick), StartResult::Running);
+    EXPECT_EQ(appState().PrnDeviceName, QString());
+
+    EventLoopWatch watch;
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    EXPECT_LT(watch.longestGapMs(), 2000);
+    EXPECT_EQ(appState().PrnDeviceName, QStringLiteral("Office"));
+    EXPECT_EQ(f->document().Device(), QStringLiteral("Office"));
+}
+
+// A slow print server gets the whole job: answers in pieces 1 s apart, answers that all start
+// 8 s late, a server that takes a document of some 50 KB at 2 KB/s. The job arrives whole (all
+// its pages, completed), no box is shown, events run throughout, and the job looks the printers
+// up once: the printer it found is the one it is handed to.
+struct SlowCase {
+    const char* name;
+    SlowServer::Pace pace;
+    int rows = 130;   // of the plate-size table printed
+};
+
+void PrintTo(const SlowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CupsPrintingThroughASlowServer : public CupsPrinting, public ::testing::WithParamInterface<SlowCase> {};
+
+TEST_P(CupsPrintingThroughASlowServer, PrintAllPrintsTheWholeJobWithNoFailureBox)
+{
+    const SlowCase& c = GetParam();
+    registerStandIn(QStringLiteral("frmInpDef2"), [rows = c.rows] { return new PlateSizes(rows); });
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    const int pages = f->document().PageCount();
+    const qsizetype asked = cups->operations().size();
+
+    SlowServer slow(cups->socket(), c.pace);
+    slow.use();
+    QElapsedTimer clock;
+    clock.start();
+    EventLoopWatch watch;
+    QTest::mouseClick(f->Ok, Qt::LeftButton);   // 全印刷
+    const qint64 took = clock.elapsed();
+
+    EXPECT_LT(watch.longestGapMs(), 2000);
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+    const CupsScheduler::Job job = arrived(QStringLiteral("Office"));
+    EXPECT_EQ(job.title, QStringLiteral("VOKT - 定板サイズ定義"));
+    EXPECT_EQ(pdfPages(cups->output(QStringLiteral("Office"))), pages);
+    const QStringList operations = cups->operations().mid(asked);
+    EXPECT_EQ(operations.count(QStringLiteral("CUPS-Get-Printers")), 1) << operations.join(' ').toStdString();
+    EXPECT_EQ(operations.count(QStringLiteral("Create-Job")), 1) << operations.join(' ').toStdString();
+
+    // The server was as slow as it was meant to be.
+    if (c.pace.pieceGap > 0ms) {
+        EXPECT_GE(slow.longestPauseMs(), c.pace.pieceGap.count() - 100);
+    }
+    if (c.pace.lateBy > 0ms) {
+        EXPECT_GE(took, 4 * c.pace.lateBy.count());   // at least the look-up, the job and its document
+    }
+    if (c.pace.takesBytesPerSecond > 0) {
+        EXPECT_GE(slow.documentBytes(), QFileInfo(cups->output(QStringLiteral("Office"))).size());
+        EXPECT_GT(took, 20000);
+    }
+}
+
+SlowServer::Pace inPieces()
+{
+    SlowServer::Pace pace;
+    pace.pieceGap = 1000ms;
+    return pace;
+}
+
+SlowServer::Pace lateBy8s()
+{
+    SlowServer::Pace pace;
+    pace.lateBy = 8000ms;
+    return pace;
+}
+
+SlowServer::Pace takingTheDocumentSlowly()
+{
+    SlowServer::Pace pace;
+    pace.takesBytesPerSecond = 2000;
+    return pace;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, CupsPrintingThroughASlowServer,
+                         ::testing::Values(SlowCase{"AnswersInPieces1sApart", inPieces()},
+                                           SlowCase{"AnswersStarting8sLate", lateBy8s()},
+                                           SlowCase{"DocumentTakenAt2KBps", takingTheDocumentSlowly(), 460}),
+                         [](const ::testing::TestParamInfo<SlowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
