@@ -262,6 +262,22 @@ bool provesPrivateFolder(int fd, const QByteArray& folderName)
     return n == expected.size() && text.left(int(n)) == expected;
 }
 
+// Removes a private folder with everything in it, its lock file last: a removal cut short (the
+// program killed) leaves a folder that still proves to be one, or an empty one. No link is
+// followed.
+void removePrivateFolder(const QString& folder)
+{
+    std::error_code ignored;
+    const std::filesystem::path path = QFile::encodeName(folder).toStdString();
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        if (entry != QLatin1String(kOwnerLock))
+            std::filesystem::remove_all(path / QFile::encodeName(entry).toStdString(), ignored);
+    std::filesystem::remove(path / kOwnerLock, ignored);
+    std::filesystem::remove(path, ignored);
+}
+
 // Removes the private folders of conversions whose program has ended (killed during a
 // conversion, it could not remove its own). Only a folder that proves to be one (a real folder
 // of the user's whose lock file names it) and whose lock is free goes: never one in use, nor
@@ -281,10 +297,8 @@ void removeStalePrivateFolders()
         const int fd = ::open((folder + '/' + kOwnerLock).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;   // being made, or not ours
-        if (provesPrivateFolder(fd, QFile::encodeName(entry)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder.toStdString(), ignored);
-        }
+        if (provesPrivateFolder(fd, QFile::encodeName(entry)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removePrivateFolder(temp.filePath(entry));
         ::close(fd);
     }
 }
@@ -375,6 +389,10 @@ Office::Status Office::open()
 
 void Office::close()
 {
+    if (m_private) {
+        m_private->setAutoRemove(false);
+        removePrivateFolder(m_private->path());
+    }
     m_private.reset();
     if (m_ownerLock >= 0)
         ::close(m_ownerLock);   // after the folder has gone

@@ -15,7 +15,8 @@
 //    file that names it, held by the program and by its soffice in the same way. The next
 //    conversion, once it has the profile's turn, removes the folders whose lock file proves
 //    them to be such a folder and whose lock is free: never one in use, nor a folder of the
-//    user's with a name of that form.
+//    user's with a name of that form. A folder loses its lock file last, so a removal cut short
+//    by a kill leaves one that still proves to be such a folder, or an empty one.
 //  - soffice runs in a process group led by a guard process, which ends the whole group once
 //    the program lets go of it: after each run, and when the program ends in any way, killed
 //    too. So no soffice of a killed program runs on beside the next conversion.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "fake_office.h"
@@ -423,6 +424,99 @@ TEST(SpreadsheetConversion, AConversionKilledMidWayNeverHasItsOfficeBesideTheNex
         EXPECT_TRUE(fakeoffice::processGone(pid)) << pid;
     EXPECT_EQ(fake.events().join('\n').toStdString(), "");
     EXPECT_FALSE(QFileInfo::exists(killedFolder)) << killedFolder.toStdString();
+}
+
+// The names removed from a folder, in the order of their removal (inotify), and whether the
+// folder itself went.
+class RemovalWatch {
+public:
+    explicit RemovalWatch(const QString& folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_DELETE | IN_DELETE_SELF);
+    }
+    ~RemovalWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool watching() const { return m_fd >= 0; }
+
+    // What was removed since the watch began; "(folder)" for the folder itself.
+    QStringList removed()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t n;
+        while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_DELETE_SELF)
+                    m_removed << "(folder)";
+                else if (event->mask & IN_DELETE)
+                    m_removed << QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_removed;
+    }
+
+private:
+    int m_fd;
+    QStringList m_removed;
+};
+
+// A private folder loses its lock file only once everything else in it has gone, when its
+// Office closes and when the next conversion removes the folder of a killed program: a removal
+// cut short by a kill leaves a folder that still proves to be one (and goes at the next
+// conversion) or an empty one, never the workbook's CSV files in a folder nothing removes.
+TEST(SpreadsheetConversion, APrivateFolderLosesItsLockFileLast)
+{
+    OneSheetWorkbook book;
+    const QString temp = book.dir.file("tmp");
+    QDir().mkpath(temp);
+    TemporaryFolderSetting tmpdir(temp);
+    // Entries besides the conversion's own, so that no order of listing puts the lock file last
+    // by chance.
+    const auto fill = [](const QString& folder) {
+        for (int i = 0; i < 12; ++i)
+            testsupport::writeFile(QString("%1/extra-%2/f").arg(folder).arg(i), "x");
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size() + 1;
+    };
+
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "removed by the next conversion" : "removed when the office closes");
+        QString folder;
+        QProcess other;
+        Office office;
+        ASSERT_EQ(office.open(), Office::Status::Ready);
+        std::vector<spreadsheet::SheetCsv> sheets;
+        QString error;
+        if (killed) {
+            other.start(OFFICE_HOLDER_FILE, {book.workbook});
+            ASSERT_TRUE(other.waitForReadyRead(30000));
+            folder = QString::fromLocal8Bit(other.readLine()).trimmed();
+            other.kill();
+            ASSERT_TRUE(other.waitForFinished());
+        } else {
+            ASSERT_TRUE(office.convertSheetsToCsv(book.workbook, sheets, &error)) << error.toStdString();
+            folder = QFileInfo(QFileInfo(sheets.front().path).absolutePath()).absolutePath();
+        }
+        ASSERT_TRUE(QFileInfo::exists(folder + "/owner.lock")) << folder.toStdString();
+        const qsizetype entries = fill(folder);
+        RemovalWatch watch(folder);
+        ASSERT_TRUE(watch.watching());
+
+        if (killed)
+            ASSERT_TRUE(office.convertSheetsToCsv(book.workbook, sheets, &error)) << error.toStdString();
+        else
+            office.close();
+
+        const QStringList removed = watch.removed();
+        ASSERT_EQ(removed.size(), entries) << removed.join(' ').toStdString();
+        EXPECT_EQ(removed.mid(removed.size() - 2).join(' ').toStdString(), "owner.lock (folder)");
+        EXPECT_FALSE(QFileInfo::exists(folder));
+    }
 }
 
 }  // namespace
