@@ -274,6 +274,25 @@ struct OneSheetWorkbook {
     const QString workbook = dir.file("a.xls");
 };
 
+// Starts another program's conversion of the workbook with a fake soffice that hangs, and kills
+// that program once its soffice runs. The private folder the killed conversion used:
+// soffice's temporary folder is <private folder>/tmp/lu-fake.tmp.
+QString killAConversionMidWay(OneSheetWorkbook& book)
+{
+    FakeOffice& fake = book.fake;
+    fake.install("LibreOffice 7.4.7.2 40(Build:2)", fakeoffice::Behaviour::Hang);
+    QProcess killed;
+    killed.start(OFFICE_HOLDER_FILE, {book.workbook});
+    QElapsedTimer waited;
+    waited.start();
+    while (fake.hangingPids().size() < 2 && waited.elapsed() < 30000)
+        QThread::msleep(20);
+    EXPECT_EQ(fake.hangingPids().size(), 2);
+    killed.kill();
+    EXPECT_TRUE(killed.waitForFinished());
+    return QFileInfo(QFileInfo(fake.hangingTempFolder()).absolutePath()).absolutePath();
+}
+
 // Two conversions on one profile take turns. A lock file that a killed program left (empty when
 // it was killed the moment it made it, or naming a program long gone) never stops the next
 // conversion; one that another program holds makes it wait, and give up with the reason.
@@ -333,22 +352,11 @@ TEST(SpreadsheetConversion, TheNextConversionRemovesTheFoldersOfKilledOnesButNot
     const QString liveFolder = QString::fromLocal8Bit(live.readLine()).trimmed();
     ASSERT_TRUE(QFileInfo(liveFolder).isDir()) << liveFolder.toStdString();
 
-    // Another program is killed while soffice converts for it.
-    fake.install("LibreOffice 7.4.7.2 40(Build:2)", fakeoffice::Behaviour::Hang);
-    QProcess killed;
-    killed.start(OFFICE_HOLDER_FILE, {workbook});
-    QElapsedTimer waited;
-    waited.start();
-    while (fake.hangingPids().size() < 2 && waited.elapsed() < 30000)
-        QThread::msleep(20);
-    ASSERT_EQ(fake.hangingPids().size(), 2);
-    killed.kill();
-    killed.waitForFinished();
-    // soffice ends with its program.
+    // Another program is killed while soffice converts for it; soffice ends with its program.
+    const QString killedFolder = killAConversionMidWay(book);
+    ASSERT_FALSE(testing::Test::HasFailure());
     for (const qint64 pid : fake.hangingPids())
         ASSERT_TRUE(fakeoffice::processGone(pid)) << pid;
-    // soffice's temporary folder is <private folder>/tmp/lu-fake.tmp.
-    const QString killedFolder = QFileInfo(QFileInfo(fake.hangingTempFolder()).absolutePath()).absolutePath();
     ASSERT_TRUE(QFileInfo(killedFolder).isDir()) << killedFolder.toStdString();
 
     // The user's folders, long unchanged: one without a lock file, one with a lock file that no
@@ -400,18 +408,8 @@ TEST(SpreadsheetConversion, AConversionKilledMidWayNeverHasItsOfficeBesideTheNex
     QDir().mkpath(temp);
     TemporaryFolderSetting tmpdir(temp);
 
-    fake.install("LibreOffice 7.4.7.2 40(Build:2)", fakeoffice::Behaviour::Hang);
-    QProcess killed;
-    killed.start(OFFICE_HOLDER_FILE, {book.workbook});
-    QElapsedTimer waited;
-    waited.start();
-    while (fake.hangingPids().size() < 2 && waited.elapsed() < 30000)
-        QThread::msleep(20);
-    ASSERT_EQ(fake.hangingPids().size(), 2);
-    killed.kill();
-    ASSERT_TRUE(killed.waitForFinished());
-    // soffice's temporary folder is <private folder>/tmp/lu-fake.tmp.
-    const QString killedFolder = QFileInfo(QFileInfo(fake.hangingTempFolder()).absolutePath()).absolutePath();
+    const QString killedFolder = killAConversionMidWay(book);
+    ASSERT_FALSE(testing::Test::HasFailure());
     ASSERT_TRUE(QFileInfo(killedFolder).fileName().startsWith("vokt-office-")) << killedFolder.toStdString();
 
     fake.install();

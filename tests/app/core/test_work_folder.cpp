@@ -52,6 +52,13 @@ protected:
 
 using Files = std::map<QString, QByteArray>;
 
+// A file system that cannot exchange two folders: the save replaces the files one by one.
+int noExchange(const char*, const char*)
+{
+    errno = EINVAL;
+    return -1;
+}
+
 // What a reader of a folder sees: every file below it with its bytes ("sub/name" for a file of
 // a subfolder), a symbolic link as "-> " and its target, an empty folder as "/", anything else
 // as "|". The temporaries
@@ -76,16 +83,6 @@ Files contents(const QString& folder)
         else if (!info.isDir())
             out[key] = "|";   // a pipe or device, never opened
     }
-    return out;
-}
-
-// The part of a listing below one subfolder, and the rest.
-Files below(const Files& files, const QString& folder, bool inside = true)
-{
-    Files out;
-    for (const auto& [name, bytes] : files)
-        if (name.startsWith(folder + "/") == inside)
-            out[name] = bytes;
     return out;
 }
 
@@ -199,7 +196,7 @@ TEST_F(WorkFolder, AKilledSaveLeavesTheOldModelOrTheNewOneWhole)
 TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
 {
     using Exchange = atomicfile::FolderExchange;
-    const Exchange noExchange[] = {
+    const Exchange noExchanges[] = {
         [](const char*, const char*) { errno = EINVAL; return -1; },
         [](const char*, const char*) { errno = ENOSYS; return -1; },
         [](const char*, const char*) { errno = EOPNOTSUPP; return -1; },
@@ -227,9 +224,9 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         {"hard links refused", Plain, nullptr, noLink, true, true},
         {"the model folder a link to a folder elsewhere", ModelIsALink, nullptr, nullptr, true, false},
         {"the model folder a link whose target ends in /", ModelIsALinkEndingInSlash, nullptr, nullptr, true, false},
-        {"no exchange (EINVAL)", Plain, noExchange[0], nullptr, false, false},
-        {"no exchange (ENOSYS)", Plain, noExchange[1], nullptr, false, false},
-        {"no exchange (EOPNOTSUPP)", Plain, noExchange[2], nullptr, false, false},
+        {"no exchange (EINVAL)", Plain, noExchanges[0], nullptr, false, false},
+        {"no exchange (ENOSYS)", Plain, noExchanges[1], nullptr, false, false},
+        {"no exchange (EOPNOTSUPP)", Plain, noExchanges[2], nullptr, false, false},
         {"a file written through a link", WrittenFileIsALink, nullptr, nullptr, false, false},
         {"a named pipe neither linked nor copied", NamedPipe, nullptr, noLink, false, false},
         {"a subfolder of the user's", UsersSubfolder, nullptr, nullptr, false, false},
@@ -369,10 +366,6 @@ TEST_F(WorkFolder, ASaveThatWritesAnotherResultReplacesTheModelsWholeResult)
         {"no result, into another model", {}, {}, SaveInto::AnotherModel},
         {"the same result as the model's, into another model", ownPart, ownPart, SaveInto::AnotherModel},
     };
-    const atomicfile::FolderExchange noExchange = [](const char*, const char*) {
-        errno = EINVAL;
-        return -1;
-    };
     ApplicationState& s = appState();
     s.ProjectName = "P.ITA";
     s.ModelName = "M.MDL";
@@ -400,10 +393,6 @@ TEST_F(WorkFolder, ASaveThatWritesAnotherResultReplacesTheModelsWholeResult)
 // in one step and file by file (where the index goes first).
 TEST_F(WorkFolder, AResultFileThatIsALinkGoesAsALinkWhatItPointsToStays)
 {
-    const atomicfile::FolderExchange noExchange = [](const char*, const char*) {
-        errno = EINVAL;
-        return -1;
-    };
     ApplicationState& s = appState();
     s.ProjectName = "P.ITA";
     s.ModelName = "M.MDL";
