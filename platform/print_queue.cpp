@@ -153,6 +153,14 @@ public:
 
     End end() const { return m_end.load(); }
 
+    // How long the server has been silent: since the last sign of life, or since the watch
+    // began.
+    Clock::duration silentFor()
+    {
+        std::lock_guard lock(m_mutex);
+        return Clock::now() - m_lastLife;
+    }
+
 private:
     void run()
     {
@@ -372,9 +380,11 @@ std::shared_ptr<Errand<Result>> start(std::chrono::milliseconds limit, std::func
 
 // Waits for the result of an errand, letting events run between slices. Nothing, and the
 // reason in `ended`, when the caller cancelled or the server stayed silent for the limit; the
-// worker then ends by itself.
+// worker then ends by itself. Nothing and NoAnswer, with the errand going on (not abandoned),
+// once the server has been silent for `patience` when that is shorter than the limit.
 template <class Result>
-std::optional<Result> await(Errand<Result>& errand, const std::function<bool()>& letEventsRun, Reach& ended)
+std::optional<Result> await(Errand<Result>& errand, const std::function<bool()>& letEventsRun, Reach& ended,
+                            std::optional<Clock::duration> patience = std::nullopt)
 {
     std::unique_lock lock(errand.mutex);
     for (;;) {
@@ -383,6 +393,10 @@ std::optional<Result> await(Errand<Result>& errand, const std::function<bool()>&
         if (errand.watch.end() == Watch::End::Silent) {
             ended = Reach::NoAnswer;
             break;
+        }
+        if (patience && errand.watch.silentFor() >= *patience) {
+            ended = Reach::NoAnswer;
+            return std::nullopt;
         }
         if (letEventsRun) {
             lock.unlock();
@@ -579,14 +593,24 @@ bool PrinterQuestion::ended() const
     return errand.result.has_value() || errand.watch.end() == Watch::End::Silent;
 }
 
-PrinterList PrinterQuestion::take(const std::function<bool()>& letEventsRun)
+PrinterList PrinterQuestion::take(const std::function<bool()>& letEventsRun,
+                                  std::optional<std::chrono::milliseconds> patience)
 {
     PrinterList list;
     if (!m_state || !m_state->errand)
         return list;
     Reach ended = Reach::Cancelled;
-    const std::shared_ptr<State> state = std::move(m_state);
-    if (std::optional<PrinterList> got = await(*state->errand, letEventsRun, ended))
+    const std::shared_ptr<State> state = m_state;   // kept while events run, whatever they do
+    Errand<PrinterList>& errand = *state->errand;
+    std::optional<PrinterList> got = await(errand, letEventsRun, ended,
+                                           patience ? std::optional<Clock::duration>(*patience) : std::nullopt);
+    if (!got && !errand.abandoned) {
+        list.reach = ended;   // out of patience: the question goes on
+        return list;
+    }
+    if (m_state == state)
+        m_state.reset();
+    if (got)
         return std::move(*got);
     list.reach = ended;
     return list;

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -84,12 +85,16 @@ public:
     PrinterQuestion(PrinterQuestion&&) noexcept;
     PrinterQuestion& operator=(PrinterQuestion&&) noexcept;
 
+    // Asked and not yet taken.
     bool asked() const { return m_state != nullptr; }
     // Whether the answer (or the end of the silence) is there: take() then does not wait.
     bool ended() const;
     // The answer: waits for it as listPrinters does, letting events run between slices.
-    // Unreachable when none was asked.
-    PrinterList take(const std::function<bool()>& letEventsRun);
+    // Unreachable when none was asked. With a patience shorter than the question's limit, it
+    // stops waiting once the server has been silent for that long: NoAnswer then, and the
+    // question stays asked, to be taken later.
+    PrinterList take(const std::function<bool()>& letEventsRun,
+                     std::optional<std::chrono::milliseconds> patience = std::nullopt);
 
 private:
     struct State;

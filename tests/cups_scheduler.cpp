@@ -507,10 +507,11 @@ void SlowServer::serve()
     const bool slowIntake = m_pace.takesBytesPerSecond > 0;
     const double rate = m_pace.takesBytesPerSecond;
     std::vector<Passage> passages;
-    const auto close = [](Passage& p) {
+    const auto close = [this](Passage& p) {
         ::close(p.client);
         ::close(p.scheduler);
         p.client = p.scheduler = -1;
+        --m_open;
     };
     char buffer[65536];
     for (;;) {
@@ -559,6 +560,7 @@ void SlowServer::serve()
                     p.scheduler = scheduler;
                     p.lastFill = now;
                     passages.push_back(std::move(p));
+                    ++m_open;
                 } else {
                     ::close(client);
                 }

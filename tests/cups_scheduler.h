@@ -144,6 +144,8 @@ public:
     void use();
 
     int connections() const { return m_connections.load(); }
+    // The connections still passed on: neither the client nor the server has closed them.
+    int openConnections() const { return m_open.load(); }
     // The bytes of PDF documents the server has taken from clients.
     qint64 documentBytes() const { return m_documentBytes.load(); }
     // The longest pause between two pieces of an answer given to a client, in milliseconds.
@@ -161,6 +163,7 @@ private:
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_open{0};
     std::atomic<qint64> m_documentBytes{0};
     std::atomic<qint64> m_longestPause{0};
     std::atomic<bool> m_closedAtDocument{false};

@@ -515,6 +515,49 @@ TEST_F(CupsPrinting, APreviewOpenedBeforeTheDefaultPrinterIsKnownWaitsForItAndTa
     EXPECT_EQ(f->document().Device(), QStringLiteral("Office"));
 }
 
+// A server whose answers all come 8 s late tells the default printer after the look-up limit,
+// within a job's: the start's question waits for it as a job would. A preview opened before that
+// waits for it no longer than a look-up and is built without a printer; once the server has
+// told the default printer, 全印刷 takes it (nothing was chosen meanwhile) and prints there, not
+// into a PDF file.
+TEST_F(CupsPrinting, ASlowServersDefaultPrinterIsLearnedAndPrintedOnByAPreviewOpenedBeforeIt)
+{
+    registerShellForms();
+    SlowServer::Pace pace;
+    pace.lateBy = 8000ms;
+    auto slow = std::make_unique<SlowServer>(cups->socket(), pace);
+    slow->use();
+    StartOptions quick;
+    quick.splashMillis = 0;
+    EXPECT_EQ(Main(quick), StartResult::Running);
+
+    EventLoopWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    EXPECT_LT(clock.elapsed(), 10000);   // the look-up's limit (5 s), and room to spare
+    EXPECT_EQ(f->document().Device(), QString());
+    EXPECT_EQ(appState().PrnDeviceName, QString());
+
+    // The start's question ends once its connection has closed after the answer to its last
+    // request (CUPS-Get-Printers), 8 s after the scheduler gave it.
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()
+           && (!cups->operations().contains(QStringLiteral("CUPS-Get-Printers")) || slow->openConnections() > 0))
+        QTest::qWait(50);
+    EXPECT_LT(watch.longestGapMs(), 2000);
+    slow.reset();   // the job goes straight to the scheduler
+
+    QTest::mouseClick(f->Ok, Qt::LeftButton);   // 全印刷
+    EXPECT_EQ(appState().PrnDeviceName, QStringLiteral("Office"));
+    EXPECT_EQ(f->document().Device(), QStringLiteral("Office"));
+    const CupsScheduler::Job job = arrived(QStringLiteral("Office"));
+    EXPECT_EQ(job.title, QStringLiteral("VOKT - 定板サイズ定義"));
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+}
+
 // A slow print server gets the whole job: answers in pieces 1 s apart, answers that all start
 // 8 s late, a server that takes a document of some 50 KB at 2 KB/s. The job arrives whole (all
 // its pages, completed), no box is shown, events run throughout, and the job looks the printers
