@@ -167,8 +167,12 @@ void frmAna3::BuildPreview()
     m_building = true;
     setCommandsEnabled(false);
     PrintDocument& prn = document();
-    takeDefaultPrinter();
-    applyPrinterSettings(prn, [] { events::doEvents(); });
+    {
+        // The printers are asked about once for the default printer and the paper check.
+        const printoutput::PrinterQueryScope oneAnswer;
+        takeDefaultPrinter();
+        applyPrinterSettings(prn, [] { events::doEvents(); });
+    }
 
     PreviewHost h = host();
     BuildResult result;

@@ -515,6 +515,30 @@ TEST_F(CupsPrinting, APreviewOpenedBeforeTheDefaultPrinterIsKnownWaitsForItAndTa
     EXPECT_EQ(f->document().Device(), QStringLiteral("Office"));
 }
 
+// A preview opened while the start still asks for the default printer takes that answer as its
+// list of printers too: beyond it, its paper check asks the server only for the printer's paper
+// sizes.
+TEST_F(CupsPrinting, APreviewOpenedWhileTheStartAsksForTheDefaultPrinterListsThePrintersNoMoreThanTheStartDoes)
+{
+    registerShellForms();
+    SlowServer::Pace pace;
+    pace.pieceGap = 1000ms;   // the start's question is still open when the preview opens
+    SlowServer slow(cups->socket(), pace);
+    slow.use();
+    const qsizetype asked = cups->operations().size();
+    StartOptions quick;
+    quick.splashMillis = 0;
+    EXPECT_EQ(Main(quick), StartResult::Running);
+
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->document().Device(), QStringLiteral("Office"));
+    const QStringList operations = cups->operations().mid(asked);
+    // The start's question, and the paper sizes' own look-up of the printer.
+    EXPECT_EQ(operations.count(QStringLiteral("CUPS-Get-Printers")), 2) << operations.join(' ').toStdString();
+    EXPECT_EQ(operations.count(QStringLiteral("Get-Printer-Attributes")), 1) << operations.join(' ').toStdString();
+}
+
 // A server whose answers all come 8 s late tells the default printer after the look-up limit,
 // within a job's: the start's question waits for it as a job would. A preview opened before that
 // waits for it no longer than a look-up and is built without a printer; once the server has
