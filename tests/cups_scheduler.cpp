@@ -7,8 +7,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -314,6 +316,27 @@ int listenOn(const QString& path)
     return -1;
 }
 
+// A TCP listener on 127.0.0.1 on a port the system picks (put into `port`). A receive buffer
+// size (0: the system's) is set on the listener, so that each connection has it from its start.
+int listenOnTcp(int& port, int receiveBuffer)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd >= 0 && receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 64) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
+        return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
 int connectSocket(const QString& path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -452,10 +475,10 @@ void SilentServer::serve()
         ::close(fd);
 }
 
-SlowServer::SlowServer(const QString& forwardTo, const Pace& pace)
-    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-slow-XXXXXX")), m_forwardTo(forwardTo), m_pace(pace)
+SlowServer::SlowServer(const QString& forwardTo, const Pace& pace, const Over& over)
+    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-slow-XXXXXX")), m_forwardTo(forwardTo), m_pace(pace), m_over(over)
 {
-    m_listener = listenOn(socket());
+    m_listener = over.tcp ? listenOnTcp(m_port, over.tcpReceiveBuffer) : listenOn(socket());
     if (m_listener >= 0 && ::pipe2(m_wake, O_CLOEXEC) == 0)
         m_thread = std::thread([this] { serve(); });
 }
@@ -474,12 +497,17 @@ SlowServer::~SlowServer()
         cupsSetServer(m_previousServer.constData());
 }
 
+QString SlowServer::address() const
+{
+    return m_over.tcp ? QStringLiteral("127.0.0.1:%1").arg(m_port) : socket();
+}
+
 void SlowServer::use()
 {
     if (!m_used)
         m_previousServer = cupsServer();
     m_used = true;
-    cupsSetServer(socket().toUtf8().constData());
+    cupsSetServer(address().toUtf8().constData());
 }
 
 void SlowServer::serve()

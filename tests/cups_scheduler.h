@@ -114,11 +114,18 @@ private:
     bool m_used = false;
 };
 
-// A slow print server: a socket of its own in a temporary folder passing every connection on to
-// a scheduler, with the scheduler's answers held back and what the client sends taken slowly,
-// as a busy scheduler or a slow link does.
+// A slow print server: a socket of its own in a temporary folder (or a TCP port of its own on
+// 127.0.0.1) passing every connection on to a scheduler, with the scheduler's answers held back
+// and what the client sends taken slowly, as a busy scheduler or a slow link does.
 class SlowServer {
 public:
+    // Where clients connect: a local socket, or TCP with a receive buffer of tcpReceiveBuffer
+    // bytes for each connection (0: as the system sizes it, which grows to megabytes).
+    struct Over {
+        bool tcp = false;
+        int tcpReceiveBuffer = 0;
+    };
+
     struct Pace {
         // Every part of an answer reaches the client this long after the scheduler sent it.
         std::chrono::milliseconds lateBy{0};
@@ -133,13 +140,15 @@ public:
         bool closesAtDocument = false;
     };
 
-    SlowServer(const QString& forwardTo, const Pace& pace);
+    SlowServer(const QString& forwardTo, const Pace& pace, const Over& over);
+    SlowServer(const QString& forwardTo, const Pace& pace) : SlowServer(forwardTo, pace, Over()) {}
     // Closes every connection and points this thread's libcups back where it was.
     ~SlowServer();
     SlowServer(const SlowServer&) = delete;
     SlowServer& operator=(const SlowServer&) = delete;
 
-    QString socket() const { return m_dir.path() + QStringLiteral("/slow.sock"); }
+    // Where libcups reaches the server: the socket's path, or "127.0.0.1:port".
+    QString address() const;
     // Points this thread's libcups at the server (cupsSetServer), as SilentServer::use.
     void use();
 
@@ -156,9 +165,13 @@ public:
 private:
     void serve();
 
+    QString socket() const { return m_dir.path() + QStringLiteral("/slow.sock"); }
+
     QTemporaryDir m_dir;
     QString m_forwardTo;
     Pace m_pace;
+    Over m_over;
+    int m_port = 0;
     int m_listener = -1;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;

@@ -583,13 +583,16 @@ TEST_F(CupsPrinting, ASlowServersDefaultPrinterIsLearnedAndPrintedOnByAPreviewOp
 }
 
 // A slow print server gets the whole job: answers in pieces 1 s apart, answers that all start
-// 8 s late, a server that takes a document of some 50 KB at 2 KB/s. The job arrives whole (all
-// its pages, completed), no box is shown, events run throughout, and the job looks the printers
-// up once: the printer it found is the one it is handed to.
+// 8 s late, a server that takes a document of some 50 KB at 2 KB/s, over a local socket and
+// over TCP through a small receive window (as over a slow link, where what the server's system
+// has received is what it has taken). The job arrives whole (all its pages, completed), no box
+// is shown, events run throughout, and the job looks the printers up once: the printer it found
+// is the one it is handed to.
 struct SlowCase {
     const char* name;
     SlowServer::Pace pace;
     int rows = 130;   // of the plate-size table printed
+    SlowServer::Over over = {};
 };
 
 void PrintTo(const SlowCase& c, std::ostream* os)
@@ -608,7 +611,7 @@ TEST_P(CupsPrintingThroughASlowServer, PrintAllPrintsTheWholeJobWithNoFailureBox
     const int pages = f->document().PageCount();
     const qsizetype asked = cups->operations().size();
 
-    SlowServer slow(cups->socket(), c.pace);
+    SlowServer slow(cups->socket(), c.pace, c.over);
     slow.use();
     QElapsedTimer clock;
     clock.start();
@@ -663,7 +666,9 @@ SlowServer::Pace takingTheDocumentSlowly()
 INSTANTIATE_TEST_SUITE_P(Paces, CupsPrintingThroughASlowServer,
                          ::testing::Values(SlowCase{"AnswersInPieces1sApart", inPieces()},
                                            SlowCase{"AnswersStarting8sLate", lateBy8s()},
-                                           SlowCase{"DocumentTakenAt2KBps", takingTheDocumentSlowly(), 460}),
+                                           SlowCase{"DocumentTakenAt2KBps", takingTheDocumentSlowly(), 460},
+                                           SlowCase{"DocumentTakenAt2KBpsOverTcpThroughASmallWindow",
+                                                    takingTheDocumentSlowly(), 460, SlowServer::Over{true, 4096}}),
                          [](const ::testing::TestParamInfo<SlowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
