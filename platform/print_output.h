@@ -25,7 +25,7 @@
 //    limit (ServerLimits: nothing received from it, nothing of the job taken by it) counts as
 //    not answering: its printers are not known then, and a print job ends with
 //    "印刷サーバーに接続できません。". A server that answers or takes the document slowly is
-//    waited for, however long the whole takes.
+//    waited for, however long the whole takes (print_queue.h says what counts as taken).
 //  - The start learns the default printer without waiting for the server
 //    (learnDefaultPrinter).
 

@@ -86,8 +86,9 @@ int socketQueue(int socket, unsigned long request)
 // Watches one connection to the server beside the thread that uses it, and ends the connection
 // (shuts its socket down, so that libcups returns at once) once the server has been silent for
 // the limit or the caller cancelled. Signs of life, looked for every kLook:
-//  - the server took some of what was sent: the bytes not yet taken (SIOCOUTQ: not acknowledged
-//    over TCP, not read over a local socket) went down;
+//  - the server took some of what was sent: the bytes not yet taken (SIOCOUTQ: not read over a
+//    local socket; over TCP not acknowledged by the server's system, which acknowledges what
+//    its buffers take, read by its program or not) went down;
 //  - something arrived that libcups has not read yet (SIOCINQ changed);
 //  - libcups read or wrote (httpGetActivity, in whole seconds: a second that is not over yet
 //    counts as lively). A read or write starts when the one before ended, so this also tells a
