@@ -475,15 +475,36 @@ Submission handOver(http_t* http, const Watch& watch, cups_dest_t* dest, const Q
     if (!succeeded(created) || jobId <= 0)
         return failure(watch, succeeded(created) ? IPP_STATUS_ERROR_INTERNAL : created, http);
 
-    bool sent = cupsStartDestDocument(http, dest, info.get(), jobId, title.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
+    // The document goes as cupsStartDestDocument sends it, but with its length rather than in
+    // chunks: a scheduler that finds a chunk's header without its data for a second (a link that
+    // stalls) takes the document as ended there and prints it cut short. The queue's URI is the
+    // one cupsCopyDestInfo settled on for the job.
+    const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    char scheme[32], userpass[256], host[256], resource[1024];
+    int port = 0;
+    if (!uri
+        || httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, userpass, sizeof userpass, host,
+                           sizeof host, &port, resource, sizeof resource)
+               < HTTP_URI_STATUS_OK)
+        return failure(watch, IPP_STATUS_ERROR_INTERNAL, http);
+    ipp_t* request = ippNewRequest(IPP_OP_SEND_DOCUMENT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    bool sent = cupsSendRequest(http, request, resource, ippLength(request) + size_t(pdf.size()))
                 == HTTP_STATUS_CONTINUE;
+    ippDelete(request);
     for (qsizetype at = 0; sent && at < pdf.size(); at += kPiece) {
         const size_t length = size_t(std::min(kPiece, pdf.size() - at));
         sent = cupsWriteRequestData(http, pdf.constData() + at, length) == HTTP_STATUS_CONTINUE
                && httpFlushWrite(http) >= 0;
     }
-    // Finishing reads the server's answer to the document, also after a failed write.
-    const ipp_status_t finished = cupsFinishDestDocument(http, dest, info.get());
+    // The server's answer to the document is read also after a failed write.
+    ippDelete(cupsGetResponse(http, resource));
+    const ipp_status_t finished = cupsLastError();
     if (sent && succeeded(finished) && watch.end() == Watch::End::None) {
         Submission s;
         s.outcome = Outcome::Queued;

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
@@ -529,6 +530,10 @@ void SlowServer::serve()
         bool clientSpoke = true;   // the client sent something since the scheduler last did
         QByteArray seen;   // the end of what the client sent, to find "%PDF-" across reads
         bool inDocument = false;
+        qint64 documentPassed = 0;   // bytes of the document passed on, from "%PDF-" on
+        QByteArray held;             // what the client sent beyond the stall, until it ends
+        Clock::time_point stallEnds;
+        bool stalled = false;
         double allowance = 0;   // bytes the client's data may still take now
         Clock::time_point lastFill;
     };
@@ -559,7 +564,18 @@ void SlowServer::serve()
                 p.allowance = std::min(rate / 10, p.allowance + rate * std::chrono::duration<double>(now - p.lastFill).count());
                 p.lastFill = now;
             }
-            if (!slowIntake || p.allowance >= 1) {
+            if (p.stalled && now < p.stallEnds) {
+                within(p.stallEnds - now);
+            } else if (!p.held.isEmpty()) {
+                const QByteArray held = std::exchange(p.held, QByteArray());
+                if (!writeAll(p.scheduler, held.constData(), held.size())) {
+                    close(p);
+                    continue;
+                }
+            }
+            if (p.stalled && now < p.stallEnds) {
+                // The client's data waits.
+            } else if (!slowIntake || p.allowance >= 1) {
                 fds.push_back({p.client, POLLIN, 0});
                 owners.emplace_back(i, true);
             } else {
@@ -603,16 +619,21 @@ void SlowServer::serve()
                 continue;
             if (fromClient) {
                 const size_t want = slowIntake ? std::min(sizeof buffer, size_t(p.allowance)) : sizeof buffer;
-                const ssize_t n = ::read(p.client, buffer, want);
+                ssize_t n = ::read(p.client, buffer, want);
                 if (n <= 0) {
                     close(p);
                     continue;
                 }
                 p.allowance -= double(n);
                 p.clientSpoke = true;
+                // Where the document starts in this read: before it when its "%PDF-" began in
+                // the read before.
+                qsizetype documentStart = 0;
                 if (!p.inDocument) {
                     p.seen += QByteArray(buffer, qsizetype(n));
-                    p.inDocument = p.seen.contains("%PDF-");
+                    const qsizetype marker = p.seen.indexOf("%PDF-");
+                    p.inDocument = marker >= 0;
+                    documentStart = marker - (p.seen.size() - n);
                     p.seen = p.seen.right(4);
                     if (p.inDocument && m_pace.closesAtDocument) {
                         m_closedAtDocument = true;
@@ -620,8 +641,19 @@ void SlowServer::serve()
                         continue;
                     }
                 }
-                if (p.inDocument)
-                    m_documentBytes += n;
+                if (p.inDocument) {
+                    m_documentBytes += n - documentStart;
+                    if (m_pace.stallFor > std::chrono::milliseconds(0) && !p.stalled
+                        && p.documentPassed + (n - documentStart) >= m_pace.stallAfterDocumentBytes) {
+                        const qsizetype cut = std::max<qsizetype>(
+                            0, documentStart + qsizetype(m_pace.stallAfterDocumentBytes - p.documentPassed));
+                        p.held = QByteArray(buffer + cut, n - cut);
+                        n = cut;
+                        p.stalled = true;
+                        p.stallEnds = now + m_pace.stallFor;
+                    }
+                    p.documentPassed += n - documentStart;
+                }
                 if (!writeAll(p.scheduler, buffer, n))
                     close(p);
                 continue;

@@ -138,6 +138,11 @@ public:
         int takesBytesPerSecond = 0;
         // A connection is closed once the client starts sending a PDF document on it.
         bool closesAtDocument = false;
+        // What the client sends stops reaching the scheduler for stallFor once this many bytes of
+        // its document (from "%PDF-" on) have, as when a packet of a link is lost and sent again
+        // (stallFor 0: never).
+        qint64 stallAfterDocumentBytes = 0;
+        std::chrono::milliseconds stallFor{0};
     };
 
     SlowServer(const QString& forwardTo, const Pace& pace, const Over& over);
