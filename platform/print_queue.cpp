@@ -502,9 +502,13 @@ Submission handOver(http_t* http, const Watch& watch, cups_dest_t* dest, const Q
         sent = cupsWriteRequestData(http, pdf.constData() + at, length) == HTTP_STATUS_CONTINUE
                && httpFlushWrite(http) >= 0;
     }
-    // The server's answer to the document is read also after a failed write.
-    ippDelete(cupsGetResponse(http, resource));
-    const ipp_status_t finished = cupsLastError();
+    // The server's answer to the document is read also after a failed write. No answer (the
+    // connection ended first) is no success, whatever libcups heard last.
+    ipp_t* answer = cupsGetResponse(http, resource);
+    const ipp_status_t finished = answer                        ? ippGetStatusCode(answer)
+                                  : succeeded(cupsLastError()) ? IPP_STATUS_ERROR_INTERNAL
+                                                               : cupsLastError();
+    ippDelete(answer);
     if (sent && succeeded(finished) && watch.end() == Watch::End::None) {
         Submission s;
         s.outcome = Outcome::Queued;

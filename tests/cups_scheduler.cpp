@@ -663,6 +663,10 @@ void SlowServer::serve()
                 p.schedulerDone = true;
                 continue;
             }
+            if (p.inDocument && m_pace.closesAtDocumentAnswer) {
+                close(p);
+                continue;
+            }
             // An answer is what the scheduler sends after the client last sent something.
             if (p.clientSpoke) {
                 p.answered = 0;

@@ -138,6 +138,9 @@ public:
         int takesBytesPerSecond = 0;
         // A connection is closed once the client starts sending a PDF document on it.
         bool closesAtDocument = false;
+        // A connection that carried a document is closed when the scheduler answers it, the
+        // answer never passed on.
+        bool closesAtDocumentAnswer = false;
         // What the client sends stops reaching the scheduler for stallFor once this many bytes of
         // its document (from "%PDF-" on) have, as when a packet of a link is lost and sent again
         // (stallFor 0: never).

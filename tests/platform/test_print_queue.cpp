@@ -1,7 +1,8 @@
 // Handing jobs to a private CUPS scheduler (skipped when cupsd is not installed) through a
 // server that closes the connection, or is left, while the document is being sent: the job
-// fails as a lost server or is cancelled at once, on the server too; through a link that stalls
-// within the document: the job arrives whole. ctest labels these "cups".
+// fails as a lost server or is cancelled at once, on the server too; through a server that
+// closes it instead of answering the document: the job fails as a lost server; through a link
+// that stalls within the document: the job arrives whole. ctest labels these "cups".
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -80,6 +81,19 @@ TEST_F(PrintQueue, AServerClosingTheConnectionWhileTheDocumentIsSentIsReportedAs
     EXPECT_TRUE(closing.closedAtDocument());
     EXPECT_EQ(s.outcome, printqueue::Outcome::Unreachable) << s.serverText.toStdString();
     EXPECT_EQ(settledJobState(), IPP_JSTATE_CANCELED);
+}
+
+// A server that closes the connection instead of answering the document: no answer is no
+// success, whatever the server answered before; the job fails as a lost server.
+TEST_F(PrintQueue, AServerClosingTheConnectionInsteadOfAnsweringTheDocumentIsReportedAsUnreachable)
+{
+    SlowServer::Pace pace;
+    pace.closesAtDocumentAnswer = true;
+    SlowServer closing(cups->socket(), pace);
+    closing.use();
+    const printqueue::Submission s =
+        printqueue::submit(office(), QStringLiteral("VOKT - test"), QByteArray("%PDF-1.4\n%%EOF\n"));
+    EXPECT_EQ(s.outcome, printqueue::Outcome::Unreachable) << s.serverText.toStdString();
 }
 
 // A link that stalls within the document for a moment (1.5 s, as when a lost packet is sent
