@@ -47,6 +47,8 @@ constexpr auto kLook = std::chrono::milliseconds(100);
 // opened again by itself (for the next request of a call, after the watch ended the connection),
 // which the watch does not hold.
 constexpr auto kLibcupsMargin = std::chrono::seconds(5);
+// How long a job's cancel waits before it asks a server out of reach again.
+constexpr auto kRetry = std::chrono::milliseconds(250);
 // A document goes out in pieces of this size, each sent on its own: each piece the server takes
 // frees room for the next, so the server's taking shows in time even when it takes a few hundred
 // bytes a second (a local socket frees the room of a piece only once it is read whole).
@@ -519,12 +521,23 @@ Submission handOver(http_t* http, const Watch& watch, cups_dest_t* dest, const Q
 }
 
 // Cancels a job on the server over a connection of its own, under a watch of its own: the
-// caller has stopped waiting, and only the server's silence ends this request.
+// caller has stopped waiting, and only the server's silence ends this request. A server out of
+// reach (restarting, after it dropped the job's connection) is asked again until the limit has
+// passed, so that the job does not wait there for its document.
 void cancelJob(cups_dest_t* dest, int jobId, std::chrono::milliseconds limit)
 {
-    Watch watch(limit);
-    if (const Link link(watch); link)
-        cupsCancelDestJob(link.get(), dest, jobId);
+    const Clock::time_point giveUp = Clock::now() + limit;
+    for (;;) {
+        Watch watch(limit);
+        bool lost = true;
+        if (const Link link(watch); link) {
+            const ipp_status_t status = cupsCancelDestJob(link.get(), dest, jobId);
+            lost = status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || connectionLost(link.get(), status);
+        }
+        if (!lost || watch.end() != Watch::End::None || Clock::now() >= giveUp)
+            return;
+        std::this_thread::sleep_for(kRetry);
+    }
 }
 
 // Lists the server's destinations on a worker and hands them, with the connection, to `answer`,

@@ -1,8 +1,9 @@
 // Handing jobs to a private CUPS scheduler (skipped when cupsd is not installed) through a
 // server that closes the connection, or is left, while the document is being sent: the job
 // fails as a lost server or is cancelled at once, on the server too; through a server that
-// closes it instead of answering the document: the job fails as a lost server; through a link
-// that stalls within the document: the job arrives whole. ctest labels these "cups".
+// closes it instead of answering the document, or restarts: the job fails as a lost server (and
+// is cancelled once the server is back); through a link that stalls within the document: the
+// job arrives whole. ctest labels these "cups".
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -94,6 +95,32 @@ TEST_F(PrintQueue, AServerClosingTheConnectionInsteadOfAnsweringTheDocumentIsRep
     const printqueue::Submission s =
         printqueue::submit(office(), QStringLiteral("VOKT - test"), QByteArray("%PDF-1.4\n%%EOF\n"));
     EXPECT_EQ(s.outcome, printqueue::Outcome::Unreachable) << s.serverText.toStdString();
+}
+
+// A server that restarts while the document is sent: the job fails as a lost server, and the
+// job the server had created is cancelled once it is back (it is asked again while it restarts),
+// not left waiting for its document.
+TEST_F(PrintQueue, AServerRestartingWhileTheDocumentIsSentHasTheJobCancelledOnceItIsBack)
+{
+    SlowServer::Pace pace;
+    pace.takesBytesPerSecond = 4000;
+    SlowServer slow(cups->socket(), pace);
+    slow.use();
+    bool restarted = false;
+    printqueue::Waiting waiting;
+    waiting.letEventsRun = [&] {
+        if (!restarted && slow.documentBytes() > 8000) {
+            restarted = true;
+            cups->stop();
+            EXPECT_TRUE(cups->start()) << cups->log().toStdString();
+        }
+        return true;
+    };
+    const printqueue::Submission s =
+        printqueue::submit(office(), QStringLiteral("VOKT - test"), largeDocument(), {}, waiting);
+    EXPECT_TRUE(restarted);
+    EXPECT_EQ(s.outcome, printqueue::Outcome::Unreachable) << s.serverText.toStdString();
+    EXPECT_EQ(settledJobState(), IPP_JSTATE_CANCELED);
 }
 
 // A link that stalls within the document for a moment (1.5 s, as when a lost packet is sent
