@@ -297,8 +297,9 @@ void learnDefaultPrinter()
 {
     DefaultPrinterQuestion& d = defaultPrinterQuestion();
     d.open = true;
+    // Nothing waits for it: the server may be as slow as in a print job.
     d.question = printerSource().defaultName ? printqueue::PrinterQuestion()
-                                             : printqueue::PrinterQuestion(serverLimits().lookup);
+                                             : printqueue::PrinterQuestion(serverLimits().job);
 }
 
 std::optional<QString> takeLearnedDefaultPrinter(bool waitForIt)
@@ -312,10 +313,18 @@ std::optional<QString> takeLearnedDefaultPrinter(bool waitForIt)
     }
     if (!waitForIt && !d.question.ended())
         return std::nullopt;
+    // Waited for as a look-up: once the server has been silent for the look-up limit, the
+    // question goes on and its answer is taken later.
+    const printqueue::PrinterList list = d.question.take(lookupWaiting().letEventsRun, serverLimits().lookup);
+    ScopeAnswers* scope = scopeAnswers();
+    if (d.question.asked()) {
+        if (scope && !scope->printers)
+            scope->silent = true;
+        return std::nullopt;
+    }
     d.open = false;
-    const printqueue::PrinterList list = d.question.take(lookupWaiting().letEventsRun);
     // An open scope takes the answer as its own: whoever takes it asks nothing twice.
-    if (ScopeAnswers* scope = scopeAnswers(); scope && !scope->printers)
+    if (scope && !scope->printers)
         keepInScope(scope, list);
     if (list.reach != printqueue::Reach::Answered)
         return std::nullopt;

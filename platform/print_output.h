@@ -25,7 +25,7 @@
 //    limit (ServerLimits: nothing received from it, nothing of the job taken by it) counts as
 //    not answering: its printers are not known then, and a print job ends with
 //    "印刷サーバーに接続できません。". A server that answers or takes the document slowly is
-//    waited for, however long the whole takes.
+//    waited for, however long the whole takes (print_queue.h says what counts as taken).
 //  - The start learns the default printer without waiting for the server
 //    (learnDefaultPrinter).
 
@@ -61,8 +61,9 @@ void setPrinterSource(PrinterSource source);
 //    15 s is far beyond the pauses of a busy scheduler or a slow link, and a server silent from
 //    the start ends the job within 20 s.
 //  - lookup: when only the printers are asked about: the printer settings as they open and a
-//    preview's paper check, while the user's clicks wait, and the start's question for the
-//    default printer. 5 s, as a scheduler lists its printers in milliseconds.
+//    preview's paper check, while the user's clicks wait; also how long these wait for the
+//    start's question for the default printer, which itself, holding nothing up, waits as a
+//    job does. 5 s, as a scheduler lists its printers in milliseconds.
 // Tests shorten them; ServerLimits() restores these.
 struct ServerLimits {
     std::chrono::milliseconds job{15000};
@@ -94,12 +95,14 @@ std::optional<QStringList> queryPrinters();
 
 // The default printer, learned while the program goes on: learnDefaultPrinter() asks for it on
 // a worker and returns at once (the start, so that its screen never waits for the print
-// server). takeLearnedDefaultPrinter() gives the answer once: the default printer ("" when the
-// server has none), or nothing when no question is open or the server could not be asked (down,
-// or silent for the look-up limit). While the question is still open it waits for the answer as
-// a look-up of the printers waits (events run, the user's clicks wait), or, with waitForIt
-// false, gives nothing and leaves the question open. Within a PrinterQueryScope the answer is
-// also the scope's list of printers.
+// server); the server may be as slow as in a print job (ServerLimits::job).
+// takeLearnedDefaultPrinter() gives the answer once: the default printer ("" when the server has
+// none), or nothing when no question is open or the server could not be asked (down, or silent
+// for the job limit). While the question is still open it waits for the answer as a look-up of
+// the printers waits (events run, the user's clicks wait), at most until the server has been
+// silent for the look-up limit, or, with waitForIt false, not at all: it then gives nothing and
+// leaves the question open, so that a later call takes the answer. Within a PrinterQueryScope
+// the answer, or the silence, is also the scope's.
 void learnDefaultPrinter();
 std::optional<QString> takeLearnedDefaultPrinter(bool waitForIt = true);
 

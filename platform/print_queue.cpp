@@ -47,6 +47,8 @@ constexpr auto kLook = std::chrono::milliseconds(100);
 // opened again by itself (for the next request of a call, after the watch ended the connection),
 // which the watch does not hold.
 constexpr auto kLibcupsMargin = std::chrono::seconds(5);
+// How long a job's cancel waits before it asks a server out of reach again.
+constexpr auto kRetry = std::chrono::milliseconds(250);
 // A document goes out in pieces of this size, each sent on its own: each piece the server takes
 // frees room for the next, so the server's taking shows in time even when it takes a few hundred
 // bytes a second (a local socket frees the room of a piece only once it is read whole).
@@ -86,8 +88,9 @@ int socketQueue(int socket, unsigned long request)
 // Watches one connection to the server beside the thread that uses it, and ends the connection
 // (shuts its socket down, so that libcups returns at once) once the server has been silent for
 // the limit or the caller cancelled. Signs of life, looked for every kLook:
-//  - the server took some of what was sent: the bytes not yet taken (SIOCOUTQ: not acknowledged
-//    over TCP, not read over a local socket) went down;
+//  - the server took some of what was sent: the bytes not yet taken (SIOCOUTQ: not read over a
+//    local socket; over TCP not acknowledged by the server's system, which acknowledges what
+//    its buffers take, read by its program or not) went down;
 //  - something arrived that libcups has not read yet (SIOCINQ changed);
 //  - libcups read or wrote (httpGetActivity, in whole seconds: a second that is not over yet
 //    counts as lively). A read or write starts when the one before ended, so this also tells a
@@ -152,6 +155,14 @@ public:
     }
 
     End end() const { return m_end.load(); }
+
+    // How long the server has been silent: since the last sign of life, or since the watch
+    // began.
+    Clock::duration silentFor()
+    {
+        std::lock_guard lock(m_mutex);
+        return Clock::now() - m_lastLife;
+    }
 
 private:
     void run()
@@ -372,9 +383,11 @@ std::shared_ptr<Errand<Result>> start(std::chrono::milliseconds limit, std::func
 
 // Waits for the result of an errand, letting events run between slices. Nothing, and the
 // reason in `ended`, when the caller cancelled or the server stayed silent for the limit; the
-// worker then ends by itself.
+// worker then ends by itself. Nothing and NoAnswer, with the errand going on (not abandoned),
+// once the server has been silent for `patience` when that is shorter than the limit.
 template <class Result>
-std::optional<Result> await(Errand<Result>& errand, const std::function<bool()>& letEventsRun, Reach& ended)
+std::optional<Result> await(Errand<Result>& errand, const std::function<bool()>& letEventsRun, Reach& ended,
+                            std::optional<Clock::duration> patience = std::nullopt)
 {
     std::unique_lock lock(errand.mutex);
     for (;;) {
@@ -383,6 +396,10 @@ std::optional<Result> await(Errand<Result>& errand, const std::function<bool()>&
         if (errand.watch.end() == Watch::End::Silent) {
             ended = Reach::NoAnswer;
             break;
+        }
+        if (patience && errand.watch.silentFor() >= *patience) {
+            ended = Reach::NoAnswer;
+            return std::nullopt;
         }
         if (letEventsRun) {
             lock.unlock();
@@ -460,15 +477,40 @@ Submission handOver(http_t* http, const Watch& watch, cups_dest_t* dest, const Q
     if (!succeeded(created) || jobId <= 0)
         return failure(watch, succeeded(created) ? IPP_STATUS_ERROR_INTERNAL : created, http);
 
-    bool sent = cupsStartDestDocument(http, dest, info.get(), jobId, title.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
+    // The document goes as cupsStartDestDocument sends it, but with its length rather than in
+    // chunks: a scheduler that finds a chunk's header without its data for a second (a link that
+    // stalls) takes the document as ended there and prints it cut short. The queue's URI is the
+    // one cupsCopyDestInfo settled on for the job.
+    const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    char scheme[32], userpass[256], host[256], resource[1024];
+    int port = 0;
+    if (!uri
+        || httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, userpass, sizeof userpass, host,
+                           sizeof host, &port, resource, sizeof resource)
+               < HTTP_URI_STATUS_OK)
+        return failure(watch, IPP_STATUS_ERROR_INTERNAL, http);
+    ipp_t* request = ippNewRequest(IPP_OP_SEND_DOCUMENT);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    bool sent = cupsSendRequest(http, request, resource, ippLength(request) + size_t(pdf.size()))
                 == HTTP_STATUS_CONTINUE;
+    ippDelete(request);
     for (qsizetype at = 0; sent && at < pdf.size(); at += kPiece) {
         const size_t length = size_t(std::min(kPiece, pdf.size() - at));
         sent = cupsWriteRequestData(http, pdf.constData() + at, length) == HTTP_STATUS_CONTINUE
                && httpFlushWrite(http) >= 0;
     }
-    // Finishing reads the server's answer to the document, also after a failed write.
-    const ipp_status_t finished = cupsFinishDestDocument(http, dest, info.get());
+    // The server's answer to the document is read also after a failed write. No answer (the
+    // connection ended first) is no success, whatever libcups heard last.
+    ipp_t* answer = cupsGetResponse(http, resource);
+    const ipp_status_t finished = answer                        ? ippGetStatusCode(answer)
+                                  : succeeded(cupsLastError()) ? IPP_STATUS_ERROR_INTERNAL
+                                                               : cupsLastError();
+    ippDelete(answer);
     if (sent && succeeded(finished) && watch.end() == Watch::End::None) {
         Submission s;
         s.outcome = Outcome::Queued;
@@ -479,12 +521,23 @@ Submission handOver(http_t* http, const Watch& watch, cups_dest_t* dest, const Q
 }
 
 // Cancels a job on the server over a connection of its own, under a watch of its own: the
-// caller has stopped waiting, and only the server's silence ends this request.
+// caller has stopped waiting, and only the server's silence ends this request. A server out of
+// reach (restarting, after it dropped the job's connection) is asked again until the limit has
+// passed, so that the job does not wait there for its document.
 void cancelJob(cups_dest_t* dest, int jobId, std::chrono::milliseconds limit)
 {
-    Watch watch(limit);
-    if (const Link link(watch); link)
-        cupsCancelDestJob(link.get(), dest, jobId);
+    const Clock::time_point giveUp = Clock::now() + limit;
+    for (;;) {
+        Watch watch(limit);
+        bool lost = true;
+        if (const Link link(watch); link) {
+            const ipp_status_t status = cupsCancelDestJob(link.get(), dest, jobId);
+            lost = status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || connectionLost(link.get(), status);
+        }
+        if (!lost || watch.end() != Watch::End::None || Clock::now() >= giveUp)
+            return;
+        std::this_thread::sleep_for(kRetry);
+    }
 }
 
 // Lists the server's destinations on a worker and hands them, with the connection, to `answer`,
@@ -579,14 +632,24 @@ bool PrinterQuestion::ended() const
     return errand.result.has_value() || errand.watch.end() == Watch::End::Silent;
 }
 
-PrinterList PrinterQuestion::take(const std::function<bool()>& letEventsRun)
+PrinterList PrinterQuestion::take(const std::function<bool()>& letEventsRun,
+                                  std::optional<std::chrono::milliseconds> patience)
 {
     PrinterList list;
     if (!m_state || !m_state->errand)
         return list;
     Reach ended = Reach::Cancelled;
-    const std::shared_ptr<State> state = std::move(m_state);
-    if (std::optional<PrinterList> got = await(*state->errand, letEventsRun, ended))
+    const std::shared_ptr<State> state = m_state;   // kept while events run, whatever they do
+    Errand<PrinterList>& errand = *state->errand;
+    std::optional<PrinterList> got = await(errand, letEventsRun, ended,
+                                           patience ? std::optional<Clock::duration>(*patience) : std::nullopt);
+    if (!got && !errand.abandoned) {
+        list.reach = ended;   // out of patience: the question goes on
+        return list;
+    }
+    if (m_state == state)
+        m_state.reset();
+    if (got)
         return std::move(*got);
     list.reach = ended;
     return list;

@@ -9,11 +9,15 @@
 //    letEventsRun runs between slices, so a window repaints and a cancel button works.
 //  - A server is given up only when it has been silent for Waiting::limit: nothing received
 //    from it and nothing of what was sent taken by it. A server that keeps answering or taking
-//    a document, however slowly, is waited for. A watch beside each connection looks for these
-//    signs of life and, once the server has been silent for the limit or the caller cancelled,
-//    shuts the connection down, so that libcups returns at once: the outcome says which of the
-//    two it was. A worker still inside libcups then ends by itself, owns only its own data,
-//    and never holds up the program's end.
+//    a document is waited for, however long the whole takes. Taken means, over a local socket,
+//    read by the server, a document's 4 KB piece once read whole (so it must read 4 KB within
+//    the limit); over TCP, received by the server's system, whose buffers may hold much of a
+//    document that its program reads later, unseen: a server program that needs longer than the
+//    limit to read what they hold counts as silent. A watch beside each connection looks for
+//    these signs of life and, once the server has been silent for the limit or the caller
+//    cancelled, shuts the connection down, so that libcups returns at once: the outcome says
+//    which of the two it was. A worker still inside libcups then ends by itself, owns only its
+//    own data, and never holds up the program's end.
 //  - submit() sends one PDF document as one job, named `title`, to a queue. A queue that is
 //    paused takes the job and holds it: that is Queued, as with every spooler. A job that fails
 //    or is cancelled after the server created it is cancelled on the server, so nothing half
@@ -24,6 +28,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -84,12 +89,16 @@ public:
     PrinterQuestion(PrinterQuestion&&) noexcept;
     PrinterQuestion& operator=(PrinterQuestion&&) noexcept;
 
+    // Asked and not yet taken.
     bool asked() const { return m_state != nullptr; }
     // Whether the answer (or the end of the silence) is there: take() then does not wait.
     bool ended() const;
     // The answer: waits for it as listPrinters does, letting events run between slices.
-    // Unreachable when none was asked.
-    PrinterList take(const std::function<bool()>& letEventsRun);
+    // Unreachable when none was asked. With a patience shorter than the question's limit, it
+    // stops waiting once the server has been silent for that long: NoAnswer then, and the
+    // question stays asked, to be taken later.
+    PrinterList take(const std::function<bool()>& letEventsRun,
+                     std::optional<std::chrono::milliseconds> patience = std::nullopt);
 
 private:
     struct State;

@@ -7,8 +7,10 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <arpa/inet.h>
 #include <cups/cups.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "test_support.h"
@@ -314,6 +317,27 @@ int listenOn(const QString& path)
     return -1;
 }
 
+// A TCP listener on 127.0.0.1 on a port the system picks (put into `port`). A receive buffer
+// size (0: the system's) is set on the listener, so that each connection has it from its start.
+int listenOnTcp(int& port, int receiveBuffer)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd >= 0 && receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 64) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        port = ntohs(address.sin_port);
+        return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
 int connectSocket(const QString& path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -452,10 +476,10 @@ void SilentServer::serve()
         ::close(fd);
 }
 
-SlowServer::SlowServer(const QString& forwardTo, const Pace& pace)
-    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-slow-XXXXXX")), m_forwardTo(forwardTo), m_pace(pace)
+SlowServer::SlowServer(const QString& forwardTo, const Pace& pace, const Over& over)
+    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-slow-XXXXXX")), m_forwardTo(forwardTo), m_pace(pace), m_over(over)
 {
-    m_listener = listenOn(socket());
+    m_listener = over.tcp ? listenOnTcp(m_port, over.tcpReceiveBuffer) : listenOn(socket());
     if (m_listener >= 0 && ::pipe2(m_wake, O_CLOEXEC) == 0)
         m_thread = std::thread([this] { serve(); });
 }
@@ -474,12 +498,17 @@ SlowServer::~SlowServer()
         cupsSetServer(m_previousServer.constData());
 }
 
+QString SlowServer::address() const
+{
+    return m_over.tcp ? QStringLiteral("127.0.0.1:%1").arg(m_port) : socket();
+}
+
 void SlowServer::use()
 {
     if (!m_used)
         m_previousServer = cupsServer();
     m_used = true;
-    cupsSetServer(socket().toUtf8().constData());
+    cupsSetServer(address().toUtf8().constData());
 }
 
 void SlowServer::serve()
@@ -501,16 +530,21 @@ void SlowServer::serve()
         bool clientSpoke = true;   // the client sent something since the scheduler last did
         QByteArray seen;   // the end of what the client sent, to find "%PDF-" across reads
         bool inDocument = false;
+        qint64 documentPassed = 0;   // bytes of the document passed on, from "%PDF-" on
+        QByteArray held;             // what the client sent beyond the stall, until it ends
+        Clock::time_point stallEnds;
+        bool stalled = false;
         double allowance = 0;   // bytes the client's data may still take now
         Clock::time_point lastFill;
     };
     const bool slowIntake = m_pace.takesBytesPerSecond > 0;
     const double rate = m_pace.takesBytesPerSecond;
     std::vector<Passage> passages;
-    const auto close = [](Passage& p) {
+    const auto close = [this](Passage& p) {
         ::close(p.client);
         ::close(p.scheduler);
         p.client = p.scheduler = -1;
+        --m_open;
     };
     char buffer[65536];
     for (;;) {
@@ -530,7 +564,18 @@ void SlowServer::serve()
                 p.allowance = std::min(rate / 10, p.allowance + rate * std::chrono::duration<double>(now - p.lastFill).count());
                 p.lastFill = now;
             }
-            if (!slowIntake || p.allowance >= 1) {
+            if (p.stalled && now < p.stallEnds) {
+                within(p.stallEnds - now);
+            } else if (!p.held.isEmpty()) {
+                const QByteArray held = std::exchange(p.held, QByteArray());
+                if (!writeAll(p.scheduler, held.constData(), held.size())) {
+                    close(p);
+                    continue;
+                }
+            }
+            if (p.stalled && now < p.stallEnds) {
+                // The client's data waits.
+            } else if (!slowIntake || p.allowance >= 1) {
                 fds.push_back({p.client, POLLIN, 0});
                 owners.emplace_back(i, true);
             } else {
@@ -559,6 +604,7 @@ void SlowServer::serve()
                     p.scheduler = scheduler;
                     p.lastFill = now;
                     passages.push_back(std::move(p));
+                    ++m_open;
                 } else {
                     ::close(client);
                 }
@@ -573,16 +619,21 @@ void SlowServer::serve()
                 continue;
             if (fromClient) {
                 const size_t want = slowIntake ? std::min(sizeof buffer, size_t(p.allowance)) : sizeof buffer;
-                const ssize_t n = ::read(p.client, buffer, want);
+                ssize_t n = ::read(p.client, buffer, want);
                 if (n <= 0) {
                     close(p);
                     continue;
                 }
                 p.allowance -= double(n);
                 p.clientSpoke = true;
+                // Where the document starts in this read: before it when its "%PDF-" began in
+                // the read before.
+                qsizetype documentStart = 0;
                 if (!p.inDocument) {
                     p.seen += QByteArray(buffer, qsizetype(n));
-                    p.inDocument = p.seen.contains("%PDF-");
+                    const qsizetype marker = p.seen.indexOf("%PDF-");
+                    p.inDocument = marker >= 0;
+                    documentStart = marker - (p.seen.size() - n);
                     p.seen = p.seen.right(4);
                     if (p.inDocument && m_pace.closesAtDocument) {
                         m_closedAtDocument = true;
@@ -590,8 +641,19 @@ void SlowServer::serve()
                         continue;
                     }
                 }
-                if (p.inDocument)
-                    m_documentBytes += n;
+                if (p.inDocument) {
+                    m_documentBytes += n - documentStart;
+                    if (m_pace.stallFor > std::chrono::milliseconds(0) && !p.stalled
+                        && p.documentPassed + (n - documentStart) >= m_pace.stallAfterDocumentBytes) {
+                        const qsizetype cut = std::max<qsizetype>(
+                            0, documentStart + qsizetype(m_pace.stallAfterDocumentBytes - p.documentPassed));
+                        p.held = QByteArray(buffer + cut, n - cut);
+                        n = cut;
+                        p.stalled = true;
+                        p.stallEnds = now + m_pace.stallFor;
+                    }
+                    p.documentPassed += n - documentStart;
+                }
                 if (!writeAll(p.scheduler, buffer, n))
                     close(p);
                 continue;
@@ -599,6 +661,10 @@ void SlowServer::serve()
             const ssize_t n = ::read(p.scheduler, buffer, sizeof buffer);
             if (n <= 0) {
                 p.schedulerDone = true;
+                continue;
+            }
+            if (p.inDocument && m_pace.closesAtDocumentAnswer) {
+                close(p);
                 continue;
             }
             // An answer is what the scheduler sends after the client last sent something.

@@ -114,11 +114,18 @@ private:
     bool m_used = false;
 };
 
-// A slow print server: a socket of its own in a temporary folder passing every connection on to
-// a scheduler, with the scheduler's answers held back and what the client sends taken slowly,
-// as a busy scheduler or a slow link does.
+// A slow print server: a socket of its own in a temporary folder (or a TCP port of its own on
+// 127.0.0.1) passing every connection on to a scheduler, with the scheduler's answers held back
+// and what the client sends taken slowly, as a busy scheduler or a slow link does.
 class SlowServer {
 public:
+    // Where clients connect: a local socket, or TCP with a receive buffer of tcpReceiveBuffer
+    // bytes for each connection (0: as the system sizes it, which grows to megabytes).
+    struct Over {
+        bool tcp = false;
+        int tcpReceiveBuffer = 0;
+    };
+
     struct Pace {
         // Every part of an answer reaches the client this long after the scheduler sent it.
         std::chrono::milliseconds lateBy{0};
@@ -131,19 +138,31 @@ public:
         int takesBytesPerSecond = 0;
         // A connection is closed once the client starts sending a PDF document on it.
         bool closesAtDocument = false;
+        // A connection that carried a document is closed when the scheduler answers it, the
+        // answer never passed on.
+        bool closesAtDocumentAnswer = false;
+        // What the client sends stops reaching the scheduler for stallFor once this many bytes of
+        // its document (from "%PDF-" on) have, as when a packet of a link is lost and sent again
+        // (stallFor 0: never).
+        qint64 stallAfterDocumentBytes = 0;
+        std::chrono::milliseconds stallFor{0};
     };
 
-    SlowServer(const QString& forwardTo, const Pace& pace);
+    SlowServer(const QString& forwardTo, const Pace& pace, const Over& over);
+    SlowServer(const QString& forwardTo, const Pace& pace) : SlowServer(forwardTo, pace, Over()) {}
     // Closes every connection and points this thread's libcups back where it was.
     ~SlowServer();
     SlowServer(const SlowServer&) = delete;
     SlowServer& operator=(const SlowServer&) = delete;
 
-    QString socket() const { return m_dir.path() + QStringLiteral("/slow.sock"); }
+    // Where libcups reaches the server: the socket's path, or "127.0.0.1:port".
+    QString address() const;
     // Points this thread's libcups at the server (cupsSetServer), as SilentServer::use.
     void use();
 
     int connections() const { return m_connections.load(); }
+    // The connections still passed on: neither the client nor the server has closed them.
+    int openConnections() const { return m_open.load(); }
     // The bytes of PDF documents the server has taken from clients.
     qint64 documentBytes() const { return m_documentBytes.load(); }
     // The longest pause between two pieces of an answer given to a client, in milliseconds.
@@ -154,13 +173,18 @@ public:
 private:
     void serve();
 
+    QString socket() const { return m_dir.path() + QStringLiteral("/slow.sock"); }
+
     QTemporaryDir m_dir;
     QString m_forwardTo;
     Pace m_pace;
+    Over m_over;
+    int m_port = 0;
     int m_listener = -1;
     int m_wake[2] = {-1, -1};
     std::thread m_thread;
     std::atomic<int> m_connections{0};
+    std::atomic<int> m_open{0};
     std::atomic<qint64> m_documentBytes{0};
     std::atomic<qint64> m_longestPause{0};
     std::atomic<bool> m_closedAtDocument{false};

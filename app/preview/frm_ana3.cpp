@@ -167,8 +167,12 @@ void frmAna3::BuildPreview()
     m_building = true;
     setCommandsEnabled(false);
     PrintDocument& prn = document();
-    takeDefaultPrinter();
-    applyPrinterSettings(prn, [] { events::doEvents(); });
+    {
+        // The printers are asked about once for the default printer and the paper check.
+        const printoutput::PrinterQueryScope oneAnswer;
+        takeDefaultPrinter();
+        applyPrinterSettings(prn, [] { events::doEvents(); });
+    }
 
     PreviewHost h = host();
     BuildResult result;
@@ -235,14 +239,25 @@ void frmAna3::HScroll1_Change()
     Printer1->setPreviewPage(pageForScrollValue(HScroll1->minimum(), HScroll1->value()));
 }
 
+void frmAna3::takeLateDefaultPrinter()
+{
+    if (!document().Device().isEmpty() || !appState().PrnDeviceName.isEmpty())
+        return;
+    takeDefaultPrinter();
+    if (!appState().PrnDeviceName.isEmpty())
+        BuildPreview();
+}
+
 void frmAna3::Ok_Click()
 {
+    takeLateDefaultPrinter();
     printoutput::printDocument(document(), 1, document().PageCount(), this);
 }
 
 void frmAna3::PrintPage_Click()
 {
-    const int page = Printer1->PreviewPage();
+    const int page = Printer1->PreviewPage();   // the page shown, also when built again
+    takeLateDefaultPrinter();
     printoutput::printDocument(document(), page, page, this);
 }
 

@@ -5,7 +5,9 @@
 // opened for (PreviewKind, fixed at load) and shows it fitted to the view. The user zooms,
 // pages with the scroll bar (which has the focus after each build, so the arrow, page, Home
 // and End keys page too), prints all or the page shown, copies the page shown to the
-// clipboard, changes the printer settings (which builds the document again) and leaves.
+// clipboard, changes the printer settings (which builds the document again) and leaves. A
+// document built before the print server told the default printer, with no printer chosen
+// since, is built again on the default printer before it prints, once the server has told it.
 //
 // While a build runs, the commands are disabled and a close asked for waits for the build's end
 // (the result reports let events through while they build); a printout that closes the preview
@@ -70,6 +72,7 @@ protected:
 
 private:
     void setCommandsEnabled(bool enabled);
+    void takeLateDefaultPrinter();
     PreviewHost host();
 
     bool m_building = false;

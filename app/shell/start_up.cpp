@@ -34,8 +34,12 @@ void registerShellForms()
 
 void takeDefaultPrinter(bool waitForIt)
 {
-    if (const std::optional<QString> learned = printoutput::takeLearnedDefaultPrinter(waitForIt))
-        appState().PrnDeviceName = *learned;
+    // Only while no printer is chosen: a printer picked in the printer settings stays.
+    ApplicationState& s = appState();
+    const bool none = s.PrnDeviceName.isEmpty();
+    if (const std::optional<QString> learned = printoutput::takeLearnedDefaultPrinter(waitForIt && none);
+        learned && none)
+        s.PrnDeviceName = *learned;
 }
 
 StartResult Main(const StartOptions& options)

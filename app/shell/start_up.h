@@ -21,8 +21,10 @@ enum class StartResult {
 // a worker meanwhile: nothing waits for the print server.
 StartResult Main(const StartOptions& options = {});
 
-// Takes the default printer that the start asked for into PrnDeviceName, once: whatever prints
-// or shows the printer settings does this first, waiting for the print server's answer while it
-// is still asked, so that a late answer never leaves the user with another printer than the
-// default. With waitForIt false it takes the answer only when it is there.
+// Takes the default printer that the start asked for into PrnDeviceName while no printer is
+// chosen there: whatever prints or shows the printer settings does this first, waiting for the
+// print server's answer while it is still asked (as a look-up waits, at most until the server
+// has been silent for the look-up limit), so that a slow server's answer still gives the user the
+// default printer rather than none. With waitForIt false it takes the answer only when it is
+// there. An answer not yet there is taken by a later call.
 void takeDefaultPrinter(bool waitForIt = true);

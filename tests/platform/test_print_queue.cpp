@@ -1,10 +1,14 @@
 // Handing jobs to a private CUPS scheduler (skipped when cupsd is not installed) through a
 // server that closes the connection, or is left, while the document is being sent: the job
-// fails as a lost server or is cancelled at once, on the server too. ctest labels these "cups".
+// fails as a lost server or is cancelled at once, on the server too; through a server that
+// closes it instead of answering the document, or restarts: the job fails as a lost server (and
+// is cancelled once the server is back); through a link that stalls within the document: the
+// job arrives whole. ctest labels these "cups".
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 #include <chrono>
 #include <memory>
@@ -78,6 +82,72 @@ TEST_F(PrintQueue, AServerClosingTheConnectionWhileTheDocumentIsSentIsReportedAs
     EXPECT_TRUE(closing.closedAtDocument());
     EXPECT_EQ(s.outcome, printqueue::Outcome::Unreachable) << s.serverText.toStdString();
     EXPECT_EQ(settledJobState(), IPP_JSTATE_CANCELED);
+}
+
+// A server that closes the connection instead of answering the document: no answer is no
+// success, whatever the server answered before; the job fails as a lost server.
+TEST_F(PrintQueue, AServerClosingTheConnectionInsteadOfAnsweringTheDocumentIsReportedAsUnreachable)
+{
+    SlowServer::Pace pace;
+    pace.closesAtDocumentAnswer = true;
+    SlowServer closing(cups->socket(), pace);
+    closing.use();
+    const printqueue::Submission s =
+        printqueue::submit(office(), QStringLiteral("VOKT - test"), QByteArray("%PDF-1.4\n%%EOF\n"));
+    EXPECT_EQ(s.outcome, printqueue::Outcome::Unreachable) << s.serverText.toStdString();
+}
+
+// A server that restarts while the document is sent: the job fails as a lost server, and the
+// job the server had created is cancelled once it is back (it is asked again while it restarts),
+// not left waiting for its document.
+TEST_F(PrintQueue, AServerRestartingWhileTheDocumentIsSentHasTheJobCancelledOnceItIsBack)
+{
+    SlowServer::Pace pace;
+    pace.takesBytesPerSecond = 4000;
+    SlowServer slow(cups->socket(), pace);
+    slow.use();
+    bool restarted = false;
+    printqueue::Waiting waiting;
+    waiting.letEventsRun = [&] {
+        if (!restarted && slow.documentBytes() > 8000) {
+            restarted = true;
+            cups->stop();
+            EXPECT_TRUE(cups->start()) << cups->log().toStdString();
+        }
+        return true;
+    };
+    const printqueue::Submission s =
+        printqueue::submit(office(), QStringLiteral("VOKT - test"), largeDocument(), {}, waiting);
+    EXPECT_TRUE(restarted);
+    EXPECT_EQ(s.outcome, printqueue::Outcome::Unreachable) << s.serverText.toStdString();
+    EXPECT_EQ(settledJobState(), IPP_JSTATE_CANCELED);
+}
+
+// A link that stalls within the document for a moment (1.5 s, as when a lost packet is sent
+// again) delays the job but never cuts it short. 4104 bytes into the document is where, sent in
+// 4 KB chunks, the second chunk's header ends: a scheduler that then finds the header without
+// its data for a second takes the document as ended there and prints what it has.
+TEST_F(PrintQueue, AStallWithinTheDocumentNeverCutsItShort)
+{
+    SlowServer::Pace pace;
+    pace.stallAfterDocumentBytes = 4104;
+    pace.stallFor = 1500ms;
+    SlowServer stalling(cups->socket(), pace);
+    stalling.use();
+    QByteArray pdf("%PDF-1.4\n");
+    while (pdf.size() < 64 * 1024)
+        pdf += "% filler line of a document of a few pages\n";
+    const printqueue::Submission s = printqueue::submit(office(), QStringLiteral("VOKT - test"), pdf);
+    EXPECT_EQ(s.outcome, printqueue::Outcome::Queued) << s.serverText.toStdString();
+
+    const QList<CupsScheduler::Job> jobs = cups->jobs(QStringLiteral("Office"));
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(cups->waitUntilCompleted(jobs[0].id)) << cups->log().toStdString();
+    QFile printed(cups->output(QStringLiteral("Office")));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray got = printed.readAll();
+    EXPECT_EQ(got.size(), pdf.size());
+    EXPECT_TRUE(got == pdf);
 }
 
 TEST_F(PrintQueue, CancelWhileTheServerTakesTheDocumentEndsTheJobAtOnceAndOnTheServer)

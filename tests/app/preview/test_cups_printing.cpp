@@ -515,14 +515,84 @@ TEST_F(CupsPrinting, APreviewOpenedBeforeTheDefaultPrinterIsKnownWaitsForItAndTa
     EXPECT_EQ(f->document().Device(), QStringLiteral("Office"));
 }
 
+// A preview opened while the start still asks for the default printer takes that answer as its
+// list of printers too: beyond it, its paper check asks the server only for the printer's paper
+// sizes.
+TEST_F(CupsPrinting, APreviewOpenedWhileTheStartAsksForTheDefaultPrinterListsThePrintersNoMoreThanTheStartDoes)
+{
+    registerShellForms();
+    SlowServer::Pace pace;
+    pace.pieceGap = 1000ms;   // the start's question is still open when the preview opens
+    SlowServer slow(cups->socket(), pace);
+    slow.use();
+    const qsizetype asked = cups->operations().size();
+    StartOptions quick;
+    quick.splashMillis = 0;
+    EXPECT_EQ(Main(quick), StartResult::Running);
+
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->document().Device(), QStringLiteral("Office"));
+    const QStringList operations = cups->operations().mid(asked);
+    // The start's question, and the paper sizes' own look-up of the printer.
+    EXPECT_EQ(operations.count(QStringLiteral("CUPS-Get-Printers")), 2) << operations.join(' ').toStdString();
+    EXPECT_EQ(operations.count(QStringLiteral("Get-Printer-Attributes")), 1) << operations.join(' ').toStdString();
+}
+
+// A server whose answers all come 8 s late tells the default printer after the look-up limit,
+// within a job's: the start's question waits for it as a job would. A preview opened before that
+// waits for it no longer than a look-up and is built without a printer; once the server has
+// told the default printer, 全印刷 takes it (nothing was chosen meanwhile) and prints there, not
+// into a PDF file.
+TEST_F(CupsPrinting, ASlowServersDefaultPrinterIsLearnedAndPrintedOnByAPreviewOpenedBeforeIt)
+{
+    registerShellForms();
+    SlowServer::Pace pace;
+    pace.lateBy = 8000ms;
+    auto slow = std::make_unique<SlowServer>(cups->socket(), pace);
+    slow->use();
+    StartOptions quick;
+    quick.splashMillis = 0;
+    EXPECT_EQ(Main(quick), StartResult::Running);
+
+    EventLoopWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    frmAna3* f = openPreview();
+    ASSERT_NE(f, nullptr);
+    EXPECT_LT(clock.elapsed(), 10000);   // the look-up's limit (5 s), and room to spare
+    EXPECT_EQ(f->document().Device(), QString());
+    EXPECT_EQ(appState().PrnDeviceName, QString());
+
+    // The start's question ends once its connection has closed after the answer to its last
+    // request (CUPS-Get-Printers), 8 s after the scheduler gave it.
+    const QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()
+           && (!cups->operations().contains(QStringLiteral("CUPS-Get-Printers")) || slow->openConnections() > 0))
+        QTest::qWait(50);
+    EXPECT_LT(watch.longestGapMs(), 2000);
+    slow.reset();   // the job goes straight to the scheduler
+
+    QTest::mouseClick(f->Ok, Qt::LeftButton);   // 全印刷
+    EXPECT_EQ(appState().PrnDeviceName, QStringLiteral("Office"));
+    EXPECT_EQ(f->document().Device(), QStringLiteral("Office"));
+    const CupsScheduler::Job job = arrived(QStringLiteral("Office"));
+    EXPECT_EQ(job.title, QStringLiteral("VOKT - 定板サイズ定義"));
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_TRUE(pdfAskedAfterBoxes.isEmpty());
+}
+
 // A slow print server gets the whole job: answers in pieces 1 s apart, answers that all start
-// 8 s late, a server that takes a document of some 50 KB at 2 KB/s. The job arrives whole (all
-// its pages, completed), no box is shown, events run throughout, and the job looks the printers
-// up once: the printer it found is the one it is handed to.
+// 8 s late, a server that takes a document of some 50 KB at 2 KB/s, over a local socket and
+// over TCP through a small receive window (as over a slow link, where what the server's system
+// has received is what it has taken). The job arrives whole (all its pages, completed), no box
+// is shown, events run throughout, and the job looks the printers up once: the printer it found
+// is the one it is handed to.
 struct SlowCase {
     const char* name;
     SlowServer::Pace pace;
     int rows = 130;   // of the plate-size table printed
+    SlowServer::Over over = {};
 };
 
 void PrintTo(const SlowCase& c, std::ostream* os)
@@ -541,7 +611,7 @@ TEST_P(CupsPrintingThroughASlowServer, PrintAllPrintsTheWholeJobWithNoFailureBox
     const int pages = f->document().PageCount();
     const qsizetype asked = cups->operations().size();
 
-    SlowServer slow(cups->socket(), c.pace);
+    SlowServer slow(cups->socket(), c.pace, c.over);
     slow.use();
     QElapsedTimer clock;
     clock.start();
@@ -596,7 +666,9 @@ SlowServer::Pace takingTheDocumentSlowly()
 INSTANTIATE_TEST_SUITE_P(Paces, CupsPrintingThroughASlowServer,
                          ::testing::Values(SlowCase{"AnswersInPieces1sApart", inPieces()},
                                            SlowCase{"AnswersStarting8sLate", lateBy8s()},
-                                           SlowCase{"DocumentTakenAt2KBps", takingTheDocumentSlowly(), 460}),
+                                           SlowCase{"DocumentTakenAt2KBps", takingTheDocumentSlowly(), 460},
+                                           SlowCase{"DocumentTakenAt2KBpsOverTcpThroughASmallWindow",
+                                                    takingTheDocumentSlowly(), 460, SlowServer::Over{true, 4096}}),
                          [](const ::testing::TestParamInfo<SlowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
