@@ -364,15 +364,7 @@ bool writeAll(int fd, const char* data, ssize_t size)
 
 }  // namespace
 
-SilentServer::SilentServer(const QString& forwardTo)
-    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-silent-XXXXXX")), m_forwardTo(forwardTo)
-{
-    m_listener = listenOn(socket());
-    if (m_listener >= 0 && ::pipe2(m_wake, O_CLOEXEC) == 0)
-        m_thread = std::thread([this] { serve(); });
-}
-
-SilentServer::~SilentServer()
+ServingThread::~ServingThread()
 {
     if (m_thread.joinable()) {
         const char stop = 0;
@@ -386,12 +378,25 @@ SilentServer::~SilentServer()
         cupsSetServer(m_previousServer.constData());
 }
 
-void SilentServer::use()
+void ServingThread::start(int listener, std::function<void()> serve)
+{
+    m_listener = listener;
+    if (m_listener >= 0 && ::pipe2(m_wake, O_CLOEXEC) == 0)
+        m_thread = std::thread(std::move(serve));
+}
+
+void ServingThread::use(const QString& address)
 {
     if (!m_used)
         m_previousServer = cupsServer();
     m_used = true;
-    cupsSetServer(socket().toUtf8().constData());
+    cupsSetServer(address.toUtf8().constData());
+}
+
+SilentServer::SilentServer(const QString& forwardTo)
+    : m_dir(QDir::tempPath() + QStringLiteral("/vokt-silent-XXXXXX")), m_forwardTo(forwardTo)
+{
+    m_served.start(listenOn(socket()), [this] { serve(); });
 }
 
 void SilentServer::serve()
@@ -407,7 +412,7 @@ void SilentServer::serve()
     std::vector<int> held;   // connections that are never answered
     char buffer[65536];
     for (;;) {
-        std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        std::vector<pollfd> fds{{m_served.wake(), POLLIN, 0}, {m_served.listener(), POLLIN, 0}};
         std::vector<std::pair<size_t, bool>> owners;   // per further entry: passage, from client
         for (size_t i = 0; i < passages.size(); ++i) {
             if (passages[i].silent)
@@ -422,7 +427,7 @@ void SilentServer::serve()
         if (fds[0].revents)
             break;
         if (fds[1].revents & POLLIN) {
-            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int client = ::accept4(m_served.listener(), nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
                 ++m_connections;
                 const int scheduler = m_forwardTo.isEmpty() ? -1 : connectSocket(m_forwardTo);
@@ -479,36 +484,12 @@ void SilentServer::serve()
 SlowServer::SlowServer(const QString& forwardTo, const Pace& pace, const Over& over)
     : m_dir(QDir::tempPath() + QStringLiteral("/vokt-slow-XXXXXX")), m_forwardTo(forwardTo), m_pace(pace), m_over(over)
 {
-    m_listener = over.tcp ? listenOnTcp(m_port, over.tcpReceiveBuffer) : listenOn(socket());
-    if (m_listener >= 0 && ::pipe2(m_wake, O_CLOEXEC) == 0)
-        m_thread = std::thread([this] { serve(); });
-}
-
-SlowServer::~SlowServer()
-{
-    if (m_thread.joinable()) {
-        const char stop = 0;
-        (void)!::write(m_wake[1], &stop, 1);
-        m_thread.join();
-    }
-    for (int fd : {m_listener, m_wake[0], m_wake[1]})
-        if (fd >= 0)
-            ::close(fd);
-    if (m_used)
-        cupsSetServer(m_previousServer.constData());
+    m_served.start(over.tcp ? listenOnTcp(m_port, over.tcpReceiveBuffer) : listenOn(socket()), [this] { serve(); });
 }
 
 QString SlowServer::address() const
 {
     return m_over.tcp ? QStringLiteral("127.0.0.1:%1").arg(m_port) : socket();
-}
-
-void SlowServer::use()
-{
-    if (!m_used)
-        m_previousServer = cupsServer();
-    m_used = true;
-    cupsSetServer(address().toUtf8().constData());
 }
 
 void SlowServer::serve()
@@ -554,7 +535,7 @@ void SlowServer::serve()
             const int ms = int(std::max<qint64>(0, std::chrono::ceil<std::chrono::milliseconds>(d).count()));
             timeout = timeout < 0 ? ms : std::min(timeout, ms);
         };
-        std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
+        std::vector<pollfd> fds{{m_served.wake(), POLLIN, 0}, {m_served.listener(), POLLIN, 0}};
         std::vector<std::pair<size_t, bool>> owners;   // per further entry: passage, from client
         for (size_t i = 0; i < passages.size(); ++i) {
             Passage& p = passages[i];
@@ -594,7 +575,7 @@ void SlowServer::serve()
             break;
         now = Clock::now();
         if (fds[1].revents & POLLIN) {
-            const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            const int client = ::accept4(m_served.listener(), nullptr, nullptr, SOCK_CLOEXEC);
             if (client >= 0) {
                 ++m_connections;
                 const int scheduler = connectSocket(m_forwardTo);

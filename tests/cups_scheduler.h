@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace testsupport {
@@ -77,6 +78,35 @@ private:
     bool m_hadServer = false;
 };
 
+// A listening socket served on a thread of its own until the holder goes: the stand-in servers'
+// common part. It also points this thread's libcups at a server for as long as it lives.
+class ServingThread {
+public:
+    ServingThread() = default;
+    // Stops the thread (its serve() returns once the wake descriptor is readable), closes the
+    // socket and points this thread's libcups back where it was.
+    ~ServingThread();
+    ServingThread(const ServingThread&) = delete;
+    ServingThread& operator=(const ServingThread&) = delete;
+
+    // Serves listener (taken over; -1 when it could not be made) with serve on the thread.
+    void start(int listener, std::function<void()> serve);
+    int listener() const { return m_listener; }
+    // Readable once the thread is to stop.
+    int wake() const { return m_wake[0]; }
+    // Points this thread's libcups at address (cupsSetServer). CUPS_SERVER keeps naming the
+    // scheduler: what is asked on this thread's behalf must go where this thread's libcups
+    // names, whichever thread asks.
+    void use(const QString& address);
+
+private:
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    std::thread m_thread;
+    QByteArray m_previousServer;
+    bool m_used = false;
+};
+
 // A print server that has fallen silent: a socket of its own in a temporary folder that takes
 // every connection and never answers. Given a scheduler's socket, it passes each connection on
 // to it until the client starts sending a PDF document: that connection then falls silent (the
@@ -86,15 +116,13 @@ public:
     explicit SilentServer(const QString& forwardTo = QString());
     // Closes every connection (a client still waiting then sees the end) and points this
     // thread's libcups back where it was.
-    ~SilentServer();
+    ~SilentServer() = default;
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
 
     QString socket() const { return m_dir.path() + QStringLiteral("/silent.sock"); }
-    // Points this thread's libcups at the server (cupsSetServer). CUPS_SERVER keeps naming the
-    // scheduler: what is asked on this thread's behalf must go where this thread's libcups
-    // names, whichever thread asks.
-    void use();
+    // Points this thread's libcups at the server (ServingThread::use).
+    void use() { m_served.use(socket()); }
 
     int connections() const { return m_connections.load(); }
     // Whether a connection carrying a document has fallen silent.
@@ -105,13 +133,9 @@ private:
 
     QTemporaryDir m_dir;
     QString m_forwardTo;
-    int m_listener = -1;
-    int m_wake[2] = {-1, -1};
-    std::thread m_thread;
     std::atomic<int> m_connections{0};
     std::atomic<bool> m_fellSilent{false};
-    QByteArray m_previousServer;
-    bool m_used = false;
+    ServingThread m_served;   // last: its thread stops before anything it uses goes
 };
 
 // A slow print server: a socket of its own in a temporary folder (or a TCP port of its own on
@@ -151,14 +175,14 @@ public:
     SlowServer(const QString& forwardTo, const Pace& pace, const Over& over);
     SlowServer(const QString& forwardTo, const Pace& pace) : SlowServer(forwardTo, pace, Over()) {}
     // Closes every connection and points this thread's libcups back where it was.
-    ~SlowServer();
+    ~SlowServer() = default;
     SlowServer(const SlowServer&) = delete;
     SlowServer& operator=(const SlowServer&) = delete;
 
     // Where libcups reaches the server: the socket's path, or "127.0.0.1:port".
     QString address() const;
-    // Points this thread's libcups at the server (cupsSetServer), as SilentServer::use.
-    void use();
+    // Points this thread's libcups at the server (ServingThread::use).
+    void use() { m_served.use(address()); }
 
     int connections() const { return m_connections.load(); }
     // The connections still passed on: neither the client nor the server has closed them.
@@ -180,16 +204,12 @@ private:
     Pace m_pace;
     Over m_over;
     int m_port = 0;
-    int m_listener = -1;
-    int m_wake[2] = {-1, -1};
-    std::thread m_thread;
     std::atomic<int> m_connections{0};
     std::atomic<int> m_open{0};
     std::atomic<qint64> m_documentBytes{0};
     std::atomic<qint64> m_longestPause{0};
     std::atomic<bool> m_closedAtDocument{false};
-    QByteArray m_previousServer;
-    bool m_used = false;
+    ServingThread m_served;   // last: its thread stops before anything it uses goes
 };
 
 }  // namespace testsupport
