@@ -150,7 +150,14 @@ QList<int> desktopPaperCodes(const QString& printer)
         if (scope->silent)
             return {};
     }
-    const printqueue::PaperList papers = printqueue::paperSizes(printer, lookupWaiting());
+    // Within a scope the printer as its list has it: the server is asked only for its paper.
+    printqueue::Printer queue;
+    queue.name = printer;
+    if (scope && scope->printers)
+        for (const printqueue::Printer& p : scope->printers->printers)
+            if (p.name == printer)
+                queue = p;
+    const printqueue::PaperList papers = printqueue::paperSizes(queue, lookupWaiting());
     QList<int> codes;
     for (const printqueue::Paper& paper : papers.sizes) {
         const QPageSize size(QSizeF(paper.width / 100.0, paper.length / 100.0), QPageSize::Millimeter, QString(),

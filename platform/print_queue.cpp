@@ -540,57 +540,66 @@ void cancelJob(cups_dest_t* dest, int jobId, std::chrono::milliseconds limit)
     }
 }
 
-// Lists the server's destinations on a worker and hands them, with the connection, to `answer`,
-// which fills the rest of the result (and may still find the server silent). The result's
-// reach says why there is nothing when the server could not be reached, stayed silent or the
-// caller cancelled.
-template <class Result>
-std::function<void(Errand<Result>&)> destinationsErrand(
-    std::function<void(Result&, http_t*, const Destinations&, const Watch&)> answer)
+// Lists the server's printers on a worker. The list's reach says why there is none when the
+// server could not be reached, stayed silent or the caller cancelled.
+void listPrintersErrand(Errand<PrinterList>& errand)
 {
-    return [answer = std::move(answer)](Errand<Result>& errand) {
-        Result result;   // Unreachable until the server answers
-        const Watch& watch = errand.watch;
-        if (const Link link(errand.watch); link) {
-            const Destinations dests(link.get());
-            if (watch.end() != Watch::End::None || (dests.count() == 0 && !answeredLast())) {
-                result.reach = failedReach(watch);
-            } else {
-                result.reach = Reach::Answered;
-                answer(result, link.get(), dests, watch);
+    PrinterList list;   // Unreachable until the server answers
+    const Watch& watch = errand.watch;
+    if (const Link link(errand.watch); link) {
+        const Destinations dests(link.get());
+        if (watch.end() == Watch::End::None && (dests.count() > 0 || answeredLast())) {
+            list.reach = Reach::Answered;
+            for (int i = 0; i < dests.count(); ++i) {
+                const cups_dest_t& d = dests[i];
+                Printer p;
+                p.name = QString::fromUtf8(d.name);
+                if (d.instance)
+                    p.name += QLatin1Char('/') + QString::fromUtf8(d.instance);
+                p.location = QString::fromUtf8(cupsGetOption("printer-location", d.num_options, d.options));
+                p.isDefault = d.is_default != 0;
+                p.destination = DestinationAccess::make(std::shared_ptr<const cups_dest_t>(copyOf(d)));
+                list.printers.push_back(std::move(p));
             }
         } else {
-            result.reach = failedReach(watch);
+            list.reach = failedReach(watch);
         }
-        errand.deliver(std::move(result));
-    };
+    } else {
+        list.reach = failedReach(watch);
+    }
+    errand.deliver(std::move(list));
 }
 
-template <class Result>
-Result askDestinations(const Waiting& waiting,
-                       std::function<void(Result&, http_t*, const Destinations&, const Watch&)> answer)
+// Where a request about a printer goes: the destination it was listed with, else the one the
+// server lists by its name ("name" or "name/instance"). Nothing when there is none; `answered`
+// then says whether the server listed its printers at all (else it was lost or silent).
+std::unique_ptr<cups_dest_t, DestFree> destinationOf(http_t* http, const Printer& printer, bool& answered)
 {
-    Reach ended = Reach::Cancelled;
-    std::optional<Result> got = ask<Result>(waiting, destinationsErrand<Result>(std::move(answer)), ended);
-    if (got)
-        return std::move(*got);
-    Result none;
-    none.reach = ended;
-    return none;
+    answered = true;
+    if (const std::shared_ptr<const cups_dest_t> listed = DestinationAccess::get(printer.destination))
+        return copyOf(*listed);
+    QByteArray name, instance;
+    splitName(printer.name, name, instance);
+    const Destinations dests(http);
+    if (const cups_dest_t* found = dests.find(name, instance))
+        return copyOf(*found);
+    answered = dests.count() > 0 || answeredLast();
+    return nullptr;
 }
 
-void listInto(PrinterList& list, http_t*, const Destinations& dests, const Watch&)
+// The paper sizes of a destination's media-supported (none when it gives no media).
+void readPaperSizes(PaperList& papers, http_t* http, cups_dest_t* dest, cups_dinfo_t* info)
 {
-    for (int i = 0; i < dests.count(); ++i) {
-        const cups_dest_t& d = dests[i];
-        Printer p;
-        p.name = QString::fromUtf8(d.name);
-        if (d.instance)
-            p.name += QLatin1Char('/') + QString::fromUtf8(d.instance);
-        p.location = QString::fromUtf8(cupsGetOption("printer-location", d.num_options, d.options));
-        p.isDefault = d.is_default != 0;
-        p.destination = DestinationAccess::make(std::shared_ptr<const cups_dest_t>(copyOf(d)));
-        list.printers.push_back(std::move(p));
+    ipp_attribute_t* media = cupsFindDestSupported(http, dest, info, "media");
+    for (int i = 0; media && i < ippGetCount(media); ++i) {
+        const char* keyword = ippGetString(media, i, nullptr);
+        if (!keyword)
+            continue;
+        if (!strncmp(keyword, "custom_min_", 11) || !strncmp(keyword, "custom_max_", 11)) {
+            papers.customSizes = true;
+        } else if (const pwg_media_t* size = pwgMediaForPWG(keyword)) {
+            papers.sizes.push_back(Paper{QByteArray(keyword), size->width, size->length});
+        }
     }
 }
 
@@ -601,7 +610,7 @@ struct PrinterQuestion::State {
 };
 
 PrinterQuestion::PrinterQuestion(std::chrono::milliseconds limit)
-    : m_state(std::make_shared<State>(State{start<PrinterList>(limit, destinationsErrand<PrinterList>(listInto))}))
+    : m_state(std::make_shared<State>(State{start<PrinterList>(limit, listPrintersErrand)}))
 {
 }
 
@@ -660,45 +669,48 @@ PrinterList listPrinters(const Waiting& waiting)
     return PrinterQuestion(waiting.limit).take(waiting.letEventsRun);
 }
 
-PaperList paperSizes(const QString& printer, const Waiting& waiting)
+PaperList paperSizes(const Printer& printer, const Waiting& waiting)
 {
-    QByteArray name, instance;
-    splitName(printer, name, instance);
-    return askDestinations<PaperList>(
-        waiting, [name, instance](PaperList& papers, http_t* http, const Destinations& dests, const Watch& watch) {
-            cups_dest_t* dest = dests.find(name, instance);
-            papers.listed = dest != nullptr;
-            const std::unique_ptr<cups_dinfo_t, InfoFree> info(dest ? cupsCopyDestInfo(http, dest) : nullptr);
-            if (watch.end() != Watch::End::None || (dest && !info && !answeredLast())) {
-                papers.reach = failedReach(watch);
-                return;
-            }
-            // A queue that gives no media reports no paper sizes.
-            ipp_attribute_t* media = info ? cupsFindDestSupported(http, dest, info.get(), "media") : nullptr;
-            for (int i = 0; media && i < ippGetCount(media); ++i) {
-                const char* keyword = ippGetString(media, i, nullptr);
-                if (!keyword)
-                    continue;
-                if (!strncmp(keyword, "custom_min_", 11) || !strncmp(keyword, "custom_max_", 11)) {
-                    papers.customSizes = true;
-                } else if (const pwg_media_t* size = pwgMediaForPWG(keyword)) {
-                    papers.sizes.push_back(Paper{QByteArray(keyword), size->width, size->length});
+    Reach ended = Reach::Cancelled;
+    std::optional<PaperList> got = ask<PaperList>(
+        waiting,
+        [printer](Errand<PaperList>& errand) {
+            PaperList papers;   // Unreachable until the server answers
+            const Watch& watch = errand.watch;
+            if (const Link link(errand.watch); link) {
+                bool answered = false;
+                const std::unique_ptr<cups_dest_t, DestFree> dest = destinationOf(link.get(), printer, answered);
+                const std::unique_ptr<cups_dinfo_t, InfoFree> info(dest ? cupsCopyDestInfo(link.get(), dest.get())
+                                                                        : nullptr);
+                if (watch.end() != Watch::End::None || !answered || (dest && !info && !answeredLast())) {
+                    papers.reach = failedReach(watch);
+                } else {
+                    papers.reach = Reach::Answered;
+                    papers.listed = dest != nullptr;
+                    if (info)
+                        readPaperSizes(papers, link.get(), dest.get(), info.get());
                 }
+            } else {
+                papers.reach = failedReach(watch);
             }
-        });
+            errand.deliver(std::move(papers));
+        },
+        ended);
+    if (got)
+        return std::move(*got);
+    PaperList none;
+    none.reach = ended;
+    return none;
 }
 
 Submission submit(const Printer& printer, const QString& title, const QByteArray& pdf, const Options& options,
                   const Waiting& waiting)
 {
-    QByteArray name, instance;
-    splitName(printer.name, name, instance);
     const std::chrono::milliseconds limit = waiting.limit;
-    const std::shared_ptr<const cups_dest_t> listed = DestinationAccess::get(printer.destination);
     Reach ended = Reach::Cancelled;
     std::optional<Submission> handed = ask<Submission>(
         waiting,
-        [name, instance, listed, title = title.toUtf8(), pdf, options, limit](Errand<Submission>& errand) {
+        [printer, title = title.toUtf8(), pdf, options, limit](Errand<Submission>& errand) {
             const Watch& watch = errand.watch;
             const Link link(errand.watch);
             if (!link) {
@@ -708,19 +720,13 @@ Submission submit(const Printer& printer, const QString& title, const QByteArray
                 errand.deliver(s);
                 return;
             }
-            // The printer as it was listed; else as the server lists it now.
-            std::unique_ptr<cups_dest_t, DestFree> dest = listed ? copyOf(*listed) : nullptr;
+            bool answered = false;
+            const std::unique_ptr<cups_dest_t, DestFree> dest = destinationOf(link.get(), printer, answered);
             if (!dest) {
-                const Destinations dests(link.get());
-                if (const cups_dest_t* found = dests.find(name, instance)) {
-                    dest = copyOf(*found);
-                } else {
-                    // Not listed by a server that answered; otherwise the server was lost or silent.
-                    const bool answered = dests.count() > 0 || answeredLast();
-                    errand.deliver(failure(watch, answered ? IPP_STATUS_ERROR_NOT_FOUND
-                                                           : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
-                    return;
-                }
+                // Not listed by a server that answered; otherwise the server was lost or silent.
+                errand.deliver(failure(watch, answered ? IPP_STATUS_ERROR_NOT_FOUND
+                                                       : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
+                return;
             }
             int jobId = 0;
             const Submission s = handOver(link.get(), watch, dest.get(), title, pdf, options, jobId);

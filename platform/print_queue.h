@@ -112,15 +112,16 @@ struct Paper {
     int length = 0;
 };
 
-// The paper sizes a queue reports (media-supported); none unless Answered and the server knows
-// the queue.
+// The paper sizes a printer's queue reports (media-supported), asked of the destination it was
+// listed with, else of the queue the server lists by its name; none unless Answered and the
+// server knows the queue.
 struct PaperList {
     Reach reach = Reach::Unreachable;
     bool listed = false;        // the server lists the queue
     std::vector<Paper> sizes;
     bool customSizes = false;   // it takes sizes of the user's own within a range
 };
-PaperList paperSizes(const QString& printer, const Waiting& waiting);
+PaperList paperSizes(const Printer& printer, const Waiting& waiting);
 
 enum class Outcome {
     Queued,         // the server took the job

@@ -534,8 +534,8 @@ TEST_F(CupsPrinting, APreviewOpenedWhileTheStartAsksForTheDefaultPrinterListsThe
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->document().Device(), QStringLiteral("Office"));
     const QStringList operations = cups->operations().mid(asked);
-    // The start's question, and the paper sizes' own look-up of the printer.
-    EXPECT_EQ(operations.count(QStringLiteral("CUPS-Get-Printers")), 2) << operations.join(' ').toStdString();
+    // The start's question only: the paper sizes are asked of the printer it listed.
+    EXPECT_EQ(operations.count(QStringLiteral("CUPS-Get-Printers")), 1) << operations.join(' ').toStdString();
     EXPECT_EQ(operations.count(QStringLiteral("Get-Printer-Attributes")), 1) << operations.join(' ').toStdString();
 }
 
