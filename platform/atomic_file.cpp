@@ -160,13 +160,12 @@ bool holdsNothingButAnEmptyMarker(int fd)
 }
 
 // Removes what an open folder holds, never following a link, its subfolders' contents first
-// and its marker last: a folder whose removal a kill ends stays marked. A subfolder is entered
-// only when it belongs to owner (the owner of the folder removed) or to the user running the
-// program: the program puts no other there, and one that someone else put there (root's
-// clean-up takes any user's leftovers) stays whole, with the folder around it.
-bool emptyFolder(int fd, uid_t owner)
+// and its marker (the entry named marker) last: a folder whose removal a kill ends stays marked.
+// A subfolder is entered only when it belongs to owner (the owner of the folder removed) or to
+// the user running the program: the program puts no other there, and one that someone else put
+// there (root's clean-up takes any user's leftovers) stays whole, with the folder around it.
+bool emptyFolder(int fd, uid_t owner, const QByteArray& marker = QFile::encodeName(kFolderMarkerName))
 {
-    const QByteArray marker = QFile::encodeName(kFolderMarkerName);
     bool ok = true;
     for (const QByteArray& name : entriesOf(fd)) {
         if (name == marker)
@@ -178,7 +177,7 @@ bool emptyFolder(int fd, uid_t owner)
             const int sub = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
             struct stat opened;
             const bool enter = sub >= 0 && ::fstat(sub, &opened) == 0 && (opened.st_uid == owner || opened.st_uid == ::geteuid());
-            ok = enter && emptyFolder(sub, owner) && ok;
+            ok = enter && emptyFolder(sub, owner, marker) && ok;
             if (sub >= 0)
                 ::close(sub);
             ok = enter && ::unlinkat(fd, name.constData(), AT_REMOVEDIR) == 0 && ok;
@@ -255,13 +254,13 @@ std::vector<QByteArray> entriesOf(int folder)
     return names;
 }
 
-bool removeFolder(const QByteArray& path)
+bool removeFolder(const QByteArray& path, const QByteArray& marker)
 {
     const int fd = openFolder(path);
     if (fd < 0)
         return errno == ENOENT;
     struct stat st;
-    const bool emptied = ::fstat(fd, &st) == 0 && emptyFolder(fd, st.st_uid);
+    const bool emptied = ::fstat(fd, &st) == 0 && emptyFolder(fd, st.st_uid, marker);
     ::close(fd);
     return emptied && ::rmdir(path.constData()) == 0;
 }

@@ -1,14 +1,18 @@
 #pragma once
 // What the single-file writes (atomic_file.cpp) and the folder switch (folder_switch.cpp)
-// share: paths, checks and permissions of a replaced file, writes to the disk, and the text of
-// a temporary folder's marker. Not for use outside platform/.
+// share: paths, checks and permissions of a replaced file, writes to the disk, a temporary
+// folder's marker and the removal of a marked folder (which the spreadsheet conversion's
+// private folders use too). Not for use outside platform/.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
+
+#include "atomic_file.h"
 
 namespace atomicfile::detail {
 
@@ -66,11 +70,12 @@ int openFolder(const QByteArray& path);
 std::vector<QByteArray> entriesOf(int folder);
 
 // Removes a folder with everything in it, never following a link: the entries of each folder
-// before the folder, and a folder's marker (kFolderMarkerName) after everything else in it, so
-// a removal that a kill ends leaves the folder marked. A subfolder of someone else than the
-// folder's owner and the user running the program is never entered. false when something
-// stayed (a folder that is gone already is no failure).
-bool removeFolder(const QByteArray& path);
+// before the folder, and a folder's marker (kFolderMarkerName, or the file named marker that
+// proves the folder to be the program's) after everything else in it, so a removal that a kill
+// ends leaves the folder marked. A subfolder of someone else than the folder's owner and the
+// user running the program is never entered. false when something stayed (a folder that is
+// gone already is no failure).
+bool removeFolder(const QByteArray& path, const QByteArray& marker = QFile::encodeName(kFolderMarkerName));
 
 // The folder name a marker file names, when the file (name in folder: an open folder, or
 // AT_FDCWD and a path) is a plain file holding a marker's text; nothing otherwise. owner gets

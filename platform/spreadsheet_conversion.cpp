@@ -16,16 +16,15 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <system_error>
 #include <unistd.h>
 
 #include "atomic_file.h"
+#include "atomic_file_internal.h"
 #include "system_error.h"
 
 namespace spreadsheet {
@@ -267,15 +266,7 @@ bool provesPrivateFolder(int fd, const QByteArray& folderName)
 // followed.
 void removePrivateFolder(const QString& folder)
 {
-    std::error_code ignored;
-    const std::filesystem::path path = QFile::encodeName(folder).toStdString();
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries)
-        if (entry != QLatin1String(kOwnerLock))
-            std::filesystem::remove_all(path / QFile::encodeName(entry).toStdString(), ignored);
-    std::filesystem::remove(path / kOwnerLock, ignored);
-    std::filesystem::remove(path, ignored);
+    atomicfile::detail::removeFolder(QFile::encodeName(folder), kOwnerLock);
 }
 
 // Removes the private folders of conversions whose program has ended (killed during a
