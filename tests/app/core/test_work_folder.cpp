@@ -45,6 +45,13 @@ protected:
         QDir().mkpath(s.DataPath);
     }
     void TearDown() override { resetApplicationState(); }
+    // Makes P.ITA/M.MDL the current model; its folder.
+    QString pickModel() const
+    {
+        appState().ProjectName = "P.ITA";
+        appState().ModelName = "M.MDL";
+        return data("P.ITA/M.MDL/");
+    }
     QString work(const QString& rel) const { return appState().WorkFolder + rel; }
     QString data(const QString& rel) const { return appState().DataPath + rel; }
     testsupport::TempDir root;
@@ -150,10 +157,8 @@ bool saveKilledAfter(int renames, int& exitCode, bool steps = false, bool fileBy
 TEST_F(WorkFolder, AKilledSaveLeavesTheOldModelOrTheNewOneWhole)
 {
     ApplicationState& s = appState();
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
     const QString project = data("P.ITA/");
-    const QString model = data("P.ITA/M.MDL/");
+    const QString model = pickModel();
     const Files oldFiles = joined(kOldWritten, kCarried);
     const Files newFiles = joined(kNewWritten, kCarried);
     int renames = 0;
@@ -234,10 +239,8 @@ TEST_F(WorkFolder, ASaveSwitchesTheWholeSetInOneStepOrElseFileByFile)
         {"a file of the user's named like the marker", UsersFileOfTheMarkersName, nullptr, nullptr, false, false},
     };
     ApplicationState& s = appState();
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
     const QString project = data("P.ITA/");
-    const QString model = data("P.ITA/M.MDL/");
+    const QString model = pickModel();
     const QString elsewhere = root.file("elsewhere/");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,9 +370,7 @@ TEST_F(WorkFolder, ASaveThatWritesAnotherResultReplacesTheModelsWholeResult)
         {"the same result as the model's, into another model", ownPart, ownPart, SaveInto::AnotherModel},
     };
     ApplicationState& s = appState();
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
-    const QString model = data("P.ITA/M.MDL/");
+    const QString model = pickModel();
     for (const Case& c : cases) {
         for (const atomicfile::FolderExchange exchange : {atomicfile::FolderExchange(nullptr), noExchange}) {
             SCOPED_TRACE(testing::Message() << c.what << (exchange ? ", file by file" : ", in one step"));
@@ -394,9 +395,7 @@ TEST_F(WorkFolder, ASaveThatWritesAnotherResultReplacesTheModelsWholeResult)
 TEST_F(WorkFolder, AResultFileThatIsALinkGoesAsALinkWhatItPointsToStays)
 {
     ApplicationState& s = appState();
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
-    const QString model = data("P.ITA/M.MDL/");
+    const QString model = pickModel();
     const QString elsewhere = root.file("elsewhere/");
     const Files kept = {{"METDxPRM.OUT", "an index kept elsewhere"}, {"METDxN1.OUT", "a section kept elsewhere"}};
     for (const atomicfile::FolderExchange exchange : {atomicfile::FolderExchange(nullptr), noExchange}) {
@@ -446,10 +445,8 @@ Files resultOf(const Files& files)
 TEST_F(WorkFolder, AKilledFileByFileSaveOfAnotherRunLeavesTheModelNotRunOrOneWholeRun)
 {
     ApplicationState& s = appState();
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
     const QString project = data("P.ITA/");
-    const QString model = data("P.ITA/M.MDL/");
+    const QString model = pickModel();
     const Files earlier = runResult("the earlier run", 6);
     const Files other = runResult("another run", 3);
     int steps = 0;
@@ -493,10 +490,8 @@ TEST_F(WorkFolder, ASaveKilledAtAnyStepLeavesNothingAsideOnceTheNextSaveIsDone)
         {"file by file: no exchange", joined(kOldWritten, kCarried), true},
     };
     ApplicationState& s = appState();
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
     const QString project = data("P.ITA/");
-    const QString model = data("P.ITA/M.MDL/");
+    const QString model = pickModel();
     const Files newer = {{"TITLEv3.DAT", "newer title"}, {"KANRIv3.DAT", "newer conditions"}};
     for (const Case& c : cases) {
         int steps = 0;
@@ -600,10 +595,8 @@ TEST_F(WorkFolder, ASaveKeepsWhoMayUseTheModelAndTheProjectsDate)
         {"root", 0, 0, true},
     };
     ApplicationState& s = appState();
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
     const QString project = data("P.ITA/");
-    const QString model = data("P.ITA/M.MDL/");
+    const QString model = pickModel();
     const auto own = [](const QString& path, uid_t uid, gid_t gid, mode_t mode) {
         const QByteArray native = QFile::encodeName(path);
         return ::chown(native.constData(), uid, gid) == 0 && ::chmod(native.constData(), mode) == 0;
@@ -745,9 +738,7 @@ TEST_F(WorkFolder, DeleteTreeReportsAFileItCannotDeleteAndKeepsTheFolders)
 
 TEST_F(WorkFolder, SaveWorkToModelCopiesEveryPlainFile)
 {
-    ApplicationState& s = appState();
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
+    pickModel();
     ASSERT_TRUE(QDir().mkpath(data("P.ITA/M.MDL")));
     ASSERT_TRUE(writeFile(data("P.ITA/M.MDL/KANRIv3.DAT"), "old"));
     ASSERT_TRUE(writeFile(data("P.ITA/M.MDL/METDxPRM.OUT"), "result"));
@@ -770,13 +761,11 @@ TEST_F(WorkFolder, SaveWorkToModelCopiesEveryPlainFile)
 
 TEST_F(WorkFolder, SaveWorkToModelReportsAFailure)
 {
-    ApplicationState& s = appState();
     ASSERT_TRUE(writeFile(work("KANRIv3.DAT"), "new"));
     ASSERT_TRUE(writeFile(work("TITLEv3.DAT"), "title"));
     QString error;
     EXPECT_FALSE(SaveWorkToModel(&error));   // no model open
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
+    pickModel();
     EXPECT_FALSE(SaveWorkToModel(&error));   // the model folder is missing
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(error, data("P.ITA/M.MDL/") + " が見つかりません。");
@@ -793,9 +782,7 @@ TEST_F(WorkFolder, SaveWorkToModelReportsAFailure)
 // conditions and old cut list), and no temporary is left in it.
 TEST_F(WorkFolder, AnInterruptedSaveLeavesTheModelFolderAsItWas)
 {
-    ApplicationState& s = appState();
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
+    pickModel();
     const QByteArray oldList(4000, 'o');
     ASSERT_TRUE(writeFile(data("P.ITA/M.MDL/KANRIv3.DAT"), "old conditions"));
     ASSERT_TRUE(writeFile(data("P.ITA/M.MDL/KIRIxITAv3.DAT"), oldList));
@@ -825,9 +812,7 @@ TEST_F(WorkFolder, AnInterruptedSaveLeavesTheModelFolderAsItWas)
 // files stay as they were.
 TEST_F(WorkFolder, SavingIntoReadOnlyModelFilesFails)
 {
-    ApplicationState& s = appState();
-    s.ProjectName = "P.ITA";
-    s.ModelName = "M.MDL";
+    pickModel();
     ASSERT_TRUE(writeFile(data("P.ITA/M.MDL/KANRIv3.DAT"), "old"));
     ASSERT_TRUE(writeFile(data("P.ITA/M.MDL/TITLEv3.DAT"), "old title"));
     ASSERT_TRUE(QFile::setPermissions(data("P.ITA/M.MDL/KANRIv3.DAT"), QFile::ReadOwner | QFile::ReadGroup));
